@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Copies the sample board to a scratch directory and runs the program's main job there, so the
+# repository's copy is never changed: run.sh TALLIX DESTINATION
+set -euo pipefail
+tallix=$1
+dest=$2
+here=$(cd "$(dirname "$0")" && pwd)
+rm -rf "$dest"
+mkdir -p "$dest"
+cp -R "$here/board/." "$dest/"
+cd "$dest"
+"$tallix" /Q
+echo
+echo "Output written to $dest"

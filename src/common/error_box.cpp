@@ -1,0 +1,112 @@
+#include "common/error_box.h"
+
+#include <array>
+#include <string>
+
+#include "common/paths.h"
+#include "common/run_context.h"
+#include "common/text.h"
+
+namespace tallix {
+
+namespace {
+
+struct BoxText {
+  uint16_t code;
+  std::string_view title;
+  std::array<std::string_view, 5> lines;
+};
+
+constexpr std::array<BoxText, 8> kBoxes = {{
+    {2, "File Not Found",
+     {"  The specified file name does not exist.  Please make",
+      "  sure that the file exists in the current directory", "  and restart the program."}},
+    {3, "Path Not Found",
+     {"  The specified DOS path does not exist.  Please make",
+      "  sure that you use a valid DOS directory that exists", "  and restart the program."}},
+    {4, "Too Many Open Files",
+     {"  If you get this error, it may indicate that the",
+      "  CONFIG.SYS file does not specify a suitable value",
+      "  for the FILES= statement.  Recheck this value and",
+      "  increase it as necessary then reboot your PC."}},
+    {5, "File Access Denied",
+     {"  An attempt has been made to access a file and DOS",
+      "  has prohibited this action.  This can occur if the",
+      "  file is in-use by another program, access rights",
+      "  contention on a LAN or various other possibilities.",
+      "  Recheck the file attributes and restart the program."}},
+    {100, "Disk Read Error",
+     {"  An attempt has been made to read past the end of",
+      "  file marker.  This can occur on corrupted files.",
+      "  Recheck the file in question for integrity and then", "  restart the program."}},
+    {101, "Disk Write Error",
+     {"  An attempt has been made to save information to the",
+      "  disk when insufficient space is available.  Please",
+      "  free up some disk space and restart the program."}},
+    {254, "Exceeded Maximum Nodes Supported",
+     {"  While loading the node information, there were more",
+      "  than 75 node addresses specified.  You will need to",
+      "  reduce this number before re-executing TALLIX!."}},
+    {255, "Insufficient Memory",
+     {"  While loading the conference information, there was",
+      "  insufficient memory available.  You'll need to free",
+      "  up some more memory before re-executing TALLIX!."}},
+}};
+
+constexpr int kInner = 56;
+constexpr std::string_view kIndent = "         ";
+
+std::string FramedLine(std::string_view text) {
+  std::string line(kIndent);
+  line += "\xBA";  // ║
+  line += PadRight(text, kInner);
+  line += "\xBA";
+  return line;
+}
+
+}  // namespace
+
+void ShowErrorBox(RunContext& ctx, std::string_view file_name) {
+  Console& out = ctx.console;
+  const uint16_t code = ctx.error_code;
+  const BoxText* box = nullptr;
+  for (const BoxText& candidate : kBoxes) {
+    if (candidate.code == code) box = &candidate;
+  }
+
+  out.WriteLine();
+  if (box == nullptr) {
+    std::string line = "An unexpected error ";
+    line += LongToText(code);
+    line += " occurred accessing ";
+    line += file_name;
+    line += " aborting process!";
+    out.WriteLine(line);
+    out.Flush();
+    return;
+  }
+
+  const std::string rule = std::string(kIndent) + "\xD6" + RepeatChar('\xC4', kInner) + "\xB7";
+  out.WriteLine(rule);  // ╓──╖
+  std::string title = "  ERROR CODE : ";
+  title += PadLeftWith(LongToText(code), '0', 3);
+  title += " - ";
+  title += box->title;
+  out.WriteLine(FramedLine(title));
+  out.WriteLine(FramedLine(""));
+  std::string file_line(kIndent);
+  file_line += "\xBA  Assoc File : ";
+  // A long path is not cut: the right frame moves out instead.
+  file_line += FullPath(ctx.fs, file_name);
+  if (file_line.size() < 66) file_line.resize(66, ' ');
+  file_line += "\xBA";
+  out.WriteLine(file_line);
+  out.WriteLine(FramedLine(""));
+  for (std::string_view text : box->lines) {
+    if (!text.empty()) out.WriteLine(FramedLine(text));
+  }
+  out.WriteLine(std::string(kIndent) + "\xD3" + RepeatChar('\xC4', kInner) + "\xBD");  // ╙──╜
+  out.Flush();
+}
+
+}  // namespace tallix

@@ -1,0 +1,14 @@
+#pragma once
+// The error box for the I/O result of a failed file operation, or its one-line form for codes
+// without a box.
+
+#include <string_view>
+
+namespace tallix {
+
+struct RunContext;
+
+// Prints the box for ctx.error_code naming `file_name`; returns to the caller.
+void ShowErrorBox(RunContext& ctx, std::string_view file_name);
+
+}  // namespace tallix

@@ -1,0 +1,27 @@
+#pragma once
+// The one way a run ends early: the stop is thrown as RunStop and only main catches it, turning
+// it into the exit code.
+
+#include <cstdint>
+#include <string_view>
+
+namespace tallix {
+
+struct RunContext;
+
+struct RunStop {
+  int exit_code;
+};
+
+// Ends the run with `exit_code` after the caller printed what it had to say.
+[[noreturn]] void EndRun(RunContext& ctx, int exit_code);
+
+// Sets ErrorCode, shows the error box for `file_name`, sets the normal cursor and ends with
+// exit code 1. `clear_first` clears the console window before the box.
+[[noreturn]] void StopWithErrorBox(RunContext& ctx, uint16_t code, std::string_view file_name,
+                                   bool clear_first = false);
+
+// A failed line write to an open output file: "Runtime error N at FILE." and exit code N.
+[[noreturn]] void StopWithRuntimeError(RunContext& ctx, uint16_t code, std::string_view file_name);
+
+}  // namespace tallix

@@ -1,0 +1,49 @@
+#pragma once
+// A text field of fixed capacity: a longer value is cut to N bytes on assignment, so a record's
+// width lives in its type.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace tallix {
+
+template <std::size_t N>
+class FixedText {
+  static_assert(N > 0 && N <= 255, "a text holds at most 255 characters");
+
+ public:
+  static constexpr std::size_t kCapacity = N;
+
+  FixedText() = default;
+  FixedText(std::string_view text) { Assign(text); }  // NOLINT: cut-on-assignment is the point
+  FixedText& operator=(std::string_view text) {
+    Assign(text);
+    return *this;
+  }
+  void Assign(std::string_view text) {
+    length_ = static_cast<uint8_t>(std::min(text.size(), N));
+    std::memcpy(bytes_, text.data(), length_);
+  }
+  void Clear() { length_ = 0; }
+
+  std::string_view view() const { return {bytes_, length_}; }
+  operator std::string_view() const { return view(); }  // NOLINT
+  std::string str() const { return std::string(view()); }
+  std::size_t size() const { return length_; }
+  bool empty() const { return length_ == 0; }
+  char operator[](std::size_t i) const { return bytes_[i]; }
+
+  friend bool operator==(const FixedText& a, const FixedText& b) { return a.view() == b.view(); }
+  friend bool operator==(const FixedText& a, std::string_view b) { return a.view() == b; }
+
+ private:
+  uint8_t length_ = 0;
+  char bytes_[N] = {};
+};
+
+}  // namespace tallix

@@ -1,0 +1,1 @@
+// Keeps the common layer library non-empty while it grows.

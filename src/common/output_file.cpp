@@ -1,0 +1,44 @@
+#include "common/output_file.h"
+
+#include "common/fatal.h"
+#include "common/run_context.h"
+
+namespace tallix {
+
+OutputFile OutputFile::Create(RunContext& ctx, std::string_view name, bool clear_first) {
+  uint16_t error = kDosOk;
+  std::unique_ptr<TextWriter> writer = ctx.fs.Create(name, error);
+  if (!writer) StopWithErrorBox(ctx, error, name, clear_first);
+  return OutputFile(ctx, name, std::move(writer));
+}
+
+OutputFile OutputFile::Append(RunContext& ctx, std::string_view name, bool clear_first) {
+  uint16_t error = kDosOk;
+  std::unique_ptr<TextWriter> writer = ctx.fs.Append(name, error);
+  if (!writer) StopWithErrorBox(ctx, error, name, clear_first);
+  return OutputFile(ctx, name, std::move(writer));
+}
+
+OutputFile::OutputFile(RunContext& ctx, std::string_view name, std::unique_ptr<TextWriter> writer)
+    : ctx_(ctx), name_(name), writer_(std::move(writer)) {}
+
+OutputFile::~OutputFile() {
+  // Only reached without Close when the run is already stopping; what is buffered still goes out.
+  if (writer_) writer_->Close();
+}
+
+void OutputFile::WriteLine(std::string_view line) {
+  const uint16_t error = writer_->WriteLine(line);
+  if (error != kDosOk) {
+    writer_.reset();
+    StopWithRuntimeError(ctx_, error, name_);
+  }
+}
+
+void OutputFile::Close() {
+  const uint16_t error = writer_->Close();
+  writer_.reset();
+  if (error != kDosOk) StopWithRuntimeError(ctx_, error, name_);
+}
+
+}  // namespace tallix

@@ -1,0 +1,38 @@
+#pragma once
+// The checked writer every report and display file goes through: lines go out as CP437 with
+// CR LF, and a write that fails ends the run at once with the runtime error.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+
+namespace tallix {
+
+struct RunContext;
+
+class OutputFile {
+ public:
+  // Creates `name` (emptied if it exists). A file that cannot be created stops the run with the
+  // error box naming it; `clear_first` clears the window before the box.
+  static OutputFile Create(RunContext& ctx, std::string_view name, bool clear_first = false);
+  // Opens an existing file for appending, with the same stop on failure.
+  static OutputFile Append(RunContext& ctx, std::string_view name, bool clear_first = false);
+
+  OutputFile(OutputFile&&) noexcept = default;
+  OutputFile& operator=(OutputFile&&) = delete;
+  ~OutputFile();
+
+  void WriteLine(std::string_view line);
+  // Closes the file; a failure to write out the last lines is a runtime error too.
+  void Close();
+
+ private:
+  OutputFile(RunContext& ctx, std::string_view name, std::unique_ptr<TextWriter> writer);
+  RunContext& ctx_;
+  std::string name_;
+  std::unique_ptr<TextWriter> writer_;
+};
+
+}  // namespace tallix

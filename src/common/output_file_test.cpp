@@ -1,0 +1,65 @@
+#include "common/output_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "common/fake_run.h"
+#include "platform/posix_file_system.h"
+
+namespace tallix {
+namespace {
+
+TEST(OutputFile, WritesCp437LinesWithCrLf) {
+  FakeRun run;
+  OutputFile file = OutputFile::Create(run.ctx, "TALLIX1.ASC");
+  file.WriteLine(" \xDA\xC4\xBF");
+  file.WriteLine("");
+  file.Close();
+  EXPECT_EQ(run.fs.FileContent("TALLIX1.ASC"), " \xDA\xC4\xBF\r\n\r\n");
+}
+
+TEST(OutputFile, FileThatCannotBeCreatedStopsWithTheBox) {
+  FakeRun run;
+  run.fs.AddDirectory("TALLIX1.ASC");
+  EXPECT_EQ(run.ExitCodeOf([&] { OutputFile::Create(run.ctx, "TALLIX1.ASC"); }), 1);
+  EXPECT_EQ(run.ctx.error_code, kDosAccessDenied);
+  EXPECT_NE(run.console.Transcript().find("Assoc File : C:\\BOARD\\TALLIX1.ASC"),
+            std::string::npos);
+}
+
+TEST(OutputFile, FailedWriteIsARuntimeErrorNamingTheFile) {
+  FakeRun run;
+  run.fs.FailWritesAfter("DTL-HUB.RPT", 10);
+  EXPECT_EQ(run.ExitCodeOf([&] {
+    OutputFile file = OutputFile::Create(run.ctx, "DTL-HUB.RPT");
+    for (int i = 0; i < 100000; ++i) file.WriteLine("a line that will not fit");
+    file.Close();
+  }), 101);
+  EXPECT_EQ(run.console.Transcript(), "Runtime error 101 at DTL-HUB.RPT.\n");
+}
+
+TEST(OutputFile, FullDeviceOnTheHostIsARuntimeError) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("tallix-full-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::filesystem::create_symlink("/dev/full", dir / "TALLIX1.ASC");
+  FakeRun run;
+  PosixFileSystem host("C=" + dir.string(), dir.string());
+  RunContext ctx(run.console, host, run.clock, run.env);
+  int code = -1;
+  try {
+    OutputFile file = OutputFile::Create(ctx, "TALLIX1.ASC");
+    file.WriteLine("Reporting Period");
+    file.Close();
+  } catch (const RunStop& stop) {
+    code = stop.exit_code;
+  }
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(code, 101);
+  EXPECT_EQ(run.console.Transcript(), "Runtime error 101 at TALLIX1.ASC.\n");
+}
+
+}  // namespace
+}  // namespace tallix

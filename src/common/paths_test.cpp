@@ -1,0 +1,122 @@
+#include "common/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace tallix {
+namespace {
+
+// Only the current drive and directories matter to path completion.
+class DrivesOnlyFileSystem : public FileSystem {
+ public:
+  DrivesOnlyFileSystem(char drive, std::map<char, std::string> directories)
+      : drive_(drive), directories_(std::move(directories)) {}
+
+  std::unique_ptr<TextReader> OpenRead(std::string_view, uint16_t& error) override {
+    error = kDosFileNotFound;
+    return nullptr;
+  }
+  std::unique_ptr<TextWriter> Create(std::string_view, uint16_t& error) override {
+    error = kDosAccessDenied;
+    return nullptr;
+  }
+  std::unique_ptr<TextWriter> Append(std::string_view, uint16_t& error) override {
+    error = kDosFileNotFound;
+    return nullptr;
+  }
+  bool FileExists(std::string_view) override { return false; }
+  uint16_t Erase(std::string_view) override { return kDosFileNotFound; }
+  uint16_t Rename(std::string_view, std::string_view) override { return kDosFileNotFound; }
+  std::vector<std::string> List(std::string_view) override { return {}; }
+  char CurrentDrive() override { return drive_; }
+  std::string CurrentDirectory(char drive) override {
+    asked_.push_back(drive);
+    const auto it = directories_.find(drive);
+    return it != directories_.end() ? it->second : std::string(1, drive) + ":\\";
+  }
+
+  std::vector<char> asked_;
+
+ private:
+  char drive_;
+  std::map<char, std::string> directories_;
+};
+
+TEST(FileNamePartTest, TakesTheTextAfterTheLastSeparator) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"C:\\QP\\QP.LOG", "QP.LOG"},
+      {"C:QP.LOG", "QP.LOG"},
+      {"QP.LOG", "QP.LOG"},
+      {"..\\LOGS\\QP.LOG", "QP.LOG"},
+      {"C:\\QP\\", ""},
+      {"D:", ""},
+      {"", ""},
+  };
+  for (const auto& [path, name] : cases) EXPECT_EQ(FileNamePart(path), name) << path;
+  EXPECT_EQ(FileNamePart("C:\\" + std::string(70, 'N')), std::string(64, 'N'));
+}
+
+TEST(FileStemTest, StopsAtTheFirstDot) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"C:\\QP\\QP.LOG", "QP"},
+      {"C:\\MAIL\\12.MSG", "12"},
+      {"ARCHIVE.TAR.GZ", "ARCHIVE"},
+      {"C:\\OLD.DIR\\QPLOG", "QPLOG"},  // a dot in a directory does not count
+      {"NOEXT", "NOEXT"},
+      {".HIDDEN", ""},
+  };
+  for (const auto& [path, stem] : cases) EXPECT_EQ(FileStem(path), stem) << path;
+}
+
+TEST(EnsureTrailingBackslashTest, AddsOnlyWhereNeeded) {
+  EXPECT_EQ(EnsureTrailingBackslash("C:\\MAIL"), "C:\\MAIL\\");
+  EXPECT_EQ(EnsureTrailingBackslash("C:\\MAIL\\"), "C:\\MAIL\\");
+  EXPECT_EQ(EnsureTrailingBackslash("C:"), "C:");
+  EXPECT_EQ(EnsureTrailingBackslash(""), "");
+  EXPECT_EQ(EnsureTrailingBackslash("OUT"), "OUT\\");
+}
+
+class FullPathTest : public ::testing::Test {
+ protected:
+  DrivesOnlyFileSystem fs_{'C',
+                           {{'C', "C:\\HOME\\SYSOP\\BOARD"}, {'D', "D:\\"}, {'E', "E:\\WORK"}}};
+};
+
+TEST_F(FullPathTest, AbsoluteNamesStayAsTheyAre) {
+  EXPECT_EQ(FullPath(fs_, "C:\\QP\\qp.log"), "C:\\QP\\qp.log");
+  EXPECT_EQ(FullPath(fs_, "x:\\..\\A.TXT"), "x:\\..\\A.TXT");
+  EXPECT_TRUE(fs_.asked_.empty());
+}
+
+TEST_F(FullPathTest, DriveRelativeNamesUseThatDrivesDirectory) {
+  EXPECT_EQ(FullPath(fs_, "e:QP.LOG"), "E:\\WORK\\QP.LOG");
+  EXPECT_EQ(FullPath(fs_, "D:LOGS\\QP.LOG"), "D:\\LOGS\\QP.LOG");
+  EXPECT_EQ(FullPath(fs_, "E:"), "E:\\WORK\\");
+  EXPECT_EQ(fs_.asked_, (std::vector<char>{'E', 'D', 'E'}));
+}
+
+TEST_F(FullPathTest, PlainNamesUseTheCurrentDrive) {
+  EXPECT_EQ(FullPath(fs_, "TALLIX1.ASC"), "C:\\HOME\\SYSOP\\BOARD\\TALLIX1.ASC");
+  EXPECT_EQ(FullPath(fs_, "..\\qp.log"), "C:\\HOME\\SYSOP\\BOARD\\..\\qp.log");
+  EXPECT_EQ(FullPath(fs_, "\\QP\\QP.CFG"), "C:\\QP\\QP.CFG");
+  EXPECT_EQ(FullPath(fs_, ""), "C:\\HOME\\SYSOP\\BOARD\\");
+}
+
+TEST(FullPathRootTest, NoDoubleBackslashAtTheRoot) {
+  DrivesOnlyFileSystem fs('D', {{'D', "D:\\"}});
+  EXPECT_EQ(FullPath(fs, "AREAS.BBS"), "D:\\AREAS.BBS");
+  EXPECT_EQ(FullPath(fs, "\\AREAS.BBS"), "D:\\AREAS.BBS");
+}
+
+TEST(FullPathRootTest, ResultIsCutAt255) {
+  DrivesOnlyFileSystem fs('C', {{'C', "C:\\" + std::string(200, 'D')}});
+  EXPECT_EQ(FullPath(fs, std::string(100, 'F')).size(), 255u);
+}
+
+}  // namespace
+}  // namespace tallix

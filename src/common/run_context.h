@@ -1,0 +1,30 @@
+#pragma once
+// The services and run-wide values every layer reads: the platform, the options, the calendar
+// defaults, the start stamp and the last I/O result. main owns the one instance.
+
+#include <cstdint>
+
+#include "common/dates.h"
+#include "common/run_options.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/environment.h"
+#include "platform/file_system.h"
+
+namespace tallix {
+
+struct RunContext {
+  RunContext(Console& console_in, FileSystem& fs_in, Clock& clock_in, Environment& env_in)
+      : console(console_in), fs(fs_in), clock(clock_in), env(env_in) {}
+
+  Console& console;
+  FileSystem& fs;
+  Clock& clock;
+  Environment& env;
+  RunOptions options;
+  CalendarDefaults calendar;
+  Stamp start;
+  uint16_t error_code = 0;
+};
+
+}  // namespace tallix

@@ -1,0 +1,331 @@
+#include "common/text.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace tallix {
+namespace {
+
+std::string Cut(std::string text) {
+  if (text.size() > kMaxText) text.resize(kMaxText);
+  return text;
+}
+
+std::string CutCopy(std::string_view text) { return std::string(text.substr(0, kMaxText)); }
+
+std::size_t ClampCount(int count) {
+  if (count <= 0) return 0;
+  return std::min<std::size_t>(static_cast<std::size_t>(count), kMaxText);
+}
+
+// The picture engine: `digits` are the decimal digits of the absolute value, most significant
+// first. The number field starts at the first "#" or "," and runs to the end of the mask.
+std::string FormatDigits(std::string_view mask, bool negative, std::string_view digits) {
+  std::string out(mask);
+  const std::size_t start = mask.find_first_of("#,");
+  const std::size_t places =
+      start == std::string_view::npos
+          ? 0
+          : static_cast<std::size_t>(
+                std::count(mask.begin() + static_cast<std::ptrdiff_t>(start), mask.end(), '#'));
+  if (digits.size() > places || (negative && digits.size() == places)) {
+    std::replace(out.begin(), out.end(), '#', '*');
+    return Cut(std::move(out));
+  }
+  std::size_t left = digits.size();  // digits still to be placed
+  bool sign_pending = negative;
+  for (std::size_t i = mask.size(); i-- > start;) {
+    if (left > 0) {
+      // A separator stays while a digit is still to come to its left.
+      if (mask[i] == '#') out[i] = digits[--left];
+    } else if (sign_pending) {
+      out[i] = '-';
+      sign_pending = false;
+    } else {
+      out[i] = ' ';
+    }
+  }
+  return Cut(std::move(out));
+}
+
+// Removes trailing blanks (code 32 only), as the number parsers see their text.
+std::string_view DropTrailingBlanks(std::string_view text) {
+  const std::size_t last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// Reads a 32-bit integer: blanks around it, an optional sign, decimal digits or "$" and hex
+// digits. On failure `position` is the 1-based place of the first unreadable character.
+bool ReadInteger32(std::string_view text, int32_t& value, std::size_t& position) {
+  text = DropTrailingBlanks(text);
+  if (text.empty()) {
+    position = 1;
+    return false;
+  }
+  std::size_t i = text.find_first_not_of(' ');
+  bool negative = false;
+  if (text[i] == '+' || text[i] == '-') {
+    negative = text[i] == '-';
+    ++i;
+  }
+  const bool hex = i < text.size() && text[i] == '$';
+  if (hex) ++i;
+  if (i == text.size()) {
+    position = i + 1;
+    return false;
+  }
+  uint64_t magnitude = 0;
+  // Hex reads the 32 bits as they stand; decimal must fit the signed range.
+  const uint64_t limit = hex ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
+  for (; i < text.size(); ++i) {
+    const int digit = hex ? HexDigit(text[i]) : (IsDigit(text[i]) ? text[i] - '0' : -1);
+    if (digit < 0) {
+      position = i + 1;
+      return false;
+    }
+    magnitude = magnitude * (hex ? 16u : 10u) + static_cast<uint64_t>(digit);
+    if (magnitude > limit) {
+      position = i + 1;
+      return false;
+    }
+  }
+  uint32_t bits = static_cast<uint32_t>(magnitude);
+  if (negative) bits = 0u - bits;
+  value = static_cast<int32_t>(bits);
+  return true;
+}
+
+constexpr std::array<unsigned char, 38> kUpper437 = {
+    0x80, 0x9A, 0x45, 0x41, 0x8E, 0x41, 0x8F, 0x80,  // 80..87
+    0x45, 0x45, 0x45, 0x49, 0x49, 0x49, 0x8E, 0x8F,  // 88..8F
+    0x90, 0x92, 0x92, 0x4F, 0x99, 0x4F, 0x55, 0x55,  // 90..97
+    0x59, 0x99, 0x9A, 0x9B, 0x9C, 0x9D, 0x9E, 0x9F,  // 98..9F
+    0x41, 0x49, 0x4F, 0x55, 0xA5, 0xA5,              // A0..A5
+};
+
+bool IsControlOrBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+bool IsIn(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
+
+}  // namespace
+
+std::string FormatNumber(std::string_view mask, int32_t value) {
+  const bool negative = value < 0;
+  const uint32_t magnitude =
+      negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  char digits[16];
+  const auto result = std::to_chars(digits, digits + sizeof digits, magnitude);
+  return FormatDigits(mask, negative, std::string_view(digits, result.ptr - digits));
+}
+
+std::string FormatReal(std::string_view mask, double value) {
+  const double whole = std::round(value);  // halves away from zero
+  if (!std::isfinite(whole)) {
+    std::string out(mask);
+    std::replace(out.begin(), out.end(), '#', '*');
+    return Cut(std::move(out));
+  }
+  char digits[400];
+  const auto result =
+      std::to_chars(digits, digits + sizeof digits, std::fabs(whole), std::chars_format::fixed, 0);
+  return FormatDigits(mask, whole < 0, std::string_view(digits, result.ptr - digits));
+}
+
+std::string RealToText(double value, int width, int decimals) {
+  const std::size_t places = ClampCount(decimals);
+  std::string text;
+  if (!std::isfinite(value)) {
+    text = std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF");
+  } else {
+    // Print the exact binary value with at least one digit beyond the kept ones, so the tie rule
+    // works on the true value rather than on printf's own rounding.
+    int exponent = 0;
+    std::frexp(value, &exponent);
+    const int exact_places = std::max(0, 53 - exponent);
+    const int precision = std::min(1100, std::max(static_cast<int>(places) + 1, exact_places));
+    char buffer[1500];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                      std::chars_format::fixed, precision);
+    const std::string_view exact(buffer, result.ptr - buffer);
+    const std::size_t point = exact.find('.');
+    // Integer digits followed by the kept decimals, without the point.
+    std::string digits(exact.substr(0, point));
+    digits.append(exact.substr(point + 1, places));
+    if (exact[point + 1 + places] >= '5') {
+      std::size_t i = digits.size();
+      while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+      if (i == 0) {
+        digits.insert(digits.begin(), '1');
+      } else {
+        ++digits[i - 1];
+      }
+    }
+    const bool zero = digits.find_first_not_of('0') == std::string::npos;
+    if (value < 0 && !zero) text.push_back('-');
+    text.append(digits, 0, digits.size() - places);
+    if (places > 0) {
+      text.push_back('.');
+      text.append(digits, digits.size() - places, places);
+    }
+  }
+  const std::size_t w = ClampCount(width);
+  if (text.size() < w) text.insert(0, w - text.size(), ' ');
+  return Cut(std::move(text));
+}
+
+std::string LongToText(int32_t value) {
+  char digits[16];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  return std::string(digits, result.ptr);
+}
+
+bool ParseLong(std::string_view text, int32_t& value) {
+  std::size_t position = 0;
+  if (ReadInteger32(text, value, position)) return true;
+  value = static_cast<int32_t>(position);
+  return false;
+}
+
+bool ParseInt(std::string_view text, int16_t& value) {
+  int32_t wide = 0;
+  const bool ok = ParseLong(text, wide);
+  value = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(wide) & 0xFFFFu));
+  return ok;
+}
+
+bool ParseWord(std::string_view text, uint16_t& value) {
+  int32_t wide = 0;
+  const bool ok = ParseLong(text, wide);
+  value = static_cast<uint16_t>(static_cast<uint32_t>(wide) & 0xFFFFu);
+  return ok;
+}
+
+bool ParseReal(std::string_view text, double& value) {
+  text = DropTrailingBlanks(text);
+  const auto fail = [&value](std::size_t i) {
+    value = static_cast<double>(i + 1);
+    return false;
+  };
+  if (text.empty()) return fail(0);
+  std::size_t i = text.find_first_not_of(' ');
+  const bool negative = text[i] == '-';
+  if (text[i] == '+' || text[i] == '-') ++i;
+  const std::size_t number = i;
+  if (i == text.size() || !IsDigit(text[i])) return fail(i);
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    if (i == text.size() || !IsDigit(text[i])) return fail(i);
+    while (i < text.size() && IsDigit(text[i])) ++i;
+  }
+  if (i < text.size()) return fail(i);
+  double magnitude = 0;
+  const auto result = std::from_chars(text.data() + number, text.data() + text.size(), magnitude,
+                                      std::chars_format::fixed);
+  if (result.ec != std::errc()) return fail(number);
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+std::string PadRightWith(std::string_view text, char fill, int width) {
+  std::string out = CutCopy(text);
+  const std::size_t w = ClampCount(width);
+  if (out.size() < w) out.append(w - out.size(), fill);
+  return out;
+}
+
+std::string PadRight(std::string_view text, int width) { return PadRightWith(text, ' ', width); }
+
+std::string PadLeftWith(std::string_view text, char fill, int width) {
+  std::string out = CutCopy(text);
+  const std::size_t w = ClampCount(width);
+  if (out.size() < w) out.insert(0, w - out.size(), fill);
+  return out;
+}
+
+std::string PadLeft(std::string_view text, int width) { return PadLeftWith(text, ' ', width); }
+
+std::string CenterText(std::string_view text, int width) {
+  std::string out = CutCopy(text);
+  const std::size_t w = ClampCount(width);
+  if (out.size() < w) {
+    const std::size_t before = (w - out.size()) / 2;
+    out.insert(0, before, ' ');
+    out.append(w - out.size(), ' ');
+  }
+  return out;
+}
+
+std::string RepeatChar(char fill, int count) { return std::string(ClampCount(count), fill); }
+
+std::string_view TrimLeading(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsControlOrBlank(text[i])) ++i;
+  return text.substr(i);
+}
+
+std::string_view TrimWhite(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && IsControlOrBlank(text[end - 1])) --end;
+  return TrimLeading(text.substr(0, end));
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t last = text.find_last_not_of(' ');
+  if (last == std::string_view::npos) return text.substr(text.size());
+  const std::size_t first = text.find_first_not_of(' ');
+  return text.substr(first, last + 1 - first);
+}
+
+int CountWords(std::string_view text, std::string_view delimiters) {
+  int count = 0;
+  bool in_word = false;
+  for (const char c : text) {
+    const bool word_char = !IsIn(c, delimiters);
+    if (word_char && !in_word) ++count;
+    in_word = word_char;
+  }
+  return count;
+}
+
+std::string_view WordAt(int n, std::string_view text, std::string_view delimiters) {
+  if (n <= 0) return {};
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && IsIn(text[i], delimiters)) ++i;
+    if (i == text.size()) break;
+    const std::size_t start = i;
+    while (i < text.size() && !IsIn(text[i], delimiters)) ++i;
+    if (--n == 0) return text.substr(start, i - start);
+  }
+  return {};
+}
+
+char UpperCaseChar(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  if (code >= 'a' && code <= 'z') return static_cast<char>(code - ('a' - 'A'));
+  if (code >= 0x80 && code < 0x80 + kUpper437.size()) {
+    return static_cast<char>(kUpper437[code - 0x80]);
+  }
+  return c;
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string out = CutCopy(text);
+  for (char& c : out) c = UpperCaseChar(c);
+  return out;
+}
+
+}  // namespace tallix

@@ -1,0 +1,49 @@
+#pragma once
+// Numbers through pictures, padding, trimming, words and upper case: the pieces every report
+// line, display file and screen field is built from. Texts are CP437 bytes; every result is cut
+// to 255 characters.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tallix {
+
+constexpr std::size_t kMaxText = 255;
+
+// Numbers.
+std::string FormatNumber(std::string_view mask, int32_t value);
+std::string FormatReal(std::string_view mask, double value);
+std::string RealToText(double value, int width, int decimals);
+std::string LongToText(int32_t value);
+
+// Parsers: on success store the value and return true; on failure return false and store the
+// 1-based position of the first character that could not be read.
+bool ParseInt(std::string_view text, int16_t& value);
+bool ParseWord(std::string_view text, uint16_t& value);
+bool ParseLong(std::string_view text, int32_t& value);
+bool ParseReal(std::string_view text, double& value);
+
+// Layout (width and count 0..255).
+std::string PadRight(std::string_view text, int width);
+std::string PadRightWith(std::string_view text, char fill, int width);
+std::string PadLeft(std::string_view text, int width);
+std::string PadLeftWith(std::string_view text, char fill, int width);
+std::string CenterText(std::string_view text, int width);
+std::string RepeatChar(char fill, int count);
+
+// Trimming: the results are views into the argument.
+std::string_view TrimLeading(std::string_view text);  // codes <= 32 in front
+std::string_view TrimWhite(std::string_view text);    // codes <= 32 at both ends
+std::string_view TrimBlanks(std::string_view text);   // blanks (32) at both ends
+
+// Words: maximal runs of characters not in `delimiters`, counted from 1.
+int CountWords(std::string_view text, std::string_view delimiters);
+// The n-th word, empty when n is 0 or there are fewer words. A view into `text`.
+std::string_view WordAt(int n, std::string_view text, std::string_view delimiters);
+
+// a..z and the code page 437 letters from 128 up to their capitals.
+std::string UpperCase(std::string_view text);
+char UpperCaseChar(char c);
+
+}  // namespace tallix

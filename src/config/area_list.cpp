@@ -1,0 +1,176 @@
+#include "config/area_list.h"
+
+#include <memory>
+#include <string>
+
+#include "common/fatal.h"
+#include "common/run_context.h"
+#include "common/text.h"
+#include "config/tosser_config.h"
+#include "scan/activity_store.h"
+#include "scan/ordering.h"
+#include "scan/recvd_report.h"
+
+namespace tallix {
+
+namespace {
+
+// Area-list lines are read whole, so node addresses far to the right are still linked.
+constexpr std::size_t kAreaLineCapacity = 4096;
+constexpr std::size_t kListLineCapacity = 80;
+constexpr std::string_view kNodeExclusionList = "EX-NODES.LST";
+constexpr std::string_view kConferenceExclusionList = "EX-CONFS.LST";
+constexpr std::string_view kAddressParts = "./:";
+constexpr uint16_t kTooManyNodes = 254;
+constexpr uint16_t kInsufficientMemory = 255;
+
+std::string_view ReadListLine(RunContext& ctx, TextReader& file, std::size_t capacity,
+                              std::string_view file_name) {
+  std::string_view line = file.ReadLine(capacity);
+  if (file.Error() != kDosOk) StopWithErrorBox(ctx, file.Error(), file_name);
+  return line;
+}
+
+std::unique_ptr<TextReader> OpenList(RunContext& ctx, std::string_view file_name) {
+  uint16_t error = kDosOk;
+  std::unique_ptr<TextReader> file = ctx.fs.OpenRead(file_name, error);
+  if (!file) StopWithErrorBox(ctx, error, file_name);
+  return file;
+}
+
+// The blank-separated words of a line, one after another.
+class WordCursor {
+ public:
+  explicit WordCursor(std::string_view line) : line_(line) {}
+  std::string_view Next() {
+    while (pos_ < line_.size() && line_[pos_] == ' ') ++pos_;
+    const std::size_t start = pos_;
+    while (pos_ < line_.size() && line_[pos_] != ' ') ++pos_;
+    return line_.substr(start, pos_ - start);
+  }
+
+ private:
+  std::string_view line_;
+  std::size_t pos_ = 0;
+};
+
+void LoadAreaLine(RunContext& ctx, ActivityStore& store, NodeAddressCarry& carry,
+                  const TosserConfig& config, RecvdReports& recvd, std::string_view line) {
+  const std::string_view area_file = ctx.options.AreaFileName.view();
+  store.CurrentAreaTag = UpperCase(WordAt(2, line, " "));
+  store.CurrentConfNumber = UpperCase(WordAt(1, line, " "));
+  const int word_count = CountWords(line, " ");
+  if (word_count <= 2) return;
+
+  if (!store.AddConference(word_count)) StopWithErrorBox(ctx, kInsufficientMemory, area_file);
+  WordCursor words(line);
+  words.Next();
+  words.Next();
+  for (int i = 3; i <= word_count; ++i) {
+    CompleteNodeAddress(store, carry, config.DefaultZone.view(), words.Next(), i);
+    const AddNodeResult result = store.AddNode(false);
+    if (result == AddNodeResult::kTooManyNodes) StopWithErrorBox(ctx, kTooManyNodes, area_file);
+    if (result == AddNodeResult::kCreatedRegular && ctx.options.ReceivedReports) {
+      const NodeRecord& node = store.Nodes[store.NodeCursor];
+      recvd.WriteReportHeader(node.Address.view(), node.RecvdReportName.view());
+    }
+  }
+}
+
+}  // namespace
+
+void CompleteNodeAddress(ActivityStore& store, NodeAddressCarry& carry,
+                         std::string_view default_zone, std::string_view word, int word_number) {
+  FixedText<25> address(word);
+  // The first node of a line without a zone gets the board's own zone.
+  if (word_number == 3 && address.view().find(':') == std::string_view::npos) {
+    address = std::string(default_zone) + ":" + address.str();
+  }
+  const std::string_view a = address.view();
+  const bool has_zone = a.find(':') != std::string_view::npos;
+  const bool has_net = a.find('/') != std::string_view::npos;
+  if (has_zone && has_net) {
+    carry.CurrentZone = WordAt(1, a, kAddressParts);
+    carry.CurrentNet = WordAt(2, a, kAddressParts);
+    store.CurrentNodeAddress = a;
+  } else if (has_net) {
+    // net/node: the node part ends at a '.', so a point is not kept here.
+    carry.CurrentNet = WordAt(1, a, kAddressParts);
+    store.CurrentNodeAddress = carry.CurrentZone.str() + ":" + carry.CurrentNet.str() + "/" +
+                               std::string(WordAt(2, a, kAddressParts));
+  } else {
+    store.CurrentNodeAddress =
+        carry.CurrentZone.str() + ":" + carry.CurrentNet.str() + "/" + std::string(a);
+  }
+}
+
+void LoadAreaList(RunContext& ctx, ActivityStore& store, const TosserConfig& config,
+                  RecvdReports& recvd) {
+  const std::string_view area_file = ctx.options.AreaFileName.view();
+  ctx.console.Write("Reading in " + UpperCase(area_file) + "... ");
+
+  std::unique_ptr<TextReader> file = OpenList(ctx, area_file);
+  ReadListLine(ctx, *file, kAreaLineCapacity, area_file);  // the first line is not an area
+
+  NodeAddressCarry carry;
+  // Reading at the end of the file gives an empty line, which loads nothing.
+  do {
+    std::string_view line = ReadListLine(ctx, *file, kAreaLineCapacity, area_file);
+    while (!line.empty() && line.front() == ';') {
+      line = ReadListLine(ctx, *file, kAreaLineCapacity, area_file);
+    }
+    LoadAreaLine(ctx, store, carry, config, recvd, line);
+  } while (!file->AtEnd());
+  file.reset();
+
+  LoadNodeExclusions(ctx, store);
+  LoadConferenceExclusions(ctx, store);
+  ctx.console.WriteLine(" Done!");
+
+  ctx.console.Write("Performing initial conference sort... ");
+  SortConferenceList(store, ctx.options.SortByAreaName);
+  ctx.console.WriteLine(" Done!");
+
+  if (ctx.options.QuietMode) {
+    ctx.console.WriteLine();
+    ctx.console.WriteLine("Quiet mode selected.  Processing log file - please wait...");
+  }
+}
+
+void LoadNodeExclusions(RunContext& ctx, ActivityStore& store) {
+  if (!ctx.fs.FileExists(kNodeExclusionList)) return;
+  std::unique_ptr<TextReader> file = OpenList(ctx, kNodeExclusionList);
+  while (!file->AtEnd()) {
+    const std::string_view line = ReadListLine(ctx, *file, kListLineCapacity, kNodeExclusionList);
+    const FixedText<23> address(TrimWhite(WordAt(1, line, " ")));
+    // An empty entry would match the first free slot.
+    if (address.empty()) continue;
+    for (int slot = 1; slot <= kNodeSlots; ++slot) {
+      NodeRecord& node = store.Nodes[slot];
+      if (node.Address.view() == address.view()) {
+        node.Excluded = 1;
+        break;
+      }
+    }
+  }
+}
+
+void LoadConferenceExclusions(RunContext& ctx, ActivityStore& store) {
+  if (!ctx.fs.FileExists(kConferenceExclusionList)) return;
+  std::unique_ptr<TextReader> file = OpenList(ctx, kConferenceExclusionList);
+  while (!file->AtEnd()) {
+    const std::string_view line =
+        ReadListLine(ctx, *file, kListLineCapacity, kConferenceExclusionList);
+    // The whole line is the tag.
+    const FixedText<25> tag(TrimWhite(UpperCase(line)));
+    if (tag.empty()) continue;
+    for (ConferenceRecord& conference : store.Conferences) {
+      if (conference.AreaTag.view() == tag.view()) {
+        conference.Excluded = 1;
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace tallix

@@ -1,0 +1,36 @@
+#pragma once
+// AREAS.BBS (or the /A: file) into the activity store: one conference per line with its node
+// addresses, then the node and conference exclusion lists, then the initial conference order.
+
+#include <string_view>
+
+#include "common/fixed_text.h"
+
+namespace tallix {
+
+struct RunContext;
+struct TosserConfig;
+class ActivityStore;
+class RecvdReports;
+
+// The zone and net an abbreviated address borrows, carried from word to word and line to line.
+struct NodeAddressCarry {
+  FixedText<5> CurrentZone;
+  FixedText<5> CurrentNet;
+};
+
+// Turns node word `word_number` (3 or more) of an area-list line, whose text is `word`, into a
+// full zone:net/node address in store.CurrentNodeAddress and updates the carried zone and net.
+void CompleteNodeAddress(ActivityStore& store, NodeAddressCarry& carry,
+                         std::string_view default_zone, std::string_view word, int word_number);
+
+// Loads the area list, both exclusion lists and sorts the conferences, with the console lines.
+// A file error, a 76th node or a full conference list stops the run.
+void LoadAreaList(RunContext& ctx, ActivityStore& store, const TosserConfig& config,
+                  RecvdReports& recvd);
+
+// EX-NODES.LST and EX-CONFS.LST in the current directory; a missing list excludes nothing.
+void LoadNodeExclusions(RunContext& ctx, ActivityStore& store);
+void LoadConferenceExclusions(RunContext& ctx, ActivityStore& store);
+
+}  // namespace tallix

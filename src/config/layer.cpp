@@ -1,0 +1,1 @@
+// Keeps the config layer library non-empty while it grows.

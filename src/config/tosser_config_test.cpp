@@ -1,0 +1,83 @@
+#include "config/tosser_config.h"
+
+#include <gtest/gtest.h>
+
+#include "common/fake_run.h"
+
+namespace tallix {
+namespace {
+
+struct ConfigCase {
+  const char* name;
+  const char* file;
+  const char* zone;
+  const char* own;
+  const char* netmail;
+  const char* outbound;
+  const char* log;
+};
+
+TEST(ReadTosserConfig, ReadsTheSharedKeys) {
+  const ConfigCase cases[] = {
+      {"zone first", "ZONE 1\r\nADDRESS 123/456\r\n", "1", "1:123/456", "", "", ""},
+      {"address first", "ADDRESS 123/456\r\nZONE 1\r\n", "1", "1:123/456", "", "", ""},
+      {"keys in any case, values upper-cased",
+       "zone 2\r\naddress 10/20\r\nmatrixmail c:\\mail\\\r\noutbound c:\\out\r\nlog c:\\qp\\qp.log\r\n",
+       "2", "2:10/20", "C:\\MAIL\\", "C:\\OUT", "C:\\QP\\QP.LOG"},
+      {"trailing remark is another word", "OUTBOUND C:\\OUT ;outbound directory\r\n", "", ":",
+       "", "C:\\OUT", ""},
+      {"tab is part of the key", "LOG\tC:\\QP.LOG\r\nZONE 1\r\n", "1", "1:", "", "", ""},
+      {"later key wins", "LOG FIRST.LOG\r\nLOG SECOND.LOG\r\n", "", ":", "", "", "SECOND.LOG"},
+      {"comments skipped, last line a comment", "; c\r\n;LOG X.LOG\r\nLOG Y.LOG\r\n; end", "",
+       ":", "", "", "Y.LOG"},
+      {"empty file", "", "", ":", "", "", ""},
+      {"key without value empties the field", "LOG A.LOG\r\nLOG\r\n", "", ":", "", "", ""},
+      {"zone cut to five characters", "ZONE 1234567\r\nADDRESS 1/2\r\n", "12345", "1234567:1/2", "",
+       "", ""},
+      {"rest of a line past 80 characters is skipped, not read as a line",
+       "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAALOG BAD\r\n",
+       "", ":", "", "", ""},
+  };
+  for (const ConfigCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeRun run;
+    run.fs.AddFile("QP.CFG", c.file);
+    TosserConfig config;
+    ReadTosserConfig(run.ctx, config);
+    EXPECT_EQ(config.DefaultZone.view(), c.zone);
+    EXPECT_EQ(config.OwnAddress.view(), c.own);
+    EXPECT_EQ(config.NetmailDirectory.view(), c.netmail);
+    EXPECT_EQ(config.OutboundDirectory.view(), c.outbound);
+    EXPECT_EQ(run.ctx.options.LogFileName.view(), c.log);
+    EXPECT_EQ(run.console.Transcript(), "\nReading in QP.CFG file...  Done!\n");
+  }
+}
+
+TEST(ReadTosserConfig, MissingOrUnreadableFileStopsWithItsBox) {
+  FakeRun missing;
+  EXPECT_EQ(missing.ExitCodeOf([&] {
+    TosserConfig config;
+    ReadTosserConfig(missing.ctx, config);
+  }), 1);
+  EXPECT_EQ(missing.ctx.error_code, 2);
+  const std::string transcript = missing.console.Transcript();
+  // The unfinished progress line is only ended: no empty line before the box.
+  EXPECT_EQ(transcript.rfind("\nReading in QP.CFG file... \n         \xD6", 0), 0u) << transcript;
+  EXPECT_NE(transcript.find("Assoc File : C:\\BOARD\\QP.CFG"), std::string::npos);
+
+  FakeRun denied;
+  denied.fs.AddFile("QP.CFG", "ZONE 1\r\n");
+  denied.fs.FailOpen("QP.CFG", kDosAccessDenied);
+  TosserConfig config;
+  EXPECT_EQ(denied.ExitCodeOf([&] { ReadTosserConfig(denied.ctx, config); }), 1);
+  EXPECT_NE(denied.console.Transcript().find("005 - File Access Denied"), std::string::npos);
+
+  FakeRun broken;
+  broken.fs.AddFile("QP.CFG", "ZONE 1\r\nADDRESS 1/2\r\nLOG X\r\n");
+  broken.fs.FailReadsAfter("QP.CFG", 4);
+  EXPECT_EQ(broken.ExitCodeOf([&] { ReadTosserConfig(broken.ctx, config); }), 1);
+  EXPECT_EQ(broken.ctx.error_code, kDosReadError);
+}
+
+}  // namespace
+}  // namespace tallix

@@ -1,0 +1,84 @@
+#include "driver/command_line.h"
+
+#include <array>
+#include <string_view>
+
+#include "common/fatal.h"
+#include "common/run_context.h"
+#include "common/text.h"
+
+namespace tallix {
+
+namespace {
+
+constexpr std::array<std::string_view, 13> kUsage = {
+    "Usage: TALLIX /L:<filename>  Alternate QP.LOG File Name and Full DOS path",
+    "              /A:<filename>  Alternate AREAS.BBS File Name and Full DOS path",
+    "              /Q             Execute in Quiet mode, No Screen Display",
+    "              /C             Use TORVALE! @COLOR@ Codes in Display Files",
+    "              /N             No Headers/Footers in the Display Files",
+    "              /D             Create Received Mail From Node Report",
+    "              /H             Create Detail Hub Conference Activity Report",
+    "              /M             Create Transmitted Mail to Node Report",
+    "              /T             Create Node Summary Report on Mail Sent",
+    "              /S             Split/Divide Log File on a Monthly Basis",
+    "              /G             Generate Netmail Messages from Detail Report",
+    "              /E             Sort on Area Name instead of Conference Number",
+    "              /?             Displays this Help Info",
+};
+
+// The text after the option letter and the one character that follows it, unchecked.
+std::string_view FileArgument(std::string_view arg) {
+  return arg.size() > 3 ? arg.substr(3) : std::string_view{};
+}
+
+}  // namespace
+
+void ShowUsage(RunContext& ctx) {
+  ctx.console.WriteLine();
+  for (std::string_view line : kUsage) ctx.console.WriteLine(line);
+  ctx.console.WriteLine();
+  ctx.console.SetNormalCursor();
+  EndRun(ctx, 0);
+}
+
+std::unique_ptr<TextReader> ParseCommandLine(RunContext& ctx,
+                                             const std::vector<std::string>& args) {
+  RunOptions& options = ctx.options;
+  for (const std::string& raw : args) {
+    const std::string arg = UpperCase(raw);
+    if (arg.size() < 2 || (arg[0] != '/' && arg[0] != '-' && arg[0] != '.')) ShowUsage(ctx);
+    switch (arg[1]) {
+      case 'A': options.AreaFileName = FileArgument(arg); break;
+      case 'L': options.LogFileName = FileArgument(arg); break;
+      case 'C': options.ColourCodes = true; break;
+      case 'Q': options.QuietMode = true; break;
+      case 'D': options.ReceivedReports = true; break;
+      case 'H': options.HubReport = true; break;
+      case 'M': options.TransmittedReports = true; break;
+      case 'T': options.SummaryReports = true; break;
+      case 'G': options.GenerateNetmail = true; break;
+      case 'N': options.HeadersFooters = false; break;
+      case 'E': options.SortByAreaName = true; break;
+      default: ShowUsage(ctx);  // /?, /S until the split exists, and every unknown letter
+    }
+  }
+
+  // An empty name would read standard input as the log: report it as a missing file instead.
+  uint16_t error = kDosFileNotFound;
+  std::unique_ptr<TextReader> log;
+  if (!options.LogFileName.empty()) log = ctx.fs.OpenRead(options.LogFileName, error);
+  if (!log) StopWithErrorBox(ctx, error, options.LogFileName);
+  options.LogSize = log->Size();
+
+  if (options.GenerateNetmail && !options.ReceivedReports && !options.TransmittedReports &&
+      !options.SummaryReports) {
+    ctx.console.WriteLine();
+    ctx.console.WriteLine("The /D or /T or /M parameters must be used with the /G option!");
+    ctx.console.SetNormalCursor();
+    EndRun(ctx, 0);
+  }
+  return log;
+}
+
+}  // namespace tallix

@@ -1,0 +1,21 @@
+#pragma once
+// The command line: options into RunOptions, the usage text, and the log opened for the scan.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace tallix {
+
+struct RunContext;
+
+// Prints the usage text and ends the run with exit code 0.
+[[noreturn]] void ShowUsage(RunContext& ctx);
+
+// Reads the arguments into ctx.options, then opens the log and measures LogSize. Ends the run
+// itself for the usage text, /S and the /G rule; a log that cannot be opened stops with its box.
+std::unique_ptr<TextReader> ParseCommandLine(RunContext& ctx, const std::vector<std::string>& args);
+
+}  // namespace tallix

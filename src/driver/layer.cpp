@@ -1,0 +1,1 @@
+// Keeps the driver layer library non-empty while it grows.

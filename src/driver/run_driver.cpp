@@ -1,0 +1,77 @@
+#include "driver/run_driver.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "common/dates.h"
+#include "common/run_context.h"
+#include "common/text.h"
+#include "config/tosser_config.h"
+#include "driver/command_line.h"
+
+namespace tallix {
+
+namespace {
+
+constexpr std::string_view kBanner = "TALLIX! v1.02 - Activity Log Analyzer for QUAYPOST! v2.+";
+
+constexpr int kNoticeInner = 73;
+
+std::string NoticeLine(std::string_view text) {
+  return "  \xB3" + PadRight(text, kNoticeInner) + "\xB3";  // │ ... │
+}
+
+}  // namespace
+
+void InitRunState(RunContext& ctx) {
+  ctx.calendar = CalendarDefaultsNow(ctx.clock);
+  ctx.start = Stamp{TodayDayNumber(ctx.clock), NowSeconds(ctx.clock)};
+  ctx.error_code = 0;
+}
+
+void ShowLongLogNotice(RunContext& ctx, bool more_than_31_days) {
+  if (!more_than_31_days) return;
+  Console& out = ctx.console;
+  const std::string rule(30, '\xCD');  // ═
+  out.WriteLine();
+  out.WriteLine("  \xD5" + rule + " PLEASE NOTE " + rule + "\xB8");  // ╒ ... ╕
+  out.WriteLine(NoticeLine(""));
+  out.WriteLine(NoticeLine("  The current log file contains more than 31 days of activity, thus"));
+  out.WriteLine(NoticeLine("  only the first 31 days will be reported with the /T /H /M options."));
+  out.WriteLine(NoticeLine(""));
+  out.WriteLine(NoticeLine("  If you wish to view the contents of the remaining days, you should"));
+  out.WriteLine(NoticeLine("  use the /S command line parameter to split the log file.  Then"));
+  out.WriteLine(NoticeLine("  re-execute TALLIX! specifying the log file name you wish to use via"));
+  out.WriteLine(NoticeLine("  /L:<filename> command line parameter."));
+  out.WriteLine(NoticeLine(""));
+  out.WriteLine("  \xD4" + std::string(kNoticeInner, '\xCD') + "\xBE");  // ╘ ... ╛
+}
+
+void PrintRunTimes(RunContext& ctx) {
+  const Stamp finish{TodayDayNumber(ctx.clock), NowSeconds(ctx.clock)};
+  const StampDifference elapsed = DateTimeDifference(ctx.start, finish);
+  ctx.console.WriteLine();
+  ctx.console.WriteLine("Start = " + FormatTime("hh:mm:sste", ctx.start.seconds) +
+                        "  Finish = " + FormatTime("hh:mm:sste", finish.seconds) +
+                        "  Elapsed = " + FormatTime("hh:mm:ss", elapsed.seconds));
+  ctx.console.Flush();
+}
+
+void RunProgram(RunContext& ctx, const std::vector<std::string>& args) {
+  InitRunState(ctx);
+  ctx.console.WriteLine();
+  ctx.console.WriteLine(kBanner);
+
+  TosserConfig config;
+  ReadTosserConfig(ctx, config);
+  std::unique_ptr<TextReader> log = ParseCommandLine(ctx, args);
+
+  log.reset();
+  ctx.console.RestoreTerminal();
+  ShowLongLogNotice(ctx, false);
+  ctx.console.SetNormalCursor();
+  PrintRunTimes(ctx);
+}
+
+}  // namespace tallix

@@ -1,0 +1,1 @@
+// Keeps the netmail layer library non-empty while it grows.

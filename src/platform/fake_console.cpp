@@ -1,0 +1,25 @@
+#include "platform/fake_console.h"
+
+namespace tallix {
+
+void FakeConsole::RestoreTerminal() {
+  cursor_hidden_ = false;
+  restored_at_ = transcript_.size();
+}
+
+std::vector<std::string> FakeConsole::Lines() const {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < transcript_.size()) {
+    const std::size_t end = transcript_.find('\n', start);
+    if (end == std::string::npos) {
+      lines.push_back(transcript_.substr(start));
+      break;
+    }
+    lines.push_back(transcript_.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace tallix

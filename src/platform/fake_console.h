@@ -1,0 +1,43 @@
+#pragma once
+// A console for tests: keeps everything written as CP437 text with "\n" line ends, and the
+// cursor and terminal state.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/console.h"
+
+namespace tallix {
+
+class FakeConsole : public Console {
+ public:
+  void Write(std::string_view text) override { transcript_ += text; }
+  void WriteLine(std::string_view text = {}) override {
+    transcript_ += text;
+    transcript_ += '\n';
+  }
+  void HideCursor() override { cursor_hidden_ = true; }
+  void SetNormalCursor() override { cursor_hidden_ = false; }
+  void Flush() override { ++flush_count_; }
+  void RestoreTerminal() override;
+
+  const std::string& Transcript() const { return transcript_; }
+  // The transcript split at its line ends; text after the last line end is the last line.
+  std::vector<std::string> Lines() const;
+  bool CursorHidden() const { return cursor_hidden_; }
+  int FlushCount() const { return flush_count_; }
+  // How much of the transcript had been written when the terminal was last put back.
+  std::optional<std::size_t> RestoredAt() const { return restored_at_; }
+  void Clear() { transcript_.clear(); }
+
+ private:
+  std::string transcript_;
+  bool cursor_hidden_ = false;
+  int flush_count_ = 0;
+  std::optional<std::size_t> restored_at_;
+};
+
+}  // namespace tallix

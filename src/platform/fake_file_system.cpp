@@ -1,0 +1,257 @@
+#include "platform/fake_file_system.h"
+
+#include <algorithm>
+
+#include "platform/dos_name.h"
+#include "platform/text_file.h"
+
+namespace tallix {
+namespace {
+
+std::string UpperKey(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+bool IsRootKey(const std::string& key) { return key.size() == 3 && key[1] == ':' && key[2] == '\\'; }
+
+}  // namespace
+
+class FakeFileSystem::Reader final : public BlockTextReader {
+ public:
+  Reader(std::string content, std::size_t block_size, std::optional<ReadFailure> failure)
+      : content_(std::move(content)), block_size_(block_size), failure_(failure) {}
+  int64_t Size() override { return static_cast<int64_t>(content_.size()); }
+
+ protected:
+  uint16_t NextBlock(std::string_view& block) override {
+    std::size_t end = content_.size();
+    if (failure_) {
+      if (offset_ >= failure_->after) return failure_->error;
+      end = std::min(end, failure_->after);
+    }
+    if (block_size_ > 0) end = std::min(end, offset_ + block_size_);
+    block = std::string_view(content_).substr(offset_, end - offset_);
+    offset_ = end;
+    return kDosOk;
+  }
+
+ private:
+  std::string content_;
+  std::size_t block_size_;
+  std::optional<ReadFailure> failure_;
+  std::size_t offset_ = 0;
+};
+
+// Lines go straight into the stored file; a failed write stays failed, like the host writer.
+class FakeFileSystem::Writer final : public TextWriter {
+ public:
+  Writer(FakeFileSystem& fs, std::string key, std::size_t limit)
+      : fs_(fs), key_(std::move(key)), limit_(limit) {}
+
+  uint16_t WriteLine(std::string_view line) override {
+    if (closed_) return kDosFileNotOpen;
+    if (failure_ != 0) return failure_;
+    File* file = fs_.FindFile(key_);
+    if (file == nullptr) return kDosOk;  // erased while open: the lines go nowhere
+    std::string bytes(line);
+    bytes += "\r\n";
+    const std::size_t room = limit_ > file->content.size() ? limit_ - file->content.size() : 0;
+    if (bytes.size() > room) {
+      file->content.append(bytes, 0, room);
+      failure_ = kDosWriteError;
+      return failure_;
+    }
+    file->content += bytes;
+    return kDosOk;
+  }
+
+  uint16_t Close() override {
+    if (closed_) return kDosFileNotOpen;
+    closed_ = true;
+    return failure_;
+  }
+
+ private:
+  FakeFileSystem& fs_;
+  std::string key_;
+  std::size_t limit_;
+  uint16_t failure_ = 0;
+  bool closed_ = false;
+};
+
+FakeFileSystem::FakeFileSystem() { AddDirectories(current_drive_, current_parts_); }
+
+FakeFileSystem::Key FakeFileSystem::KeyOf(std::string_view name) const {
+  const DosName dos = SplitDosName(name, current_drive_, current_parts_);
+  Key key;
+  key.full = DosPathText(dos.drive, dos.parts);
+  key.key = UpperKey(key.full);
+  if (!dos.parts.empty()) {
+    key.leaf = dos.parts.back();
+    key.parent = UpperKey(
+        DosPathText(dos.drive, std::vector<std::string>(dos.parts.begin(), dos.parts.end() - 1)));
+  }
+  return key;
+}
+
+void FakeFileSystem::AddDirectories(char drive, const std::vector<std::string>& parts) {
+  std::vector<std::string> path;
+  for (const std::string& part : parts) {
+    path.push_back(part);
+    directories_.insert(UpperKey(DosPathText(drive, path)));
+  }
+}
+
+bool FakeFileSystem::DirectoryExists(const std::string& key) const {
+  return IsRootKey(key) || directories_.count(key) > 0;
+}
+
+FakeFileSystem::File* FakeFileSystem::FindFile(const std::string& key) {
+  const auto it = files_.find(key);
+  return it == files_.end() ? nullptr : &it->second;
+}
+
+void FakeFileSystem::AddFile(std::string_view name, std::string_view content) {
+  const DosName dos = SplitDosName(name, current_drive_, current_parts_);
+  if (dos.parts.empty()) return;
+  AddDirectories(dos.drive, std::vector<std::string>(dos.parts.begin(), dos.parts.end() - 1));
+  const Key key = KeyOf(name);
+  files_[key.key] = File{key.full, std::string(content)};
+}
+
+void FakeFileSystem::AddDirectory(std::string_view name) {
+  const DosName dos = SplitDosName(name, current_drive_, current_parts_);
+  AddDirectories(dos.drive, dos.parts);
+}
+
+void FakeFileSystem::SetCurrentDirectory(std::string_view directory) {
+  const DosName dos = SplitDosName(directory, current_drive_, current_parts_);
+  current_drive_ = dos.drive;
+  current_parts_ = dos.parts;
+  AddDirectories(current_drive_, current_parts_);
+}
+
+void FakeFileSystem::FailOpen(std::string_view name, uint16_t error) {
+  open_failures_[KeyOf(name).key] = error;
+}
+
+void FakeFileSystem::FailWritesAfter(std::string_view name, std::size_t bytes) {
+  write_limits_[KeyOf(name).key] = bytes;
+}
+
+void FakeFileSystem::FailReadsAfter(std::string_view name, std::size_t bytes, uint16_t error) {
+  read_failures_[KeyOf(name).key] = ReadFailure{bytes, error};
+}
+
+std::optional<std::string> FakeFileSystem::FileContent(std::string_view name) const {
+  const auto it = files_.find(KeyOf(name).key);
+  if (it == files_.end()) return std::nullopt;
+  return it->second.content;
+}
+
+std::optional<std::string> FakeFileSystem::StoredName(std::string_view name) const {
+  const auto it = files_.find(KeyOf(name).key);
+  if (it == files_.end()) return std::nullopt;
+  return it->second.name;
+}
+
+std::vector<std::string> FakeFileSystem::AllFiles() const {
+  std::vector<std::string> names;
+  for (const auto& [key, file] : files_) names.push_back(file.name);
+  return names;
+}
+
+uint16_t FakeFileSystem::OpenCheck(const Key& key, bool must_exist) const {
+  if (const auto it = open_failures_.find(key.key); it != open_failures_.end()) return it->second;
+  if (!key.parent.empty() && !DirectoryExists(key.parent)) return kDosPathNotFound;
+  if (DirectoryExists(key.key)) return kDosAccessDenied;
+  if (must_exist && files_.count(key.key) == 0) return kDosFileNotFound;
+  return kDosOk;
+}
+
+std::unique_ptr<TextReader> FakeFileSystem::OpenRead(std::string_view name, uint16_t& error) {
+  const Key key = KeyOf(name);
+  if ((error = OpenCheck(key, true)) != kDosOk) return nullptr;
+  std::optional<ReadFailure> failure;
+  if (const auto it = read_failures_.find(key.key); it != read_failures_.end()) {
+    failure = it->second;
+  }
+  return std::make_unique<Reader>(files_.at(key.key).content, read_block_size_, failure);
+}
+
+std::unique_ptr<TextWriter> FakeFileSystem::Create(std::string_view name, uint16_t& error) {
+  const Key key = KeyOf(name);
+  if ((error = OpenCheck(key, false)) != kDosOk) return nullptr;
+  files_[key.key] = File{key.full, {}};
+  const auto limit = write_limits_.find(key.key);
+  return std::make_unique<Writer>(*this, key.key,
+                                  limit == write_limits_.end() ? SIZE_MAX : limit->second);
+}
+
+std::unique_ptr<TextWriter> FakeFileSystem::Append(std::string_view name, uint16_t& error) {
+  const Key key = KeyOf(name);
+  if ((error = OpenCheck(key, true)) != kDosOk) return nullptr;
+  std::string& content = files_.at(key.key).content;
+  const std::size_t start = content.size() - std::min(content.size(), kAppendTailSize);
+  content.resize(start + AppendPointInTail(std::string_view(content).substr(start)));
+  const auto limit = write_limits_.find(key.key);
+  return std::make_unique<Writer>(*this, key.key,
+                                  limit == write_limits_.end() ? SIZE_MAX : limit->second);
+}
+
+bool FakeFileSystem::FileExists(std::string_view name) {
+  return files_.count(KeyOf(name).key) > 0;
+}
+
+uint16_t FakeFileSystem::Erase(std::string_view name) {
+  const Key key = KeyOf(name);
+  if (!key.parent.empty() && !DirectoryExists(key.parent)) return kDosPathNotFound;
+  if (DirectoryExists(key.key)) return kDosAccessDenied;
+  return files_.erase(key.key) > 0 ? kDosOk : kDosFileNotFound;
+}
+
+uint16_t FakeFileSystem::Rename(std::string_view from, std::string_view to) {
+  const Key source = KeyOf(from);
+  const Key target = KeyOf(to);
+  if (!source.parent.empty() && !DirectoryExists(source.parent)) return kDosPathNotFound;
+  if (DirectoryExists(source.key)) return kDosAccessDenied;
+  const auto it = files_.find(source.key);
+  if (it == files_.end()) return kDosFileNotFound;
+  if (!target.parent.empty() && !DirectoryExists(target.parent)) return kDosPathNotFound;
+  if (DirectoryExists(target.key)) return kDosAccessDenied;
+  if (target.key == source.key) {
+    it->second.name = target.full;  // a change of spelling only
+    return kDosOk;
+  }
+  if (files_.count(target.key) > 0) return kDosAccessDenied;
+  File moved{target.full, std::move(it->second.content)};
+  files_.erase(it);
+  files_[target.key] = std::move(moved);
+  return kDosOk;
+}
+
+std::vector<std::string> FakeFileSystem::List(std::string_view pattern) {
+  const Key wanted = KeyOf(pattern);
+  std::vector<std::string> names;
+  if (wanted.leaf.empty()) return names;
+  for (const auto& [key, file] : files_) {
+    const Key entry = KeyOf(file.name);
+    if (entry.parent == wanted.parent && MatchesWildcard(wanted.leaf, entry.leaf)) {
+      names.push_back(entry.leaf);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string FakeFileSystem::CurrentDirectory(char drive) {
+  char letter = DriveLetter(drive);
+  if (letter == '\0') letter = current_drive_;
+  return DosPathText(letter,
+                     letter == current_drive_ ? current_parts_ : std::vector<std::string>{});
+}
+
+}  // namespace tallix

@@ -1,0 +1,89 @@
+#pragma once
+// An in-memory FileSystem for tests: files are kept by their full DOS path, compared without
+// regard to case. Reading follows the same line rules as the host reader.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace tallix {
+
+class FakeFileSystem : public FileSystem {
+ public:
+  FakeFileSystem();
+
+  // Setup. Names may be relative to the current directory; the directories above a file exist.
+  void AddFile(std::string_view name, std::string_view content);
+  void AddDirectory(std::string_view name);
+  // The current drive and directory, such as "C:\BOARD" (the default).
+  void SetCurrentDirectory(std::string_view directory);
+  // Opening `name` in any way fails with `error`.
+  void FailOpen(std::string_view name, uint16_t error);
+  // Writes to `name` fail with 101 once the file would grow beyond `bytes`.
+  void FailWritesAfter(std::string_view name, std::size_t bytes);
+  // Reading `name` fails with `error` once `bytes` have been read.
+  void FailReadsAfter(std::string_view name, std::size_t bytes, uint16_t error = kDosReadError);
+  // Readers hand the file to the line splitter in blocks of this size (0: the whole file at
+  // once), to try lines that cross block ends.
+  void SetReadBlockSize(std::size_t bytes) { read_block_size_ = bytes; }
+
+  // Inspection.
+  std::optional<std::string> FileContent(std::string_view name) const;
+  // The name as it was last created or renamed, with its full path ("C:\BOARD\TALLIX1.ASC").
+  std::optional<std::string> StoredName(std::string_view name) const;
+  // Full paths of every file, in key order.
+  std::vector<std::string> AllFiles() const;
+
+  std::unique_ptr<TextReader> OpenRead(std::string_view name, uint16_t& error) override;
+  std::unique_ptr<TextWriter> Create(std::string_view name, uint16_t& error) override;
+  std::unique_ptr<TextWriter> Append(std::string_view name, uint16_t& error) override;
+  bool FileExists(std::string_view name) override;
+  uint16_t Erase(std::string_view name) override;
+  uint16_t Rename(std::string_view from, std::string_view to) override;
+  std::vector<std::string> List(std::string_view pattern) override;
+  char CurrentDrive() override { return current_drive_; }
+  std::string CurrentDirectory(char drive) override;
+
+ private:
+  struct File {
+    std::string name;  // full path as spelled
+    std::string content;
+  };
+  struct ReadFailure {
+    std::size_t after = 0;
+    uint16_t error = 0;
+  };
+  class Writer;
+  class Reader;
+
+  // Upper-case full path of a name, and of the directory holding it.
+  struct Key {
+    std::string full;    // as spelled, "C:\BOARD\X.TXT"
+    std::string key;     // upper case
+    std::string parent;  // upper-case key of the directory, empty for a root
+    std::string leaf;    // the last component as spelled
+  };
+  Key KeyOf(std::string_view name) const;
+  bool DirectoryExists(const std::string& key) const;
+  // 0 when the file can be opened, else 2, 3, 5 or the injected error.
+  uint16_t OpenCheck(const Key& key, bool must_exist) const;
+  File* FindFile(const std::string& key);
+  void AddDirectories(char drive, const std::vector<std::string>& parts);
+
+  char current_drive_ = 'C';
+  std::vector<std::string> current_parts_{"BOARD"};
+  std::map<std::string, File> files_;
+  std::set<std::string> directories_;
+  std::map<std::string, uint16_t> open_failures_;
+  std::map<std::string, std::size_t> write_limits_;
+  std::map<std::string, ReadFailure> read_failures_;
+  std::size_t read_block_size_ = 0;
+};
+
+}  // namespace tallix

@@ -1,0 +1,78 @@
+#pragma once
+// The DOS view of the host's files: names are DOS texts (drive letters, backslashes, any case),
+// results are DOS I/O result numbers. The rest of the program never sees a host path.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tallix {
+
+// DOS I/O result numbers the program reacts to; other failures keep numbers outside this set.
+enum DosError : uint16_t {
+  kDosOk = 0,
+  kDosFileNotFound = 2,
+  kDosPathNotFound = 3,
+  kDosTooManyOpenFiles = 4,
+  kDosAccessDenied = 5,
+  kDosReadError = 100,
+  kDosWriteError = 101,
+  kDosFileNotOpen = 103,
+};
+
+// A text file open for reading. Lines end at CR LF or a lone LF; a Ctrl-Z (26) ends the text.
+class TextReader {
+ public:
+  virtual ~TextReader() = default;
+  // True when no byte of text is left (end of file, or a Ctrl-Z is next). A failed read gives
+  // false and sets Error(), so the next ReadLine reports the failure.
+  virtual bool AtEnd() = 0;
+  // Reads the next line and returns at most `capacity` of its bytes; the rest of a longer line is
+  // skipped. The view stays valid until the next call. At the end of the text it returns an empty
+  // line. A failed read sets Error() to a DOS number and returns an empty line.
+  virtual std::string_view ReadLine(std::size_t capacity) = 0;
+  // Bytes of the file consumed so far (the progress meter's position).
+  virtual int64_t Position() = 0;
+  // Size of the file in bytes, -1 when it cannot be measured.
+  virtual int64_t Size() = 0;
+  // The I/O result of the last operation, 0 when it succeeded.
+  virtual uint16_t Error() const = 0;
+};
+
+// A text file open for writing; each line goes out followed by CR LF.
+class TextWriter {
+ public:
+  virtual ~TextWriter() = default;
+  // Returns the DOS I/O result of the write (0 on success).
+  virtual uint16_t WriteLine(std::string_view line) = 0;
+  // Writes out what is buffered and closes; returns the DOS I/O result.
+  virtual uint16_t Close() = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // Each open returns null and sets `error` on failure.
+  virtual std::unique_ptr<TextReader> OpenRead(std::string_view name, uint16_t& error) = 0;
+  // Creates the file empty, replacing a file of the same name in any case.
+  virtual std::unique_ptr<TextWriter> Create(std::string_view name, uint16_t& error) = 0;
+  // Opens an existing file for appending at its end.
+  virtual std::unique_ptr<TextWriter> Append(std::string_view name, uint16_t& error) = 0;
+  // True when a file of that name exists and is not a directory.
+  virtual bool FileExists(std::string_view name) = 0;
+  virtual uint16_t Erase(std::string_view name) = 0;
+  // Fails with 5 when `to` already exists; moves the file when the two lie on different devices.
+  virtual uint16_t Rename(std::string_view from, std::string_view to) = 0;
+  // Names (without directory) of the files matching a DOS wildcard such as C:\MAIL\*.MSG,
+  // matched case-insensitively; directories are not listed.
+  virtual std::vector<std::string> List(std::string_view pattern) = 0;
+  // The current drive letter, upper case ('C').
+  virtual char CurrentDrive() = 0;
+  // The current directory of a drive in DOS form, such as C:\home\sysop\board (the host's
+  // spelling) or D:\.
+  virtual std::string CurrentDirectory(char drive) = 0;
+};
+
+}  // namespace tallix

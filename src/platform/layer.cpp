@@ -1,0 +1,1 @@
+// Keeps the platform layer library non-empty while it grows.

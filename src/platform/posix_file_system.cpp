@@ -1,0 +1,569 @@
+#include "platform/posix_file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "platform/dos_name.h"
+#include "platform/text_file.h"
+
+namespace tallix {
+namespace {
+
+constexpr std::size_t kReadBlockSize = 256 * 1024;
+constexpr std::size_t kWriteBufferSize = 64 * 1024;
+
+std::string Join(const std::string& directory, std::string_view name) {
+  std::string path = directory;
+  if (path.empty() || path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+// An absolute host path with "//", "." and ".." taken out, "/" for the root.
+std::string NormalHostPath(std::string_view path, std::string_view base) {
+  std::string joined;
+  if (path.empty() || path.front() != '/') {
+    joined.assign(base);
+    joined += '/';
+  }
+  joined += path;
+  std::vector<std::string_view> parts;
+  std::string_view rest = joined;
+  while (!rest.empty()) {
+    const std::size_t slash = rest.find('/');
+    const std::string_view part = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+  }
+  std::string result;
+  for (const std::string_view part : parts) {
+    result += '/';
+    result += part;
+  }
+  return result.empty() ? "/" : result;
+}
+
+// The directories of `path` below `root`, or nothing when `root` does not contain it.
+std::optional<std::vector<std::string>> PartsBelow(const std::string& root,
+                                                   const std::string& path) {
+  std::string_view rest = path;
+  if (root != "/") {
+    if (rest.substr(0, root.size()) != root) return std::nullopt;
+    rest.remove_prefix(root.size());
+    if (!rest.empty() && rest.front() != '/') return std::nullopt;
+  }
+  std::vector<std::string> parts;
+  while (!rest.empty()) {
+    const std::size_t slash = rest.find('/');
+    const std::string_view part = rest.substr(0, slash);
+    if (!part.empty()) parts.emplace_back(part);
+    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+  }
+  return parts;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool EntryExists(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// The entry of `directory` whose name differs from `name` only in case; the smallest such
+// name when there are several, so the choice does not depend on the directory order.
+std::optional<std::string> FindIgnoringCase(const std::string& directory, std::string_view name,
+                                            bool directories_only) {
+  DIR* dir = opendir(directory.c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::optional<std::string> best;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view entry_name = entry->d_name;
+    if (!SameNameIgnoringCase(entry_name, name)) continue;
+    if (directories_only && !IsDirectory(Join(directory, entry_name))) continue;
+    if (!best || entry_name < *best) best = std::string(entry_name);
+  }
+  closedir(dir);
+  return best;
+}
+
+// Writes all of `bytes`, through partial writes and interruptions; 0 or the errno.
+int WriteAll(int fd, const char* bytes, std::size_t count) {
+  while (count > 0) {
+    const ssize_t written = write(fd, bytes, count);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (written == 0) return EIO;
+    bytes += written;
+    count -= static_cast<std::size_t>(written);
+  }
+  return 0;
+}
+
+ssize_t ReadSome(int fd, char* buffer, std::size_t size) {
+  for (;;) {
+    const ssize_t got = read(fd, buffer, size);
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
+class PosixTextReader final : public BlockTextReader {
+ public:
+  explicit PosixTextReader(int fd)
+      : fd_(fd), buffer_(std::make_unique_for_overwrite<char[]>(kReadBlockSize)) {}
+  ~PosixTextReader() override { close(fd_); }
+  PosixTextReader(const PosixTextReader&) = delete;
+  PosixTextReader& operator=(const PosixTextReader&) = delete;
+
+  int64_t Size() override {
+    struct stat st {};
+    if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<int64_t>(st.st_size);
+  }
+
+ protected:
+  uint16_t NextBlock(std::string_view& block) override {
+    const ssize_t got = ReadSome(fd_, buffer_.get(), kReadBlockSize);
+    if (got < 0) return DosErrorFromErrno(errno, IoStep::kRead);
+    block = {buffer_.get(), static_cast<std::size_t>(got)};
+    return kDosOk;
+  }
+
+ private:
+  int fd_;
+  std::unique_ptr<char[]> buffer_;
+};
+
+// A failed write loses what was buffered and stays failed: every later call reports it.
+class PosixTextWriter final : public TextWriter {
+ public:
+  explicit PosixTextWriter(int fd) : fd_(fd) { buffer_.reserve(kWriteBufferSize); }
+  ~PosixTextWriter() override {
+    if (fd_ >= 0) {
+      WriteBuffer();
+      close(fd_);
+    }
+  }
+  PosixTextWriter(const PosixTextWriter&) = delete;
+  PosixTextWriter& operator=(const PosixTextWriter&) = delete;
+
+  uint16_t WriteLine(std::string_view line) override {
+    if (fd_ < 0) return kDosFileNotOpen;
+    if (failure_ != 0) return failure_;
+    if (buffer_.size() + line.size() + 2 > kWriteBufferSize && WriteBuffer() != 0) return failure_;
+    if (line.size() + 2 > kWriteBufferSize) {
+      if (const int error = WriteAll(fd_, line.data(), line.size()); error != 0) {
+        failure_ = DosErrorFromErrno(error, IoStep::kWrite);
+        return failure_;
+      }
+    } else {
+      buffer_ += line;
+    }
+    buffer_ += "\r\n";
+    return kDosOk;
+  }
+
+  uint16_t Close() override {
+    if (fd_ < 0) return kDosFileNotOpen;
+    if (failure_ == 0) WriteBuffer();
+    if (close(fd_) != 0 && failure_ == 0 && errno != EINTR) {
+      failure_ = DosErrorFromErrno(errno, IoStep::kWrite);
+    }
+    fd_ = -1;
+    return failure_;
+  }
+
+ private:
+  uint16_t WriteBuffer() {
+    const int error = WriteAll(fd_, buffer_.data(), buffer_.size());
+    buffer_.clear();
+    if (error != 0) failure_ = DosErrorFromErrno(error, IoStep::kWrite);
+    return failure_;
+  }
+
+  int fd_;
+  std::string buffer_;
+  uint16_t failure_ = 0;
+};
+
+// Moves a file to another file system: copy, then remove the source. A copy that fails half
+// way is removed again, and so is the copy when the source cannot be removed.
+uint16_t MoveAcrossDevices(const std::string& from, const std::string& to) {
+  const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return DosErrorFromErrno(errno, IoStep::kOpen);
+  struct stat st {};
+  if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(in);
+    return kDosAccessDenied;
+  }
+  const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
+  if (out < 0) {
+    const int error = errno;
+    close(in);
+    return DosErrorFromErrno(error, IoStep::kOpen);
+  }
+  uint16_t result = kDosOk;
+  auto buffer = std::make_unique_for_overwrite<char[]>(kReadBlockSize);
+  for (;;) {
+    const ssize_t got = ReadSome(in, buffer.get(), kReadBlockSize);
+    if (got < 0) {
+      result = DosErrorFromErrno(errno, IoStep::kRead);
+      break;
+    }
+    if (got == 0) break;
+    if (const int error = WriteAll(out, buffer.get(), static_cast<std::size_t>(got)); error != 0) {
+      result = DosErrorFromErrno(error, IoStep::kWrite);
+      break;
+    }
+  }
+  if (result == kDosOk) {
+    fchmod(out, st.st_mode & 07777);
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    futimens(out, times);
+  }
+  if (close(out) != 0 && result == kDosOk && errno != EINTR) {
+    result = DosErrorFromErrno(errno, IoStep::kWrite);
+  }
+  close(in);
+  if (result == kDosOk && unlink(from.c_str()) != 0) {
+    result = DosErrorFromErrno(errno, IoStep::kOpen);
+  }
+  if (result != kDosOk) unlink(to.c_str());
+  return result;
+}
+
+}  // namespace
+
+uint16_t DosErrorFromErrno(int error, IoStep step) {
+  switch (error) {
+    case 0:
+      return kDosOk;
+    case ENOENT:
+      return kDosFileNotFound;
+    case ENOTDIR:
+      return kDosPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kDosTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+    case EEXIST:
+    case EBUSY:
+      return kDosAccessDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return kDosWriteError;
+    case EIO:
+      return step == IoStep::kWrite ? kDosWriteError : kDosReadError;
+    case EBADF:
+      return kDosFileNotOpen;
+    default:
+      break;
+  }
+  if (step == IoStep::kRead) return kDosReadError;
+  if (step == IoStep::kWrite) return kDosWriteError;
+  switch (error) {
+    case ENAMETOOLONG:
+      return 151;
+    case ELOOP:
+      return 152;
+    case ENOMEM:
+      return 153;
+    case EINVAL:
+      return 154;
+    case ENXIO:
+    case ENODEV:
+      return 155;
+    case EXDEV:
+      return 156;
+    default:
+      return 150;
+  }
+}
+
+// A DOS name found on the host: the directory that holds it and the entry, if one exists.
+struct PosixFileSystem::Lookup {
+  std::string parent;       // host directory of the last component
+  std::string leaf;         // the last component as the program spells it; empty for a root
+  std::string found;        // host path of the existing entry, empty when there is none
+  bool parent_found = true;  // every directory on the way exists
+
+  std::string Path() const { return found.empty() ? Join(parent, leaf) : found; }
+  // 2 or 3 for a name that is not there, 0 when it is.
+  uint16_t MissingError() const {
+    if (!parent_found) return kDosPathNotFound;
+    return found.empty() ? kDosFileNotFound : kDosOk;
+  }
+};
+
+PosixFileSystem::PosixFileSystem(std::string_view drive_map, std::string_view working_directory) {
+  const std::string cwd = NormalHostPath(working_directory, "/");
+  roots_.fill("/");
+  while (!drive_map.empty()) {
+    const std::size_t end = drive_map.find(';');
+    std::string_view entry = drive_map.substr(0, end);
+    drive_map = end == std::string_view::npos ? std::string_view{} : drive_map.substr(end + 1);
+    while (!entry.empty() && entry.front() == ' ') entry.remove_prefix(1);
+    while (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);
+    if (entry.size() < 3 || entry[1] != '=' || DriveLetter(entry[0]) == '\0') continue;
+    roots_[DriveLetter(entry[0]) - 'A'] = NormalHostPath(entry.substr(2), cwd);
+  }
+
+  // The current drive holds the working directory in the longest root; ties go to the earliest
+  // letter from C on. A root reached through a symbolic link counts by its real place too.
+  std::size_t best_length = 0;
+  bool found = false;
+  for (int i = 0; i < 26; ++i) {
+    const char drive = static_cast<char>('A' + (i + 2) % 26);
+    std::vector<std::string> candidates{roots_[drive - 'A']};
+    if (char* real = realpath(candidates.front().c_str(), nullptr)) {
+      if (candidates.front() != real) candidates.emplace_back(real);
+      std::free(real);
+    }
+    for (const std::string& root : candidates) {
+      auto parts = PartsBelow(root, cwd);
+      if (parts && (!found || root.size() > best_length)) {
+        found = true;
+        best_length = root.size();
+        current_drive_ = drive;
+        current_parts_ = std::move(*parts);
+      }
+    }
+  }
+}
+
+const std::string& PosixFileSystem::DriveRoot(char drive) const {
+  const char letter = DriveLetter(drive);
+  return roots_[(letter == '\0' ? current_drive_ : letter) - 'A'];
+}
+
+std::string PosixFileSystem::CurrentDirectory(char drive) {
+  char letter = DriveLetter(drive);
+  if (letter == '\0') letter = current_drive_;
+  return DosPathText(letter, letter == current_drive_ ? current_parts_ : std::vector<std::string>{});
+}
+
+PosixFileSystem::Lookup PosixFileSystem::Find(std::string_view name) const {
+  const DosName dos = SplitDosName(name, current_drive_, current_parts_);
+  Lookup lookup;
+  std::string directory = roots_[dos.drive - 'A'];
+  if (dos.parts.empty()) {
+    lookup.parent = directory;
+    lookup.found = directory;
+    return lookup;
+  }
+  for (std::size_t i = 0; i + 1 < dos.parts.size(); ++i) {
+    const std::string exact = Join(directory, dos.parts[i]);
+    if (!lookup.parent_found || IsDirectory(exact)) {
+      directory = exact;
+    } else if (auto other = FindIgnoringCase(directory, dos.parts[i], true)) {
+      directory = Join(directory, *other);
+    } else {
+      lookup.parent_found = false;
+      directory = exact;
+    }
+  }
+  lookup.parent = directory;
+  lookup.leaf = dos.parts.back();
+  if (lookup.parent_found) {
+    const std::string exact = Join(directory, lookup.leaf);
+    if (EntryExists(exact)) {
+      lookup.found = exact;
+    } else if (auto other = FindIgnoringCase(directory, lookup.leaf, false)) {
+      lookup.found = Join(directory, *other);
+    }
+  }
+  return lookup;
+}
+
+std::string PosixFileSystem::HostPath(std::string_view name) const { return Find(name).Path(); }
+
+std::unique_ptr<TextReader> PosixFileSystem::OpenRead(std::string_view name, uint16_t& error) {
+  const Lookup lookup = Find(name);
+  if ((error = lookup.MissingError()) != kDosOk) return nullptr;
+  const int fd = open(lookup.found.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = DosErrorFromErrno(errno, IoStep::kOpen);
+    return nullptr;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    close(fd);
+    error = kDosAccessDenied;
+    return nullptr;
+  }
+  posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  return std::make_unique<PosixTextReader>(fd);
+}
+
+std::unique_ptr<TextWriter> PosixFileSystem::Create(std::string_view name, uint16_t& error) {
+  const Lookup lookup = Find(name);
+  if (!lookup.parent_found) {
+    error = kDosPathNotFound;
+    return nullptr;
+  }
+  if (lookup.leaf.empty() || (!lookup.found.empty() && IsDirectory(lookup.found))) {
+    error = kDosAccessDenied;
+    return nullptr;
+  }
+  const int fd =
+      open(Join(lookup.parent, lookup.leaf).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error = errno == ENOENT ? uint16_t{kDosPathNotFound} : DosErrorFromErrno(errno, IoStep::kOpen);
+    return nullptr;
+  }
+  // The directory keeps one file of this name: the other spellings go.
+  struct stat created {};
+  fstat(fd, &created);
+  if (DIR* dir = opendir(lookup.parent.c_str())) {
+    std::vector<std::string> others;
+    while (const dirent* entry = readdir(dir)) {
+      const std::string_view entry_name = entry->d_name;
+      if (entry_name != lookup.leaf && SameNameIgnoringCase(entry_name, lookup.leaf)) {
+        others.emplace_back(entry_name);
+      }
+    }
+    closedir(dir);
+    for (const std::string& other : others) {
+      const std::string path = Join(lookup.parent, other);
+      struct stat st {};
+      if (lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+      if (st.st_dev == created.st_dev && st.st_ino == created.st_ino) continue;  // same file
+      unlink(path.c_str());
+    }
+  }
+  error = kDosOk;
+  return std::make_unique<PosixTextWriter>(fd);
+}
+
+std::unique_ptr<TextWriter> PosixFileSystem::Append(std::string_view name, uint16_t& error) {
+  const Lookup lookup = Find(name);
+  if ((error = lookup.MissingError()) != kDosOk) return nullptr;
+  const int fd = open(lookup.found.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0) {
+    error = DosErrorFromErrno(errno, IoStep::kOpen);
+    return nullptr;
+  }
+  // Lines go in front of an end-of-text mark near the end, where a reader will still see them.
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    const int in = open(lookup.found.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in >= 0) {
+      char tail[kAppendTailSize];
+      const off_t start = std::max<off_t>(0, st.st_size - static_cast<off_t>(kAppendTailSize));
+      const ssize_t got = pread(in, tail, sizeof tail, start);
+      close(in);
+      if (got > 0) {
+        const std::size_t cut = AppendPointInTail({tail, static_cast<std::size_t>(got)});
+        if (cut < static_cast<std::size_t>(got) &&
+            ftruncate(fd, start + static_cast<off_t>(cut)) != 0) {
+          error = DosErrorFromErrno(errno, IoStep::kWrite);
+          close(fd);
+          return nullptr;
+        }
+      }
+    }
+  }
+  return std::make_unique<PosixTextWriter>(fd);
+}
+
+bool PosixFileSystem::FileExists(std::string_view name) {
+  const Lookup lookup = Find(name);
+  if (lookup.found.empty()) return false;
+  struct stat st {};
+  return stat(lookup.found.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+uint16_t PosixFileSystem::Erase(std::string_view name) {
+  const Lookup lookup = Find(name);
+  if (const uint16_t missing = lookup.MissingError(); missing != kDosOk) return missing;
+  if (lookup.leaf.empty() || IsDirectory(lookup.found)) return kDosAccessDenied;
+  if (unlink(lookup.found.c_str()) != 0) return DosErrorFromErrno(errno, IoStep::kOpen);
+  return kDosOk;
+}
+
+uint16_t PosixFileSystem::Rename(std::string_view from, std::string_view to) {
+  const Lookup source = Find(from);
+  if (const uint16_t missing = source.MissingError(); missing != kDosOk) return missing;
+  if (source.leaf.empty()) return kDosAccessDenied;
+  const Lookup target = Find(to);
+  if (!target.parent_found) return kDosPathNotFound;
+  if (target.leaf.empty()) return kDosAccessDenied;
+  const std::string destination = Join(target.parent, target.leaf);
+
+  if (!target.found.empty()) {
+    // Only a change of spelling of the file itself may land on an existing name.
+    struct stat a {};
+    struct stat b {};
+    if (lstat(source.found.c_str(), &a) != 0 || lstat(target.found.c_str(), &b) != 0 ||
+        a.st_dev != b.st_dev || a.st_ino != b.st_ino) {
+      return kDosAccessDenied;
+    }
+    if (rename(source.found.c_str(), destination.c_str()) != 0) {
+      return DosErrorFromErrno(errno, IoStep::kOpen);
+    }
+    return kDosOk;
+  }
+
+  int result = -1;
+#ifdef RENAME_NOREPLACE
+  result = renameat2(AT_FDCWD, source.found.c_str(), AT_FDCWD, destination.c_str(),
+                     RENAME_NOREPLACE);
+  if (result != 0 && errno != EINVAL && errno != ENOSYS) {
+    const int error = errno;
+    if (error == EXDEV) return MoveAcrossDevices(source.found, destination);
+    return DosErrorFromErrno(error, IoStep::kOpen);
+  }
+#endif
+  if (result != 0) {
+    // No atomic form here: the target was checked above.
+    if (EntryExists(destination)) return kDosAccessDenied;
+    if (rename(source.found.c_str(), destination.c_str()) != 0) {
+      if (errno == EXDEV) return MoveAcrossDevices(source.found, destination);
+      return DosErrorFromErrno(errno, IoStep::kOpen);
+    }
+  }
+  return kDosOk;
+}
+
+std::vector<std::string> PosixFileSystem::List(std::string_view pattern) {
+  const Lookup lookup = Find(pattern);
+  std::vector<std::string> names;
+  if (!lookup.parent_found || lookup.leaf.empty()) return names;
+  DIR* dir = opendir(lookup.parent.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view entry_name = entry->d_name;
+    if (!MatchesWildcard(lookup.leaf, entry_name)) continue;
+    struct stat st {};
+    if (stat(Join(lookup.parent, entry_name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      names.emplace_back(entry_name);
+    }
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace tallix

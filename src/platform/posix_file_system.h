@@ -1,0 +1,58 @@
+#pragma once
+// The DOS view on a POSIX host. Drive letters name host directories (every letter is "/" unless
+// the drive map says otherwise), "\" and "/" both separate, and a name that does not exist as
+// spelled is looked up case-insensitively one component at a time.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace tallix {
+
+// Which kind of call failed, for the few errors whose DOS number depends on it.
+enum class IoStep { kOpen, kRead, kWrite };
+
+// DOS number of a host errno. ENOENT gives 2; callers that know a directory is missing use 3.
+// Numbers outside the DOS table:
+//   150 any other failure      151 ENAMETOOLONG   152 ELOOP
+//   153 ENOMEM                 154 EINVAL         155 ENXIO or ENODEV
+//   156 EXDEV
+// A failed read that fits nowhere else is 100, a failed write 101; EBADF is 103 (file not open).
+uint16_t DosErrorFromErrno(int error, IoStep step);
+
+class PosixFileSystem : public FileSystem {
+ public:
+  // `drive_map` is "C=/srv/bbs;D=/mnt/cd" (letters in any case, unmapped letters stay "/");
+  // `working_directory` is the host's absolute working directory.
+  PosixFileSystem(std::string_view drive_map, std::string_view working_directory);
+
+  std::unique_ptr<TextReader> OpenRead(std::string_view name, uint16_t& error) override;
+  std::unique_ptr<TextWriter> Create(std::string_view name, uint16_t& error) override;
+  std::unique_ptr<TextWriter> Append(std::string_view name, uint16_t& error) override;
+  bool FileExists(std::string_view name) override;
+  uint16_t Erase(std::string_view name) override;
+  uint16_t Rename(std::string_view from, std::string_view to) override;
+  std::vector<std::string> List(std::string_view pattern) override;
+  char CurrentDrive() override { return current_drive_; }
+  std::string CurrentDirectory(char drive) override;
+
+  // The host directory a drive letter names.
+  const std::string& DriveRoot(char drive) const;
+  // The host path a DOS name stands for, with existing components in their host spelling.
+  std::string HostPath(std::string_view name) const;
+
+ private:
+  struct Lookup;
+  Lookup Find(std::string_view name) const;
+
+  std::array<std::string, 26> roots_;
+  char current_drive_ = 'C';
+  std::vector<std::string> current_parts_;
+};
+
+}  // namespace tallix

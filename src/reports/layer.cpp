@@ -1,0 +1,1 @@
+// Keeps the reports layer library non-empty while it grows.

@@ -1,0 +1,316 @@
+#include "scan/activity_store.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace tallix {
+namespace {
+
+class ActivityStoreTest : public ::testing::Test {
+ protected:
+  void AddConf(std::string_view tag, std::string_view number = "1", int word_count = 3) {
+    store.CurrentAreaTag = tag;
+    store.CurrentConfNumber = number;
+    ASSERT_TRUE(store.AddConference(word_count));
+  }
+  AddNodeResult Regular(std::string_view address) {
+    store.CurrentNodeAddress = address;
+    return store.AddNode(false);
+  }
+  int Count(std::string_view address, int32_t pkts_rcvd, int32_t pkts_sent, int32_t bytes_rcvd,
+            int32_t bytes_sent, int32_t day_pkts = 0, int32_t day_bytes = 0,
+            int32_t day_tossed = 0) {
+    store.CurrentNodeAddress = address;
+    return store.AddNodeCounts(pkts_rcvd, pkts_sent, bytes_rcvd, bytes_sent, day_pkts, day_bytes,
+                               day_tossed);
+  }
+  std::vector<int> NodeListOf(std::size_t conference) const {
+    std::vector<int> slots;
+    const auto& list = store.Conferences[conference].NodeList;
+    for (int i = 1; i <= kNodeSlots && list[i] != 0; ++i) slots.push_back(list[i]);
+    return slots;
+  }
+  // 75 regular nodes 1:1/1 .. 1:1/75, all linked to one conference.
+  void FillWithRegularNodes() {
+    AddConf("FULL");
+    for (int n = 1; n <= kNodeSlots; ++n) {
+      ASSERT_EQ(Regular("1:1/" + std::to_string(n)), AddNodeResult::kCreatedRegular);
+    }
+  }
+  void StartScan() { store.Totals.AwaitingFirstSession = false; }
+
+  ActivityStore store;
+};
+
+TEST_F(ActivityStoreTest, StartsAsTheRunBeginsIt) {
+  EXPECT_EQ(store.Totals.DayIndex, 1);
+  EXPECT_EQ(store.Totals.CurrentDayDate.view(), "01/01/80");
+  EXPECT_TRUE(store.Totals.AwaitingFirstSession);
+  EXPECT_FALSE(store.Totals.MoreThan31Days);
+  EXPECT_FALSE(store.FindNode());
+  EXPECT_EQ(store.FreeSlot, 1);
+}
+
+TEST_F(ActivityStoreTest, FindNodeMatchesExactlyAndReportsTheFirstFreeSlot) {
+  AddConf("ECHO");
+  Regular("1:123/45");
+  Regular("1:123/46");
+
+  store.CurrentNodeAddress = "1:123/46";
+  EXPECT_TRUE(store.FindNode());
+  EXPECT_EQ(store.NodeCursor, 2);
+
+  store.CurrentNodeAddress = "1:123/4";  // a prefix is not the node
+  EXPECT_FALSE(store.FindNode());
+  EXPECT_EQ(store.FreeSlot, 3);
+}
+
+TEST_F(ActivityStoreTest, RegularNodesTakeSlotsInOrderWithTheirReportNames) {
+  AddConf("ECHO");
+  for (int n = 1; n <= 10; ++n) Regular("1:2/" + std::to_string(n));
+
+  EXPECT_EQ(store.Nodes[1].Address.view(), "1:2/1");
+  EXPECT_EQ(store.Nodes[1].RecvdReportName.view(), "RECVD-01.RPT");
+  EXPECT_EQ(store.Nodes[7].RecvdReportName.view(), "RECVD-07.RPT");
+  EXPECT_EQ(store.Nodes[10].RecvdReportName.view(), "RECVD-10.RPT");
+  EXPECT_EQ(store.Nodes[10].SlotNumber, 10);
+  EXPECT_EQ(store.Nodes[10].Visiting, 0);
+  EXPECT_EQ(store.Totals.RegularNodeCount, 10);
+  EXPECT_EQ(store.Totals.NodeCount, 10);
+  EXPECT_EQ(NodeListOf(0), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+TEST_F(ActivityStoreTest, OneNodeOnSeveralLinesAndTwiceOnOneLine) {
+  AddConf("FIRST");
+  EXPECT_EQ(Regular("1:1/1"), AddNodeResult::kCreatedRegular);
+  EXPECT_EQ(Regular("1:1/2"), AddNodeResult::kCreatedRegular);
+  EXPECT_EQ(Regular("1:1/1"), AddNodeResult::kFound);
+  AddConf("SECOND");
+  EXPECT_EQ(Regular("1:1/2"), AddNodeResult::kFound);
+
+  EXPECT_EQ(store.Totals.RegularNodeCount, 2);
+  EXPECT_EQ(NodeListOf(0), (std::vector<int>{1, 2, 1}));
+  EXPECT_EQ(NodeListOf(1), (std::vector<int>{2}));
+}
+
+TEST_F(ActivityStoreTest, ANodeListHoldsAtMost75Entries) {
+  AddConf("BUSY", "1", 82);
+  for (int i = 0; i < 80; ++i) {
+    EXPECT_NE(Regular("1:1/1"), AddNodeResult::kTooManyNodes);
+  }
+  EXPECT_EQ(NodeListOf(0).size(), 75u);
+  EXPECT_EQ(store.Totals.RegularNodeCount, 1);
+  // The node is still found, and a second conference still links it.
+  AddConf("QUIET");
+  EXPECT_EQ(Regular("1:1/1"), AddNodeResult::kFound);
+  EXPECT_EQ(NodeListOf(1), (std::vector<int>{1}));
+}
+
+TEST_F(ActivityStoreTest, The76thRegularNodeIsRefused) {
+  FillWithRegularNodes();
+  EXPECT_EQ(Regular("1:1/76"), AddNodeResult::kTooManyNodes);
+  EXPECT_EQ(Regular("1:1/75"), AddNodeResult::kFound);  // a known node is still linked
+  EXPECT_EQ(store.Totals.RegularNodeCount, 75);
+  EXPECT_EQ(store.Totals.NodeCount, 75);
+}
+
+TEST_F(ActivityStoreTest, ANodeFirstSeenInTheLogVisits) {
+  AddConf("ECHO");
+  Regular("1:1/1");
+  StartScan();
+  store.CurrentConference = 0;
+
+  EXPECT_EQ(Count("2:5/9", 1, 0, 1000, 0, 1), 2);
+  const NodeRecord& node = store.Nodes[2];
+  EXPECT_EQ(node.Address.view(), "2:5/9");
+  EXPECT_EQ(node.Visiting, 1);
+  EXPECT_EQ(node.SlotNumber, 2);
+  EXPECT_EQ(node.RecvdReportName.view(), "RECVD-02.RPT");
+  EXPECT_EQ(node.PktsRcvd, 1);
+  EXPECT_EQ(node.BytesRcvd, 1000);
+  EXPECT_EQ(store.Totals.NodeCount, 2);
+  EXPECT_EQ(store.Totals.RegularNodeCount, 1);
+  EXPECT_EQ(NodeListOf(0), (std::vector<int>{1}));
+}
+
+TEST_F(ActivityStoreTest, ANodeNamedBeforeTheFirstSessionVisitsToo) {
+  ASSERT_TRUE(store.Totals.AwaitingFirstSession);
+  EXPECT_EQ(Count("1:9/9", 0, 1, 0, 50), 1);
+  EXPECT_EQ(store.Nodes[1].Visiting, 1);
+  EXPECT_EQ(store.Totals.NodeCount, 1);
+  EXPECT_EQ(store.Totals.RegularNodeCount, 0);
+}
+
+TEST_F(ActivityStoreTest, RegularNodesAreNotCreatedOnceTheScanBegan) {
+  AddConf("ECHO");
+  StartScan();
+  EXPECT_EQ(Regular("1:1/1"), AddNodeResult::kNotCreated);
+  EXPECT_TRUE(store.Nodes[1].Address.empty());
+}
+
+TEST_F(ActivityStoreTest, ANewNodeWithAllSlotsInUseIsDropped) {
+  FillWithRegularNodes();
+  StartScan();
+  EXPECT_EQ(Count("9:9/9", 1, 0, 500, 0), 0);
+  EXPECT_EQ(store.Totals.NodeCount, 75);
+  EXPECT_EQ(Count("1:1/75", 1, 0, 500, 0), 75);
+}
+
+TEST_F(ActivityStoreTest, The76thNodeOfTheLogIsDropped) {
+  AddConf("ECHO");
+  for (int n = 1; n <= 70; ++n) Regular("1:1/" + std::to_string(n));
+  StartScan();
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(Count("2:2/" + std::to_string(n), 1, 0, 1, 0), 70 + n);
+  EXPECT_EQ(Count("2:2/6", 1, 0, 1, 0), 0);
+  store.CurrentNodeAddress = "2:2/6";
+  EXPECT_FALSE(store.FindNode());
+  EXPECT_EQ(store.Totals.NodeCount, 75);
+}
+
+TEST_F(ActivityStoreTest, AnEmptyAddressIsNeverANode) {
+  AddConf("ECHO");
+  EXPECT_EQ(Regular(""), AddNodeResult::kNotCreated);
+  StartScan();
+  EXPECT_EQ(Count("", 1, 0, 100, 0), 0);
+  EXPECT_EQ(store.Totals.NodeCount, 0);
+  EXPECT_TRUE(NodeListOf(0).empty());
+}
+
+TEST_F(ActivityStoreTest, NodeCountsGoIntoTheirFieldsAndTheDaySlot) {
+  StartScan();
+  store.Totals.DayIndex = 3;
+  ASSERT_EQ(Count("1:1/1", 1, 2, 300, 400, 5, 600, 7), 1);
+  Count("1:1/1", 0, 1, 0, 10);
+  const NodeRecord& node = store.Nodes[1];
+  EXPECT_EQ(node.PktsRcvd, 1);
+  EXPECT_EQ(node.PktsSent, 3);
+  EXPECT_EQ(node.BytesRcvd, 300);
+  EXPECT_EQ(node.BytesSent, 410);
+  EXPECT_EQ(node.DayPkts, 5);
+  EXPECT_EQ(node.DayBytes, 600);
+  EXPECT_EQ(node.DayTossed, 7);
+  EXPECT_EQ(node.DayBytesSent[3], 410);
+  EXPECT_EQ(node.DayBytesSent[2], 0);
+}
+
+TEST_F(ActivityStoreTest, CountersKeepTheLowBitsOfTheirSums) {
+  StartScan();
+  Count("1:1/1", 65535, 65535, std::numeric_limits<int32_t>::max(), 0);
+  Count("1:1/1", 1, 2, 1, 0);
+  EXPECT_EQ(store.Nodes[1].PktsRcvd, 0);
+  EXPECT_EQ(store.Nodes[1].PktsSent, 1);
+  EXPECT_EQ(store.Nodes[1].BytesRcvd, std::numeric_limits<int32_t>::min());
+  Count("1:1/1", -1, 0, 0, 0);  // a negative amount subtracts in the low bits
+  EXPECT_EQ(store.Nodes[1].PktsRcvd, 65535);
+
+  AddConf("ECHO");
+  store.CurrentAreaTag = "ECHO";
+  store.AddConferenceCounts(65535, 65535, 255);
+  store.AddConferenceCounts(1, 2, 1);
+  const ConferenceRecord& conference = store.Conferences[0];
+  EXPECT_EQ(conference.Tossed, 0);
+  EXPECT_EQ(conference.Forwarded, 1);
+  EXPECT_EQ(conference.Extracted, 256);
+  EXPECT_EQ(conference.DayExtracted[1], 0);
+  EXPECT_EQ(conference.Days[1].DayMsgs, static_cast<uint16_t>(65535 + 255 + 1 + 1));
+}
+
+TEST_F(ActivityStoreTest, ConferenceCountsGoToTheTaggedConferenceAndDay) {
+  AddConf("FIRST");
+  AddConf("SECOND");
+  store.Totals.DayIndex = 2;
+  store.CurrentAreaTag = "SECOND";
+  store.AddConferenceCounts(10, 3, 0);
+  store.AddConferenceCounts(0, 1, 4);
+
+  const ConferenceRecord& second = store.Conferences[1];
+  EXPECT_EQ(store.CurrentConference, 1);
+  EXPECT_EQ(second.Tossed, 10);
+  EXPECT_EQ(second.Forwarded, 4);
+  EXPECT_EQ(second.Extracted, 4);
+  EXPECT_EQ(second.Active, 1);
+  EXPECT_EQ(second.Days[2].DayMsgs, 14);
+  EXPECT_EQ(second.DayExtracted[2], 4);
+  EXPECT_EQ(second.Days[1].DayMsgs, 0);
+  EXPECT_EQ(store.Conferences[0].Active, 0);
+}
+
+TEST_F(ActivityStoreTest, CountsForAnUnknownTagAreDropped) {
+  AddConf(std::string(25, 'A'));
+  const std::vector<std::string> unknown = {"OTHER", std::string(26, 'A'), "a" + std::string(24, 'A')};
+  for (const std::string& tag : unknown) {
+    store.CurrentAreaTag = tag;
+    store.AddConferenceCounts(5, 5, 5);
+    EXPECT_EQ(store.CurrentConference, -1) << tag;
+  }
+  EXPECT_EQ(store.Conferences[0].Tossed, 0);
+  EXPECT_EQ(store.Conferences[0].Active, 0);
+}
+
+TEST_F(ActivityStoreTest, AddConferenceStoresTheLineAndCountsTheKind) {
+  struct Case {
+    std::string_view number;
+    std::string tag;
+    int word_count;
+    std::string_view stored_tag;
+    int link_count;
+  };
+  const std::string long_tag(30, 'T');
+  const std::vector<Case> cases = {
+      {"100", "SOME_ECHO", 7, "SOME_ECHO", 5},
+      {"P", "PASS_AREA", 3, "PASS_AREA", 1},
+      {"12", long_tag, 4, std::string_view(long_tag).substr(0, 25), 2},
+      {"5", "WIDE", 300, "WIDE", 255},
+  };
+  for (const Case& c : cases) AddConf(c.tag, c.number, c.word_count);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const ConferenceRecord& conference = store.Conferences[i];
+    EXPECT_EQ(conference.ConfNumber.view(), cases[i].number);
+    EXPECT_EQ(conference.AreaTag.view(), cases[i].stored_tag);
+    EXPECT_EQ(conference.NodeLinkCount, cases[i].link_count);
+    EXPECT_EQ(conference.Excluded, 0);
+  }
+  EXPECT_EQ(store.CurrentConference, 3);
+  EXPECT_EQ(store.Totals.EchoConfCount, 3);
+  EXPECT_EQ(store.Totals.PassThruConfCount, 1);
+
+  StartScan();  // conferences added after the load are not counted
+  AddConf("LATE", "P");
+  EXPECT_EQ(store.Totals.PassThruConfCount, 1);
+}
+
+TEST_F(ActivityStoreTest, TheConferenceListHoldsAtMost1199Records) {
+  for (std::size_t i = 0; i < kMaxConferences; ++i) AddConf("TAG" + std::to_string(i));
+  store.CurrentAreaTag = "ONE_TOO_MANY";
+  EXPECT_FALSE(store.AddConference(3));
+  EXPECT_EQ(store.Conferences.size(), kMaxConferences);
+}
+
+TEST_F(ActivityStoreTest, SetDayDateDatesTheCurrentSlotOfEveryConference) {
+  AddConf("FIRST");
+  AddConf("SECOND");
+  store.SetDayDate(34000);
+  store.Totals.DayIndex = 32;
+  store.SetDayDate(34040);
+  for (const ConferenceRecord& conference : store.Conferences) {
+    EXPECT_EQ(conference.Days[1].DayDate, 34000);
+    EXPECT_EQ(conference.Days[32].DayDate, 34040);
+    EXPECT_EQ(conference.Days[2].DayDate, 0);
+  }
+}
+
+TEST_F(ActivityStoreTest, FreeConferenceListEmptiesTheList) {
+  AddConf("FIRST");
+  store.FreeConferenceList();
+  EXPECT_TRUE(store.Conferences.empty());
+  EXPECT_EQ(store.CurrentConference, -1);
+  store.CurrentAreaTag = "FIRST";
+  EXPECT_FALSE(store.FindConference());
+}
+
+}  // namespace
+}  // namespace tallix

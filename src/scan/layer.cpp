@@ -1,0 +1,1 @@
+// Keeps the scan layer library non-empty while it grows.

@@ -1,0 +1,39 @@
+#pragma once
+// The one pass over the tosser's activity log: sessions and day slots, packets received per
+// node, messages tossed, extracted and forwarded per conference, netmail, duplicates, toss
+// rates and packets sent, all counted into the activity store.
+
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+namespace tallix {
+
+struct RunContext;
+class ActivityStore;
+class ActivityView;
+class RecvdReports;
+class TextReader;
+
+// A log line keeps at most this many characters; the rest of a longer line is skipped.
+constexpr std::size_t kLogLineLength = 80;
+
+// True when `line` holds `prefix` exactly (case-sensitive) from the 1-based `column` on; a line
+// too short to hold it fails.
+inline bool HasPrefixAt(std::string_view prefix, std::string_view line, int column) {
+  if (column < 1) return false;
+  const std::size_t start = std::size_t(column - 1);
+  if (line.size() < start + prefix.size()) return false;
+  if (prefix.empty()) return true;
+  // The first byte settles almost every line of a log.
+  return line[start] == prefix[0] &&
+         std::memcmp(line.data() + start + 1, prefix.data() + 1, prefix.size() - 1) == 0;
+}
+
+// Reads `log` from its first line to its last into `store`. With /D it queues the RECVD report
+// lines in `recvd`; `view` (null with /Q) is told every value that changes and the meter's
+// position. A read error stops the run with the error box naming the log.
+void ScanLog(RunContext& ctx, ActivityStore& store, TextReader& log, ActivityView* view,
+             RecvdReports& recvd);
+
+}  // namespace tallix

@@ -1,0 +1,957 @@
+#include "scan/log_scanner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/dates.h"
+#include "common/fatal.h"
+#include "common/run_context.h"
+#include "common/text.h"
+#include "platform/text_file.h"
+#include "scan/activity_store.h"
+#include "scan/activity_view.h"
+#include "scan/recvd_report.h"
+
+namespace tallix {
+namespace {
+
+// ---- Stand-ins for the platform -------------------------------------------------------------
+
+class RecordingConsole : public Console {
+ public:
+  void Write(std::string_view text) override { transcript += text; }
+  void WriteLine(std::string_view text) override {
+    transcript += text;
+    transcript += '\n';
+  }
+  void HideCursor() override {}
+  void SetNormalCursor() override {}
+  void Flush() override {}
+  void RestoreTerminal() override {}
+  std::string transcript;
+};
+
+class NoFiles : public FileSystem {
+ public:
+  std::unique_ptr<TextReader> OpenRead(std::string_view, uint16_t& error) override {
+    error = kDosFileNotFound;
+    return nullptr;
+  }
+  std::unique_ptr<TextWriter> Create(std::string_view, uint16_t& error) override {
+    error = kDosAccessDenied;
+    return nullptr;
+  }
+  std::unique_ptr<TextWriter> Append(std::string_view, uint16_t& error) override {
+    error = kDosFileNotFound;
+    return nullptr;
+  }
+  bool FileExists(std::string_view) override { return false; }
+  uint16_t Erase(std::string_view) override { return kDosFileNotFound; }
+  uint16_t Rename(std::string_view, std::string_view) override { return kDosFileNotFound; }
+  std::vector<std::string> List(std::string_view) override { return {}; }
+  char CurrentDrive() override { return 'C'; }
+  std::string CurrentDirectory(char drive) override { return std::string(1, drive) + ":\\QP"; }
+};
+
+class FixedClock : public Clock {
+ public:
+  LocalTime Now() override { return {1994, 2, 1, 9, 0, 0}; }
+};
+
+class NoEnvironment : public Environment {
+ public:
+  std::optional<std::string> Get(std::string_view) override { return std::nullopt; }
+};
+
+// A log held in memory, handed out in blocks of `block_size` bytes; with `fail_at_block` set,
+// that block fails to read.
+class StringLog : public BlockTextReader {
+ public:
+  explicit StringLog(std::string text, std::size_t block_size = 4096, int fail_at_block = -1)
+      : text_(std::move(text)), block_size_(block_size), fail_at_block_(fail_at_block) {}
+  int64_t Size() override { return static_cast<int64_t>(text_.size()); }
+
+ protected:
+  uint16_t NextBlock(std::string_view& block) override {
+    if (blocks_read_++ == fail_at_block_) return kDosReadError;
+    block = std::string_view(text_).substr(std::min(offset_, text_.size()), block_size_);
+    offset_ += block.size();
+    return kDosOk;
+  }
+
+ private:
+  std::string text_;
+  std::size_t block_size_;
+  int fail_at_block_;
+  int blocks_read_ = 0;
+  std::size_t offset_ = 0;
+};
+
+class RecordingView : public ActivityView {
+ public:
+  void Show(ActivityField field, std::string_view text) override {
+    shows.emplace_back(field, std::string(text));
+  }
+  void MeterUpdate(int64_t position) override { meter.push_back(position); }
+
+  // The last text shown in a field, nullopt when it was never shown.
+  std::optional<std::string> Last(ActivityField field) const {
+    for (auto it = shows.rbegin(); it != shows.rend(); ++it) {
+      if (it->first == field) return it->second;
+    }
+    return std::nullopt;
+  }
+  int Count(ActivityField field) const {
+    int count = 0;
+    for (const auto& show : shows) count += show.first == field ? 1 : 0;
+    return count;
+  }
+
+  std::vector<std::pair<ActivityField, std::string>> shows;
+  std::vector<int64_t> meter;
+};
+
+// ---- Log lines ------------------------------------------------------------------------------
+
+// Writes `text` into `line` from the 1-based `column` on, blank-filling any gap.
+std::string& Place(std::string& line, std::size_t column, std::string_view text) {
+  if (line.size() < column - 1 + text.size()) line.resize(column - 1 + text.size(), ' ');
+  line.replace(column - 1, text.size(), text);
+  return line;
+}
+
+std::string RightIn(std::string_view text, std::size_t width) {
+  return std::string(width > text.size() ? width - text.size() : 0, ' ') + std::string(text);
+}
+
+std::string Start(std::string_view date, std::string_view time = "10:15:30") {
+  return "Start Time:  " + std::string(time) + "  " + std::string(date);
+}
+std::string Packet(std::string_view name, std::string_view size) {
+  return "!  Processing: " + std::string(name) + " - " + std::string(size) + " bytes";
+}
+std::string From(std::string_view from, std::string_view to = "1:100/0") {
+  return "!  From: " + std::string(from) + " - To: " + std::string(to);
+}
+std::string Duplicates(std::string_view count) {
+  return "#  " + std::string(count) + " duplicate messages deleted";
+}
+const std::string kImported = "#  Imported netmail message to 1:100/0";
+std::string PacketConf(std::string_view tag, std::string_view tossed, std::string_view forwarded) {
+  std::string line = "#    Conf: ";
+  Place(line, 12, tag);
+  Place(line, 37, "    msgs:");
+  Place(line, 46, RightIn(tossed, 6));
+  Place(line, 53, "fwd msgs: ");
+  Place(line, 63, RightIn(forwarded, 6));
+  return Place(line, 69, " 0:00:01");
+}
+std::string ScanConf(std::string_view tag, std::string_view extracted,
+                     std::string_view forwarded) {
+  std::string line = "#    Conf: ";
+  Place(line, 12, tag);
+  Place(line, 40, "extract:");
+  Place(line, 49, RightIn(extracted, 4));
+  Place(line, 54, "forward:");
+  Place(line, 63, RightIn(forwarded, 4));
+  return Place(line, 67, " done");
+}
+std::string Toss(std::string_view rate) {
+  return "%    Toss: 00:00:05 (" + std::string(rate) + "/min)";
+}
+// "mail for" at column 11; the address is the 5th blank word.
+std::string MailFor(std::string_view address, std::string_view bytes) {
+  return "* Packet  mail for " + std::string(address) + " (" + std::string(bytes) + " bytes)";
+}
+const std::string kNetmailScan = "!  Scanning NETMAIL area";
+const std::string kExtracting = "#  Extracting messages from NETMAIL";
+std::string Extracted(std::string_view count) {
+  return "#  " + std::string(count) + " messages were extracted";
+}
+const std::string kNoise = "   Tosser idle, nothing to do";
+
+// The date of the n-th day counted from 01/01/1993, as the log writes it.
+std::string Date(int day_of_1993) {
+  const DateParts parts =
+      SplitDayNumber(static_cast<DayNumber>(DayNumberOf(1, 1, 1993) + day_of_1993 - 1));
+  return PadLeftWith(LongToText(parts.month), '0', 2) + "/" +
+         PadLeftWith(LongToText(parts.day), '0', 2) + "/" + LongToText(parts.year);
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// ---- Fixture --------------------------------------------------------------------------------
+
+// The run state of one scan: a board with two echo conferences and two regular nodes, as the
+// area-list load leaves it.
+struct Board {
+  explicit Board(bool with_area_list = true) {
+    ctx.options.LogFileName = "QP.LOG";
+    if (!with_area_list) return;
+    AddConference("ECHO1", {"1:100/1", "1:2345/6789.12"});
+    AddConference("ECHO2", {"1:100/1"});
+  }
+  Board(const Board&) = delete;
+  Board& operator=(const Board&) = delete;
+
+  void AddConference(std::string_view tag, const std::vector<std::string>& nodes) {
+    store.CurrentAreaTag = tag;
+    store.CurrentConfNumber = "1";
+    ASSERT_TRUE(store.AddConference(static_cast<int>(nodes.size()) + 2));
+    for (const auto& node : nodes) {
+      store.CurrentNodeAddress = node;
+      const AddNodeResult result = store.AddNode(false);
+      ASSERT_TRUE(result == AddNodeResult::kCreatedRegular || result == AddNodeResult::kFound);
+    }
+  }
+
+  void ScanText(std::string text, ActivityView* view = nullptr, std::size_t block_size = 4096) {
+    StringLog log(std::move(text), block_size);
+    RecvdReports recvd(ctx);
+    ScanLog(ctx, store, log, view, recvd);
+  }
+  void Scan(const std::vector<std::string>& lines, ActivityView* view = nullptr) {
+    ScanText(Join(lines), view);
+  }
+
+  // The slot holding `address`, 0 when the table has none.
+  int SlotOf(std::string_view address) const {
+    for (int slot = 1; slot <= kNodeSlots; ++slot) {
+      if (store.Nodes[slot].Address == address) return slot;
+    }
+    return 0;
+  }
+  const NodeRecord& Node(std::string_view address) const {
+    const int slot = SlotOf(address);
+    EXPECT_NE(slot, 0) << address;
+    return store.Nodes[slot];
+  }
+  const ConferenceRecord& Conf(std::string_view tag) const {
+    for (const auto& conference : store.Conferences) {
+      if (conference.AreaTag == tag) return conference;
+    }
+    ADD_FAILURE() << tag;
+    return store.Conferences.front();
+  }
+
+  RecordingConsole console;
+  NoFiles fs;
+  FixedClock clock;
+  NoEnvironment env;
+  RunContext ctx{console, fs, clock, env};
+  ActivityStore store;
+};
+
+class LogScannerTest : public ::testing::Test, public Board {};
+
+const DayNumber kMar15 = DayNumberOf(15, 3, 1993);
+
+TEST(HasPrefixAtTest, ComparesTheBytesFromTheColumnOn) {
+  struct Case {
+    std::string_view prefix, line;
+    int column;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"Start Time:", "Start Time:  10:15:30  03/15/1993", 1, true},
+      {"Start Time:", "Start Time:", 1, true},          // exactly as long as the prefix
+      {"Start Time:", "Start Time", 1, false},          // too short to hold it
+      {"Start Time:", "start time:  10:15:30", 1, false},  // case matters
+      {"Start Time:", " Start Time:", 1, false},
+      {"mail for", "* Packet  mail for 1:2/3", 11, true},
+      {"mail for", "* Packet mail for 1:2/3", 11, false},
+      {"mail for", "short", 11, false},
+      {"!  From:", "!  Fro", 1, false},
+      {"#", "", 1, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HasPrefixAt(c.prefix, c.line, c.column), c.expected)
+        << '"' << c.prefix << "\" in \"" << c.line << "\" at " << c.column;
+  }
+}
+
+// ---- Each line shape and what it changes ----------------------------------------------------
+
+struct ShapeCase {
+  const char* name;
+  std::vector<std::string> lines;
+  bool detail_reports;
+  std::function<void(const Board&, const ActivityStore&)> check;
+};
+
+TEST_F(LogScannerTest, EachShapeChangesItsCounts) {
+  const std::vector<ShapeCase> cases = {
+      {"session start", {Start("03/15/1993", "10:15:30")}, false,
+       [](const Board&, const ActivityStore& s) {
+         EXPECT_EQ(s.Totals.SessionCount, 1);
+         EXPECT_EQ(s.Totals.FirstStartDate, "03/15/1993");
+         EXPECT_EQ(s.Totals.FirstStartTime, "10:15:30");
+         EXPECT_EQ(s.Totals.LastStartDate, "03/15/1993");
+         EXPECT_EQ(s.Totals.LastStartTime, "10:15:30");
+         EXPECT_EQ(s.Totals.CurrentDayDate, "03/15/1993");
+         EXPECT_FALSE(s.Totals.AwaitingFirstSession);
+         EXPECT_EQ(s.Totals.DayIndex, 1);
+         EXPECT_EQ(s.Conferences[0].Days[1].DayDate, kMar15);
+         EXPECT_EQ(s.Conferences[1].Days[1].DayDate, kMar15);
+       }},
+      {"later session keeps the first",
+       {Start("03/15/1993", "10:15:30"), Start("03/15/1993", "22:00:01")}, false,
+       [](const Board&, const ActivityStore& s) {
+         EXPECT_EQ(s.Totals.SessionCount, 2);
+         EXPECT_EQ(s.Totals.FirstStartTime, "10:15:30");
+         EXPECT_EQ(s.Totals.LastStartTime, "22:00:01");
+         EXPECT_EQ(s.Totals.DayIndex, 1);  // two sessions on one day
+       }},
+      {"extract count", {Start("03/15/1993"), kNetmailScan, kExtracting, Extracted("3")}, false,
+       [](const Board&, const ActivityStore& s) {
+         EXPECT_EQ(s.Totals.NetmailExtractedTotal, 3);
+       }},
+      {"extract count cut to 8 characters",
+       {Start("03/15/1993"), kNetmailScan, kExtracting, Extracted("123456789")}, false,
+       [](const Board&, const ActivityStore& s) {
+         EXPECT_EQ(s.Totals.NetmailExtractedTotal, 12345678);
+       }},
+      {"scan Conf lines",
+       {Start("03/15/1993"), kNetmailScan, kExtracting, Extracted("9"),
+        ScanConf("ECHO1", "4", "2"), ScanConf("ECHO2", "1", "0")},
+       false,
+       [](const Board& t, const ActivityStore& s) {
+         EXPECT_EQ(s.Totals.EchoExtractedTotal, 5);
+         EXPECT_EQ(s.Totals.EchoForwardedTotal, 2);
+         const ConferenceRecord& echo1 = t.Conf("ECHO1");
+         EXPECT_EQ(echo1.Extracted, 4);
+         EXPECT_EQ(echo1.Forwarded, 2);
+         EXPECT_EQ(echo1.Tossed, 0);
+         EXPECT_EQ(echo1.Active, 1);
+         EXPECT_EQ(echo1.Days[1].DayMsgs, 4);
+         EXPECT_EQ(echo1.DayExtracted[1], 4);
+         EXPECT_EQ(t.Conf("ECHO2").Extracted, 1);
+       }},
+      {"scan Conf lines without an extract block",
+       {Start("03/15/1993"), kNetmailScan, ScanConf("ECHO1", "4", "2")}, false,
+       [](const Board& t, const ActivityStore& s) {
+         EXPECT_EQ(s.Totals.EchoExtractedTotal, 4);
+         EXPECT_EQ(t.Conf("ECHO1").Extracted, 4);
+       }},
+      {"scan Conf line for an unknown tag counts only in the totals",
+       {Start("03/15/1993"), kNetmailScan, ScanConf("NOSUCH", "4", "2")}, false,
+       [](const Board& t, const ActivityStore& s) {
+         EXPECT_EQ(s.Totals.EchoExtractedTotal, 4);
+         EXPECT_EQ(s.Totals.EchoForwardedTotal, 2);
+         EXPECT_EQ(t.Conf("ECHO1").Active, 0);
+       }},
+      {"packet", {Start("03/15/1993"), Packet("0000FFFE.PKT", "12345")}, false,
+       [](const Board&, const ActivityStore& s) {
+         EXPECT_EQ(s.Totals.PktsRcvdTotal, 1);
+         EXPECT_EQ(s.Totals.BytesRcvdTotal, 12345);
+         EXPECT_EQ(s.Totals.NodeCount, 2);  // no origin, no node
+       }},
+      {"packet origin of a regular node",
+       {Start("03/15/1993"), Packet("A.PKT", "1000"), From("1:100/1")}, false,
+       [](const Board& t, const ActivityStore&) {
+         const NodeRecord& node = t.Node("1:100/1");
+         EXPECT_EQ(node.PktsRcvd, 1);
+         EXPECT_EQ(node.BytesRcvd, 1000);
+         EXPECT_EQ(node.DayPkts, 1);
+         EXPECT_EQ(node.DayBytes, 0);  // only with /D
+       }},
+      {"packet origin of a new node makes a visiting node",
+       {Start("03/15/1993"), Packet("A.PKT", "1000"), From("2:200/2")}, false,
+       [](const Board& t, const ActivityStore& s) {
+         EXPECT_EQ(t.SlotOf("2:200/2"), 3);
+         const NodeRecord& node = t.Node("2:200/2");
+         EXPECT_EQ(node.Visiting, 1);
+         EXPECT_EQ(node.PktsRcvd, 1);
+         EXPECT_EQ(node.BytesRcvd, 1000);
+         EXPECT_EQ(s.Totals.NodeCount, 3);
+         EXPECT_EQ(s.Totals.RegularNodeCount, 2);
+       }},
+      {"duplicates",
+       {Start("03/15/1993"), Packet("A.PKT", "1000"), From("1:100/1"), Duplicates("7")}, false,
+       [](const Board&, const ActivityStore& s) {
+         EXPECT_EQ(s.Totals.DuplicatesTotal, 7);
+       }},
+      {"imported netmail, one per line",
+       {Start("03/15/1993"), Packet("A.PKT", "1000"), From("1:100/1"), Duplicates("1"),
+        kImported, kImported},
+       false,
+       [](const Board&, const ActivityStore& s) {
+         EXPECT_EQ(s.Totals.NetmailImportedTotal, 2);
+         EXPECT_EQ(s.Totals.DuplicatesTotal, 1);
+       }},
+      {"packet Conf lines",
+       {Start("03/15/1993"), Packet("A.PKT", "1000"), From("1:100/1"),
+        PacketConf("ECHO1", "12", "3"), PacketConf("ECHO2", "5", "0")},
+       false,
+       [](const Board& t, const ActivityStore& s) {
+         EXPECT_EQ(s.Totals.EchoTossedTotal, 17);
+         EXPECT_EQ(s.Totals.EchoForwardedTotal, 3);
+         const ConferenceRecord& echo1 = t.Conf("ECHO1");
+         EXPECT_EQ(echo1.Tossed, 12);
+         EXPECT_EQ(echo1.Forwarded, 3);
+         EXPECT_EQ(echo1.Extracted, 0);
+         EXPECT_EQ(echo1.Active, 1);
+         EXPECT_EQ(echo1.Days[1].DayMsgs, 12);
+         EXPECT_EQ(echo1.DayExtracted[1], 0);
+         EXPECT_EQ(t.Conf("ECHO2").Tossed, 5);
+         EXPECT_EQ(t.Node("1:100/1").DayTossed, 0);  // only with /D
+       }},
+      {"packet Conf lines with /D add to the origin node's day",
+       {Start("03/15/1993"), Packet("A.PKT", "1000"), From("1:100/1"),
+        PacketConf("ECHO1", "12", "3"), PacketConf("ECHO2", "5", "0")},
+       true,
+       [](const Board& t, const ActivityStore&) {
+         const NodeRecord& node = t.Node("1:100/1");
+         EXPECT_EQ(node.DayPkts, 1);
+         EXPECT_EQ(node.DayBytes, 1000);
+         EXPECT_EQ(node.DayTossed, 17);
+         EXPECT_EQ(node.BytesRcvd, 1000);  // the packet is counted once
+         EXPECT_EQ(node.PktsRcvd, 1);
+       }},
+      {"toss rate",
+       {Start("03/15/1993"), Packet("A.PKT", "1000"), From("1:100/1"),
+        PacketConf("ECHO1", "12", "3"), Toss("12.5"), Packet("B.PKT", "10"), Toss("7.5")},
+       false,
+       [](const Board&, const ActivityStore& s) {
+         EXPECT_EQ(s.Totals.TossRateSamples, 2);
+         EXPECT_DOUBLE_EQ(s.Totals.TossRateSum, 20.0);
+         EXPECT_DOUBLE_EQ(s.Totals.TossRateAverage, 10.0);
+       }},
+      {"mail sent",
+       {Start("03/15/1993"), MailFor("1:100/1", "500"), MailFor("3:300/3", "70")}, false,
+       [](const Board& t, const ActivityStore& s) {
+         EXPECT_EQ(s.Totals.PktsSentTotal, 2);
+         EXPECT_EQ(s.Totals.BytesSentTotal, 570);
+         const NodeRecord& regular = t.Node("1:100/1");
+         EXPECT_EQ(regular.PktsSent, 1);
+         EXPECT_EQ(regular.BytesSent, 500);
+         EXPECT_EQ(regular.DayBytesSent[1], 500);
+         const NodeRecord& visiting = t.Node("3:300/3");
+         EXPECT_EQ(visiting.Visiting, 1);
+         EXPECT_EQ(visiting.PktsSent, 1);
+         EXPECT_EQ(visiting.DayBytesSent[1], 70);
+       }},
+      {"mail sent on the second day goes to slot 2",
+       {Start("03/15/1993"), Start("03/16/1993"), MailFor("1:100/1", "500")}, false,
+       [](const Board& t, const ActivityStore&) {
+         const NodeRecord& node = t.Node("1:100/1");
+         EXPECT_EQ(node.DayBytesSent[1], 0);
+         EXPECT_EQ(node.DayBytesSent[2], 500);
+       }},
+      {"session beginning a new day with /D clears the day counters",
+       {Start("03/15/1993"), Packet("A.PKT", "1000"), From("1:100/1"),
+        PacketConf("ECHO1", "12", "3"), Start("03/16/1993")},
+       true,
+       [](const Board& t, const ActivityStore&) {
+         const NodeRecord& node = t.Node("1:100/1");
+         EXPECT_EQ(node.DayPkts, 0);
+         EXPECT_EQ(node.DayBytes, 0);
+         EXPECT_EQ(node.DayTossed, 0);
+         EXPECT_EQ(node.PktsRcvd, 1);
+       }},
+      {"other lines are read and ignored",
+       {kNoise, Start("03/15/1993"), kNoise, "", "#    Conf: ECHO1", kImported, Duplicates("4"),
+        Toss("9.0"), "          mail"},
+       false,
+       [](const Board& t, const ActivityStore& s) {
+         EXPECT_EQ(s.Totals.SessionCount, 1);
+         EXPECT_EQ(s.Totals.EchoTossedTotal, 0);
+         EXPECT_EQ(s.Totals.NetmailImportedTotal, 0);
+         EXPECT_EQ(s.Totals.DuplicatesTotal, 0);
+         EXPECT_EQ(s.Totals.TossRateSamples, 0);
+         EXPECT_EQ(s.Totals.PktsSentTotal, 0);
+         EXPECT_EQ(t.Conf("ECHO1").Active, 0);
+       }},
+  };
+  for (const ShapeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Board fresh;
+    fresh.ctx.options.ReceivedReports = c.detail_reports;
+    fresh.Scan(c.lines);
+    c.check(fresh, fresh.store);
+  }
+}
+
+TEST_F(LogScannerTest, EmptyLogCountsNothing) {
+  RecordingView view;
+  ScanText("", &view);
+  EXPECT_EQ(store.Totals.SessionCount, 0);
+  EXPECT_TRUE(store.Totals.AwaitingFirstSession);
+  EXPECT_EQ(store.Totals.CurrentDayDate, "01/01/80");
+  EXPECT_TRUE(view.shows.empty());
+  EXPECT_EQ(view.meter, std::vector<int64_t>{0});
+}
+
+// ---- Day slots ------------------------------------------------------------------------------
+
+// One session a day for `days` days from 01/01/1993, each tossing `day` messages into ECHO1.
+std::vector<std::string> DailyLog(int days) {
+  std::vector<std::string> lines;
+  for (int day = 1; day <= days; ++day) {
+    lines.push_back(Start(Date(day)));
+    lines.push_back(Packet("A.PKT", "100"));
+    lines.push_back(From("1:100/1"));
+    lines.push_back(PacketConf("ECHO1", std::to_string(day), "0"));
+  }
+  return lines;
+}
+
+TEST_F(LogScannerTest, DaySlotsFollowTheDistinctDays) {
+  struct Case {
+    int days;
+    uint16_t day_index;
+    bool more_than_31;
+  };
+  for (const Case& c : {Case{1, 1, false}, Case{31, 31, false}, Case{32, 32, true},
+                        Case{33, 32, true}}) {
+    SCOPED_TRACE(c.days);
+    Board fresh;
+    fresh.Scan(DailyLog(c.days));
+    EXPECT_EQ(fresh.store.Totals.DayIndex, c.day_index);
+    EXPECT_EQ(fresh.store.Totals.MoreThan31Days, c.more_than_31);
+    EXPECT_EQ(fresh.store.Totals.CurrentDayDate, Date(c.days));
+    EXPECT_EQ(fresh.store.Totals.SessionCount, c.days);
+  }
+}
+
+TEST_F(LogScannerTest, FortyDaysPutDays32To40IntoSlot32) {
+  Scan(DailyLog(40));
+  const ConferenceRecord& echo1 = Conf("ECHO1");
+  for (int slot = 1; slot <= 31; ++slot) {
+    EXPECT_EQ(echo1.Days[slot].DayMsgs, slot) << slot;
+    EXPECT_EQ(echo1.Days[slot].DayDate, DayNumberOf(1, 1, 1993) + slot - 1) << slot;
+  }
+  EXPECT_EQ(echo1.Days[32].DayMsgs, 32 + 33 + 34 + 35 + 36 + 37 + 38 + 39 + 40);
+  EXPECT_EQ(echo1.Days[32].DayDate, DayNumberOf(9, 2, 1993));  // day 40
+  EXPECT_EQ(Conf("ECHO2").Days[32].DayDate, DayNumberOf(9, 2, 1993));
+  EXPECT_EQ(store.Totals.DayIndex, 32);
+  EXPECT_TRUE(store.Totals.MoreThan31Days);
+}
+
+TEST_F(LogScannerTest, DayChangesByCalendarDate) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> dates;
+    uint16_t day_index;
+    std::string current_day;
+  };
+  const std::vector<Case> cases = {
+      {"two sessions on one day", {"03/15/1993", "03/15/1993"}, 1, "03/15/1993"},
+      {"across the year end", {"12/30/1993", "01/03/1994"}, 2, "01/03/1994"},
+      {"first session on 01/01/1993 begins day 1", {"01/01/1993"}, 1, "01/01/1993"},
+      {"then a later day is day 2", {"01/01/1993", "01/02/1993"}, 2, "01/02/1993"},
+      {"a clock set back begins no day", {"03/15/1993", "03/14/1993", "03/15/1993"}, 1,
+       "03/15/1993"},
+      // Texts that are no dates fall back to comparing the texts.
+      {"no date, greater as text", {"03/15/1993", "xx/yy/zzzz"}, 2, "xx/yy/zzzz"},
+      {"valid date after no date, smaller as text", {"03/15/1993", "xx/yy/zzzz", "12/31/1993"},
+       2, "xx/yy/zzzz"},
+      {"date text smaller than no date", {"13/45/1993", "03/15/1993"}, 1, "13/45/1993"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Board fresh;
+    std::vector<std::string> lines;
+    for (const auto& date : c.dates) lines.push_back(Start(date));
+    fresh.Scan(lines);
+    EXPECT_EQ(fresh.store.Totals.DayIndex, c.day_index);
+    EXPECT_EQ(fresh.store.Totals.CurrentDayDate, c.current_day);
+    EXPECT_EQ(fresh.store.Totals.FirstStartDate, c.dates.front());
+    EXPECT_EQ(fresh.store.Totals.SessionCount, c.dates.size());
+  }
+}
+
+TEST_F(LogScannerTest, NewYearSessionCountsIntoItsOwnSlot) {
+  Scan({Start("12/30/1993"), Packet("A.PKT", "1"), PacketConf("ECHO1", "4", "0"),
+        Start("01/03/1994"), Packet("B.PKT", "1"), PacketConf("ECHO1", "6", "0")});
+  const ConferenceRecord& echo1 = Conf("ECHO1");
+  EXPECT_EQ(echo1.Days[1].DayMsgs, 4);
+  EXPECT_EQ(echo1.Days[2].DayMsgs, 6);
+  EXPECT_EQ(echo1.Days[1].DayDate, DayNumberOf(30, 12, 1993));
+  EXPECT_EQ(echo1.Days[2].DayDate, DayNumberOf(3, 1, 1994));
+}
+
+// ---- No line is lost ------------------------------------------------------------------------
+
+TEST_F(LogScannerTest, LineWhereAHandlerStoppedIsTestedFromTheFirstShape) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    int32_t packets;
+    uint16_t sessions;
+    int32_t sent;
+  };
+  const std::string conf = PacketConf("ECHO1", "2", "0");
+  const std::vector<Case> cases = {
+      {"packet after a Conf line",
+       {Start("03/15/1993"), Packet("A.PKT", "10"), From("1:100/1"), conf, Packet("B.PKT", "20"),
+        From("1:100/1")},
+       2, 1, 0},
+      {"packet after a toss line",
+       {Start("03/15/1993"), Packet("A.PKT", "10"), From("1:100/1"), conf, Toss("5.0"),
+        Packet("B.PKT", "20"), From("1:100/1")},
+       2, 1, 0},
+      {"packet right after a packet line",
+       {Start("03/15/1993"), Packet("A.PKT", "10"), Packet("B.PKT", "20"), From("1:100/1")}, 2,
+       1, 0},
+      {"session after a Conf line",
+       {Start("03/15/1993"), Packet("A.PKT", "10"), From("1:100/1"), conf, Start("03/15/1993")},
+       1, 2, 0},
+      {"session after a toss line",
+       {Start("03/15/1993"), Packet("A.PKT", "10"), From("1:100/1"), conf, Toss("5.0"),
+        Start("03/15/1993")},
+       1, 2, 0},
+      {"session after an origin line", {Start("03/15/1993"), Packet("A.PKT", "10"),
+        From("1:100/1"), Start("03/15/1993")}, 1, 2, 0},
+      {"NETMAIL scan after a Conf line, then mail for",
+       {Start("03/15/1993"), Packet("A.PKT", "10"), From("1:100/1"), conf, kNetmailScan,
+        ScanConf("ECHO1", "1", "0"), MailFor("1:100/1", "9"), Packet("B.PKT", "20")},
+       2, 1, 1},
+      {"mail for after a toss line",
+       {Start("03/15/1993"), Packet("A.PKT", "10"), Toss("5.0"), MailFor("1:100/1", "9"),
+        Start("03/15/1993")},
+       1, 2, 1},
+      {"packet after mail for", {Start("03/15/1993"), MailFor("1:100/1", "9"),
+        Packet("A.PKT", "10")}, 1, 1, 1},
+      {"a final session line counts",
+       {Start("03/15/1993"), kNoise, Start("03/16/1993")}, 0, 2, 0},
+      {"a final packet line counts", {Start("03/15/1993"), Packet("A.PKT", "10")}, 1, 1, 0},
+      {"a log of one session line", {Start("03/15/1993")}, 0, 1, 0},
+      {"a final mail for line counts",
+       {Start("03/15/1993"), MailFor("1:100/1", "9"), MailFor("1:100/1", "9")}, 0, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Board fresh;
+    fresh.Scan(c.lines);
+    EXPECT_EQ(fresh.store.Totals.PktsRcvdTotal, c.packets);
+    EXPECT_EQ(fresh.store.Totals.SessionCount, c.sessions);
+    EXPECT_EQ(fresh.store.Totals.PktsSentTotal, c.sent);
+  }
+}
+
+TEST_F(LogScannerTest, OptionalPacketStepsTakeOnlyLinesOfTheirShape) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> after_packet;
+    int32_t duplicates, imported, tossed;
+    int32_t samples;
+    uint16_t origin_packets;
+  };
+  const std::string conf = PacketConf("ECHO1", "6", "0");
+  const std::vector<Case> cases = {
+      {"duplicates without origin", {Duplicates("3"), kImported, conf, Toss("5.0")}, 3, 1, 6, 1,
+       0},
+      {"imported without origin or duplicates", {kImported, conf}, 0, 1, 6, 0, 0},
+      {"Conf right after the packet", {conf, Toss("5.0")}, 0, 0, 6, 1, 0},
+      {"toss right after the packet", {Toss("5.0")}, 0, 0, 0, 1, 0},
+      {"toss right after the origin", {From("1:100/1"), Toss("5.0")}, 0, 0, 0, 1, 1},
+      {"noise after the packet ends it", {kNoise, Duplicates("3"), conf, Toss("5.0")}, 0, 0, 0, 0,
+       0},
+      {"everything in order",
+       {From("1:100/1"), Duplicates("3"), kImported, kImported, conf, conf, Toss("5.0")}, 3, 2,
+       12, 1, 1},
+      // Each loop counts a last line that has its prefix.
+      {"Conf as the last line", {From("1:100/1"), conf}, 0, 0, 6, 0, 1},
+      {"Imported as the last line", {From("1:100/1"), kImported}, 0, 1, 0, 0, 1},
+      {"duplicates as the last line", {From("1:100/1"), Duplicates("2")}, 2, 0, 0, 0, 1},
+      {"toss as the last line", {conf, Toss("5.0")}, 0, 0, 6, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Board fresh;
+    std::vector<std::string> lines = {Start("03/15/1993"), Packet("A.PKT", "10")};
+    lines.insert(lines.end(), c.after_packet.begin(), c.after_packet.end());
+    fresh.Scan(lines);
+    const ActivityTotals& t = fresh.store.Totals;
+    EXPECT_EQ(t.PktsRcvdTotal, 1);
+    EXPECT_EQ(t.DuplicatesTotal, c.duplicates);
+    EXPECT_EQ(t.NetmailImportedTotal, c.imported);
+    EXPECT_EQ(t.EchoTossedTotal, c.tossed);
+    EXPECT_EQ(t.TossRateSamples, c.samples);
+    EXPECT_EQ(fresh.Node("1:100/1").PktsRcvd, c.origin_packets);
+  }
+}
+
+TEST_F(LogScannerTest, ExtractBlockWithoutExtractedLineEndsAtTheNextShapedLine) {
+  struct Case {
+    const char* name;
+    std::string shaped;
+    std::function<void(const ActivityStore&)> check;
+  };
+  const std::vector<Case> cases = {
+      {"session", Start("03/16/1993"),
+       [](const ActivityStore& s) {
+         EXPECT_EQ(s.Totals.SessionCount, 2);
+         EXPECT_EQ(s.Totals.DayIndex, 2);
+       }},
+      {"NETMAIL scan", kNetmailScan,
+       [](const ActivityStore& s) { EXPECT_EQ(s.Totals.EchoExtractedTotal, 0); }},
+      {"packet", Packet("A.PKT", "10"),
+       [](const ActivityStore& s) { EXPECT_EQ(s.Totals.PktsRcvdTotal, 1); }},
+      {"mail for", MailFor("1:100/1", "40"),
+       [](const ActivityStore& s) { EXPECT_EQ(s.Totals.BytesSentTotal, 40 + 7); }},
+      {"scan Conf line", ScanConf("ECHO1", "5", "1"),
+       [](const ActivityStore& s) {
+         EXPECT_EQ(s.Totals.EchoExtractedTotal, 5);
+         EXPECT_EQ(s.Conferences[0].Extracted, 5);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Board fresh;
+    // The lines after the shaped one are counted too: nothing is swallowed.
+    fresh.Scan({Start("03/15/1993"), kNetmailScan, kExtracting, kNoise, c.shaped,
+                MailFor("2:200/2", "7"), Extracted("99")});
+    c.check(fresh.store);
+    EXPECT_EQ(fresh.store.Totals.NetmailExtractedTotal, 0);
+    EXPECT_EQ(fresh.Node("2:200/2").BytesSent, 7);
+  }
+}
+
+TEST_F(LogScannerTest, ExtractBlockEndsAtItsExtractedLine) {
+  Scan({Start("03/15/1993"), kNetmailScan, kExtracting, kNoise, Extracted("4"), Extracted("50"),
+        ScanConf("ECHO1", "3", "0")});
+  EXPECT_EQ(store.Totals.NetmailExtractedTotal, 4);
+  // The Conf line is not right after the block, so it belongs to no scan.
+  EXPECT_EQ(store.Totals.EchoExtractedTotal, 0);
+}
+
+// ---- Node crediting -------------------------------------------------------------------------
+
+TEST_F(LogScannerTest, PacketWithoutOriginCreditsNoNode) {
+  ctx.options.ReceivedReports = true;
+  Scan({Start("03/15/1993"), Packet("A.PKT", "100"), From("1:100/1"),
+        PacketConf("ECHO1", "3", "0"), MailFor("3:300/3", "50"), Packet("B.PKT", "700"),
+        PacketConf("ECHO1", "9", "0")});
+  const NodeRecord& origin = Node("1:100/1");
+  EXPECT_EQ(origin.PktsRcvd, 1);
+  EXPECT_EQ(origin.BytesRcvd, 100);
+  EXPECT_EQ(origin.DayPkts, 1);
+  EXPECT_EQ(origin.DayBytes, 100);
+  EXPECT_EQ(origin.DayTossed, 3);
+  const NodeRecord& named_last = Node("3:300/3");
+  EXPECT_EQ(named_last.PktsRcvd, 0);
+  EXPECT_EQ(named_last.DayBytes, 0);
+  EXPECT_EQ(named_last.DayTossed, 0);
+  EXPECT_EQ(store.Totals.PktsRcvdTotal, 2);
+  EXPECT_EQ(store.Totals.BytesRcvdTotal, 800);
+  EXPECT_EQ(store.Totals.EchoTossedTotal, 12);
+  EXPECT_EQ(store.Totals.NodeCount, 3);
+}
+
+TEST_F(LogScannerTest, LongFromAddressCreditsItsOwnNode) {
+  ctx.options.ReceivedReports = true;
+  Scan({Start("03/15/1993"), Packet("A.PKT", "100"), From("1:2345/6789.12", "1:100/0"),
+        PacketConf("ECHO1", "3", "0")});
+  const NodeRecord& node = Node("1:2345/6789.12");
+  EXPECT_EQ(node.Visiting, 0);
+  EXPECT_EQ(node.PktsRcvd, 1);
+  EXPECT_EQ(node.DayTossed, 3);
+  EXPECT_EQ(SlotOf("1:2345/6789."), 0);
+  EXPECT_EQ(store.Totals.NodeCount, 2);
+}
+
+TEST_F(LogScannerTest, AddressesAreKeptTo25Characters) {
+  const std::string long_address = "1:2345/6789.12345678901234567";  // 29 characters
+  Scan({Start("03/15/1993"), Packet("A.PKT", "100"), From(long_address),
+        MailFor(long_address, "5")});
+  const NodeRecord& node = Node(long_address.substr(0, 25));
+  EXPECT_EQ(node.PktsRcvd, 1);
+  EXPECT_EQ(node.PktsSent, 1);
+  EXPECT_EQ(store.Totals.NodeCount, 3);
+}
+
+TEST_F(LogScannerTest, EmptyNodeAddressCreditsNoNode) {
+  Scan({Start("03/15/1993"), "* Packet  mail for", Packet("A.PKT", "100"), "!  From:",
+        Duplicates("2"), MailFor("3:300/3", "5")});
+  EXPECT_EQ(store.Totals.PktsSentTotal, 2);
+  EXPECT_EQ(store.Totals.PktsRcvdTotal, 1);
+  EXPECT_EQ(store.Totals.DuplicatesTotal, 2);  // the origin line was still taken
+  EXPECT_EQ(store.Totals.NodeCount, 3);
+  EXPECT_EQ(SlotOf(""), 4);  // the next free slot stays free
+  EXPECT_EQ(SlotOf("3:300/3"), 3);
+}
+
+TEST_F(LogScannerTest, SeventySixthNodeInTheLogIsDropped) {
+  Board full(false);
+  full.store.CurrentAreaTag = "ECHO1";
+  full.store.CurrentConfNumber = "1";
+  ASSERT_TRUE(full.store.AddConference(77));
+  for (int n = 1; n <= kNodeSlots; ++n) {
+    full.store.CurrentNodeAddress = "1:1/" + std::to_string(n);
+    ASSERT_EQ(full.store.AddNode(false), AddNodeResult::kCreatedRegular);
+  }
+  full.Scan({Start("03/15/1993"), Packet("A.PKT", "100"), From("9:9/9"),
+             MailFor("9:9/9", "50"), MailFor("1:1/75", "8")});
+  EXPECT_EQ(full.SlotOf("9:9/9"), 0);
+  EXPECT_EQ(full.store.Totals.NodeCount, 75);
+  EXPECT_EQ(full.store.Totals.PktsRcvdTotal, 1);
+  EXPECT_EQ(full.store.Totals.BytesSentTotal, 58);
+  EXPECT_EQ(full.store.Nodes[75].BytesSent, 8);
+}
+
+// ---- Numbers --------------------------------------------------------------------------------
+
+TEST_F(LogScannerTest, CountersWrapAtTheirWidths) {
+  Scan({Start("03/15/1993"), Packet("A.PKT", "1"), PacketConf("ECHO1", "65535", "65535"),
+        PacketConf("ECHO1", "1", "2"), kNetmailScan, ScanConf("ECHO2", "200", "0"),
+        ScanConf("ECHO2", "100", "0")});
+  const ConferenceRecord& echo1 = Conf("ECHO1");
+  EXPECT_EQ(echo1.Tossed, 0);
+  EXPECT_EQ(echo1.Forwarded, 1);
+  EXPECT_EQ(echo1.Days[1].DayMsgs, 0);
+  EXPECT_EQ(store.Totals.EchoTossedTotal, 65536);  // a long
+  const ConferenceRecord& echo2 = Conf("ECHO2");
+  EXPECT_EQ(echo2.Extracted, 300);
+  EXPECT_EQ(echo2.DayExtracted[1], 300 - 256);
+}
+
+TEST_F(LogScannerTest, NumberFieldsThatDoNotReadCountAsZero) {
+  Scan({Start("03/15/1993"), Packet("A.PKT", "12x4"), From("1:100/1"),
+        Duplicates("many"), PacketConf("ECHO1", "4-", "-"), Toss("fast"),
+        MailFor("1:100/1", "?"), Packet("B.PKT", "  77")});
+  const ActivityTotals& t = store.Totals;
+  EXPECT_EQ(t.BytesRcvdTotal, 77);  // only the clean second size
+  EXPECT_EQ(Node("1:100/1").BytesRcvd, 0);
+  EXPECT_EQ(t.DuplicatesTotal, 0);
+  EXPECT_EQ(t.EchoTossedTotal, 0);
+  EXPECT_EQ(t.EchoForwardedTotal, 0);
+  EXPECT_EQ(t.TossRateSamples, 0);
+  EXPECT_DOUBLE_EQ(t.TossRateSum, 0);
+  EXPECT_EQ(t.BytesSentTotal, 0);
+  EXPECT_EQ(t.PktsSentTotal, 1);
+  EXPECT_EQ(t.PktsRcvdTotal, 2);
+}
+
+TEST_F(LogScannerTest, TossRateZeroIsNoSample) {
+  Scan({Start("03/15/1993"), Packet("A.PKT", "1"), Toss("0.00"), Packet("B.PKT", "1"),
+        Toss("12.5"), Packet("C.PKT", "1"), Toss("0"), Packet("D.PKT", "1"), Toss("7.5")});
+  EXPECT_EQ(store.Totals.TossRateSamples, 2);
+  EXPECT_DOUBLE_EQ(store.Totals.TossRateSum, 20.0);
+  EXPECT_DOUBLE_EQ(store.Totals.TossRateAverage, 10.0);
+}
+
+TEST_F(LogScannerTest, TossRateZeroLeavesTheAverageAsItWas) {
+  Scan({Start("03/15/1993"), Packet("A.PKT", "1"), Toss("12.5"), Packet("B.PKT", "1"),
+        Toss("0")});
+  EXPECT_EQ(store.Totals.TossRateSamples, 1);
+  EXPECT_DOUBLE_EQ(store.Totals.TossRateAverage, 12.5);
+}
+
+// ---- What the view is told ------------------------------------------------------------------
+
+TEST_F(LogScannerTest, ShowsEachChangedValueInItsField) {
+  RecordingView view;
+  Scan({Start("03/15/1993", "10:15:30"), Start("03/16/1993", "11:00:00"),
+        Packet("0000FFFE.PKT", "12345"), From("1:100/1", "1:100/0"), Duplicates("2"), kImported,
+        PacketConf("ECHO1", "12", "3"), Toss("12.5"), Packet("B.PKT", "5"), kNetmailScan,
+        kExtracting, Extracted("4"), ScanConf("ECHO1", "6", "1"), MailFor("1:100/1", "500")},
+       &view);
+  using F = ActivityField;
+  EXPECT_EQ(view.Count(F::kFirstStartDate), 1);
+  EXPECT_EQ(view.Last(F::kFirstStartDate), "03/15/1993");
+  EXPECT_EQ(view.Last(F::kFirstStartTime), "10:15:30");
+  EXPECT_EQ(view.Last(F::kLastStartDate), "03/16/1993");
+  EXPECT_EQ(view.Last(F::kLastStartTime), "11:00:00");
+  EXPECT_EQ(view.Last(F::kSessionCount), "2");
+  EXPECT_EQ(view.Last(F::kPacketName), "B.PKT       ");
+  EXPECT_EQ(view.Last(F::kPacketSize), "5           ");  // the later packet clears the longer one
+  EXPECT_EQ(view.Last(F::kPktsRcvd), "2");
+  EXPECT_EQ(view.Last(F::kBytesRcvd), "12350");
+  EXPECT_EQ(view.Last(F::kFromAddress), "1:100/1                  ");
+  EXPECT_EQ(view.Last(F::kToAddress), "1:100/0                  ");
+  EXPECT_EQ(view.Count(F::kFromAddress), 1);  // the second packet has no origin line
+  EXPECT_EQ(view.Last(F::kDuplicates), "2");
+  EXPECT_EQ(view.Last(F::kNetmailImported), "1");
+  EXPECT_EQ(view.Last(F::kEchoTossed), "12");
+  EXPECT_EQ(view.Last(F::kTossRate), "12.50 ");
+  EXPECT_EQ(view.Last(F::kNetmailExtracted), "4");
+  EXPECT_EQ(view.Last(F::kEchoExtracted), "6");
+  EXPECT_EQ(view.Last(F::kEchoForwarded), "4");
+  EXPECT_EQ(view.Count(F::kEchoForwarded), 2);
+  EXPECT_EQ(view.Last(F::kPktsSent), "1");
+  EXPECT_EQ(view.Last(F::kBytesSent), "500");
+}
+
+TEST_F(LogScannerTest, MeterMovesEvery300LinesAndAtTheEnd) {
+  struct Case {
+    int lines;
+    std::vector<int64_t> positions;
+  };
+  // Each line is "noise" + CR LF, 7 bytes.
+  const std::vector<Case> cases = {
+      {1, {7}},
+      {300, {2100}},
+      {301, {2107, 2107}},
+      {601, {2107, 4207, 4207}},
+      {900, {2107, 4207, 6300}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    Board fresh;
+    RecordingView view;
+    std::string text;
+    for (int i = 0; i < c.lines; ++i) text += "noise\r\n";
+    fresh.ScanText(text, &view, 512);
+    EXPECT_EQ(view.meter, c.positions);
+  }
+}
+
+TEST_F(LogScannerTest, MeterCountsTheLinesHandlersRead) {
+  RecordingView view;
+  std::vector<std::string> lines = {Start("03/15/1993")};
+  for (int i = 0; i < 100; ++i) {
+    lines.push_back(Packet("A.PKT", "10"));
+    lines.push_back(From("1:100/1"));
+    lines.push_back(PacketConf("ECHO1", "1", "0"));
+  }
+  lines.push_back(kNoise);  // line 302
+  Scan(lines, &view);
+  ASSERT_EQ(view.meter.size(), 2u);
+  EXPECT_LT(view.meter[0], view.meter[1]);
+  EXPECT_EQ(store.Totals.PktsRcvdTotal, 100);
+}
+
+// ---- Lines and read errors ------------------------------------------------------------------
+
+TEST_F(LogScannerTest, LongLinesAreCutTo80AndLinesEndAtLoneLineFeeds) {
+  std::string long_noise(200, 'x');
+  ScanText(Start("03/15/1993") + "\n" + long_noise + "\r\n" + Packet("A.PKT", "10") + "\n" +
+               From("1:100/1") + "\n" + MailFor("1:100/1", "3"),  // no line end at the end
+           nullptr, 16);
+  EXPECT_EQ(store.Totals.SessionCount, 1);
+  EXPECT_EQ(store.Totals.PktsRcvdTotal, 1);
+  EXPECT_EQ(Node("1:100/1").PktsRcvd, 1);
+  EXPECT_EQ(store.Totals.BytesSentTotal, 3);
+}
+
+TEST_F(LogScannerTest, ReadErrorStopsTheRunNamingTheLog) {
+  std::string text;
+  for (int i = 0; i < 50; ++i) text += Start("03/15/1993") + "\r\n";
+  StringLog log(text, 64, 3);
+  RecvdReports recvd(ctx);
+  try {
+    ScanLog(ctx, store, log, nullptr, recvd);
+    FAIL() << "the scan went on";
+  } catch (const RunStop& stop) {
+    EXPECT_EQ(stop.exit_code, 1);
+  }
+  EXPECT_EQ(ctx.error_code, kDosReadError);
+  EXPECT_NE(console.transcript.find("QP.LOG"), std::string::npos) << console.transcript;
+  EXPECT_GT(store.Totals.SessionCount, 0);  // lines before the failure were counted
+  EXPECT_LT(store.Totals.SessionCount, 50);
+}
+
+}  // namespace
+}  // namespace tallix

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Runs one end-to-end scenario: run_scenario.sh TALLIX SCENARIO_DIR
+#
+# A scenario directory holds:
+#   board/        the input files (QP.CFG, AREAS.BBS, the log, exclusion lists), or
+#   board.from    one line naming a board directory of the repository to start from
+#                 (board/ files, when both exist, are laid over it)
+#   args          the arguments, one a line (optional)
+#   exit_code     the expected exit code (default 0)
+#   console.txt   the expected console output, UTF-8 (optional)
+#   expected/     files the board directory must hold afterwards, byte for byte
+#   absent        names that must not exist in the board directory afterwards (optional)
+#   setup.sh      a script run inside the board directory before the program (optional)
+#   faketime      the frozen clock (default "2026-03-15 09:05:07")
+# The board is copied to a scratch directory named BOARD; drive C is that directory's parent,
+# so the program sees its working directory as C:\BOARD.
+set -u
+tallix=$(realpath "$1")
+scenario=$2
+name=$(basename "$scenario")
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+board="$scratch/BOARD"
+mkdir -p "$board"
+if [ -f "$scenario/board.from" ]; then
+  cp -R "$(tr -d '\r\n' < "$scenario/board.from")/." "$board/"
+fi
+if [ -d "$scenario/board" ]; then
+  cp -R "$scenario/board/." "$board/"
+fi
+
+args=()
+if [ -f "$scenario/args" ]; then
+  while IFS= read -r line || [ -n "$line" ]; do args+=("$line"); done < "$scenario/args"
+fi
+clock="2026-03-15 09:05:07"
+[ -f "$scenario/faketime" ] && clock=$(tr -d '\r\n' < "$scenario/faketime")
+want_code=0
+[ -f "$scenario/exit_code" ] && want_code=$(tr -d '\r\n ' < "$scenario/exit_code")
+
+failed=0
+if [ -f "$scenario/setup.sh" ]; then
+  (cd "$board" && bash "$scenario/setup.sh") || { echo "$name: setup.sh failed"; exit 1; }
+fi
+(cd "$board" && TZ=UTC TALLIX_DRIVES="C=$scratch" faketime -f "$clock" "$tallix" "${args[@]}" \
+   > "$scratch/console.out" 2>&1 < /dev/null)
+code=$?
+if [ "$code" != "$want_code" ]; then
+  echo "$name: exit code $code, expected $want_code"
+  failed=1
+fi
+if [ -f "$scenario/console.txt" ] && ! diff -u "$scenario/console.txt" "$scratch/console.out"; then
+  echo "$name: console output differs (expected first)"
+  failed=1
+fi
+if [ -d "$scenario/expected" ]; then
+  while IFS= read -r -d '' want; do
+    rel=${want#"$scenario/expected/"}
+    if [ ! -f "$board/$rel" ]; then
+      echo "$name: $rel was not written"
+      failed=1
+    elif ! cmp -s "$want" "$board/$rel"; then
+      echo "$name: $rel differs (expected first):"
+      diff -u --text "$want" "$board/$rel" | head -n 40
+      failed=1
+    fi
+  done < <(find "$scenario/expected" -type f -print0)
+fi
+if [ -f "$scenario/absent" ]; then
+  while IFS= read -r rel || [ -n "$rel" ]; do
+    [ -z "$rel" ] && continue
+    if [ -e "$board/$rel" ]; then
+      echo "$name: $rel should not exist"
+      failed=1
+    fi
+  done < "$scenario/absent"
+fi
+[ "$failed" = 0 ] && echo "$name: ok"
+exit "$failed"

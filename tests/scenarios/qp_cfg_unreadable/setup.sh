@@ -1,0 +1,1 @@
+rm -f QP.CFG && mkdir QP.CFG
