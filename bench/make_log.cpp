@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,7 +36,7 @@ class Random {
   explicit Random(std::uint32_t seed) : engine_(seed) {}
 
   int Between(int lo, int hi) {
-    const auto span = static_cast<std::uint32_t>(hi - lo + 1);
+    const std::uint32_t span = static_cast<std::uint32_t>(hi) - static_cast<std::uint32_t>(lo) + 1u;
     return lo + static_cast<int>(engine_() % span);
   }
   bool Chance(int percent) { return Between(1, 100) <= percent; }
@@ -56,9 +57,20 @@ struct Address {
   int point = 0;
 
   std::string Text() const {
-    std::string text = std::to_string(zone) + ':' + std::to_string(net) + '/' +
-                       std::to_string(node);
-    if (point != 0) text += '.' + std::to_string(point);
+    std::string text = std::to_string(zone);
+    text += ':';
+    text += std::to_string(net);
+    text += '/';
+    text += std::to_string(node);
+    text += PointSuffix();
+    return text;
+  }
+  std::string PointSuffix() const {
+    std::string text;
+    if (point != 0) {
+      text = ".";
+      text += std::to_string(point);
+    }
     return text;
   }
   auto Key() const { return std::array<int, 4>{zone, net, node, point}; }
@@ -149,11 +161,12 @@ std::string ShortForm(const Board& board, const std::vector<int>& links) {
   for (int index : links) {
     const Address& a = board.nodes[index].address;
     std::string word;
-    const std::string point = a.point != 0 ? "." + std::to_string(a.point) : "";
     if (first ? (a.zone == 1 && a.point == 0) : (a.zone == zone && a.net != net && a.point == 0)) {
-      word = std::to_string(a.net) + '/' + std::to_string(a.node);
+      word = std::to_string(a.net);
+      word += '/';
+      word += std::to_string(a.node);
     } else if (!first && a.zone == zone && a.net == net) {
-      word = std::to_string(a.node) + point;
+      word = std::to_string(a.node) + a.PointSuffix();
     } else {
       word = a.Text();
     }
@@ -200,8 +213,8 @@ Board MakeBoard(Random& random) {
   for (int i = 0; i < kGeneratedConferences; ++i) {
     std::string tag;
     do {
-      tag = std::string(kTopics[random.Between(0, static_cast<int>(kTopics.size()) - 1)]) +
-            std::string(kFlavours[random.Between(0, static_cast<int>(kFlavours.size()) - 1)]);
+      tag = kTopics[random.Between(0, static_cast<int>(kTopics.size()) - 1)];
+      tag += kFlavours[random.Between(0, static_cast<int>(kFlavours.size()) - 1)];
     } while (std::find(tags.begin(), tags.end(), tag) != tags.end());
     tags.push_back(tag);
 
@@ -255,17 +268,19 @@ class DosText {
   DosText& operator=(const DosText&) = delete;
   ~DosText() { Close(); }
 
-  void Line(std::string_view text) {
+  void Text(std::string_view text) {
     buffer_.append(text.substr(0, 80));
     buffer_ += "\r\n";
     ++lines_;
     if (buffer_.size() >= kFlushAt) Flush();
   }
-  template <typename First, typename... Rest>
-  void Line(const char* format, First first, Rest... rest) {
+  [[gnu::format(printf, 2, 3)]] void Line(const char* format, ...) {
     char text[128];
-    const int length = std::snprintf(text, sizeof text, format, first, rest...);
-    Line(std::string_view(text, static_cast<std::size_t>(std::clamp(length, 0, 127))));
+    std::va_list args;
+    va_start(args, format);
+    const int length = std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    Text(std::string_view(text, static_cast<std::size_t>(std::clamp(length, 0, 127))));
   }
 
   std::uint64_t Bytes() const { return written_ + buffer_.size(); }
@@ -313,7 +328,7 @@ void WriteAreaList(const std::filesystem::path& dir, const Board& board) {
   DosText areas(dir / "AREAS.BBS");
   areas.Line("Benchmark hub  -  echomail area list  -  1:3645/10");
   areas.Line("; Conf Tag                Linked nodes");
-  for (const Conference& conference : board.conferences) areas.Line(AreaLine(board, conference));
+  for (const Conference& conference : board.conferences) areas.Text(AreaLine(board, conference));
 }
 
 struct Clock {
@@ -337,6 +352,13 @@ constexpr std::array<const char*, 8> kSubjects = {
 constexpr std::array<const char*, 7> kWeekdays = {"Sun", "Mon", "Tue", "Wed",
                                                   "Thu", "Fri", "Sat"};
 
+// What the log holds, as a scan of it must count it (days are calendar days).
+struct Totals {
+  long long sessions = 0, days = 0, packets = 0, packetBytes = 0, tossed = 0, extracted = 0,
+            forwarded = 0, duplicates = 0, imported = 0, netmailExtracted = 0, mailFor = 0,
+            mailBytes = 0;
+};
+
 class LogWriter {
  public:
   LogWriter(const std::filesystem::path& path, const Board& board, Random& random)
@@ -346,38 +368,30 @@ class LogWriter {
     char text[16];
     std::snprintf(text, sizeof text, "%02u/%02u/%04d", static_cast<unsigned>(date.month()),
                   static_cast<unsigned>(date.day()), static_cast<int>(date.year()));
-    const std::chrono::weekday weekday{std::chrono::sys_days{date}};
+    weekday_ = std::chrono::weekday{std::chrono::sys_days{date}}.c_encoding();
     const int sessions = random_.Between(4, 14);
     const int slot = 86400 / sessions;
-    for (int s = 0; s < sessions; ++s) {
-      Session(text, kWeekdays[weekday.c_encoding()], Clock{s * slot + random_.Between(0, slot - 900)},
-              s == 0);
-    }
-    ++days_;
+    for (int s = 0; s < sessions; ++s)
+      Session(text, Clock{s * slot + random_.Between(0, slot - 900)}, s == 0);
+    ++totals_.days;
   }
 
   std::uint64_t Bytes() const { return out_.Bytes(); }
-  void Summary() {
-    out_.Close();
-    std::printf("lines %llu, sessions %ld, days %ld, packets received %ld (%lld bytes), "
-                "mail for lines %ld\n",
-                static_cast<unsigned long long>(out_.Lines()), sessions_, days_, packets_,
-                static_cast<long long>(packetBytes_), mailFor_);
-  }
+
+  void Close() { out_.Close(); }
+  std::uint64_t Lines() const { return out_.Lines(); }
+  const Totals& Counted() const { return totals_; }
 
  private:
   int Pick(int count) { return random_.Between(0, count - 1); }
 
-  void Session(const char* date, const char* weekday, Clock start, bool firstOfDay) {
-    ++sessions_;
-    out_.Line("Start Time:  %s  %s  %s", start.Text().c_str(), date, weekday);
+  void Session(const char* date, Clock start, bool firstOfDay) {
+    ++totals_.sessions;
+    out_.Line("Start Time:  %s  %s  %s", start.Text().c_str(), date, kWeekdays[weekday_]);
     out_.Line("   %dK bytes of memory free", random_.Between(396, 420));
     out_.Line("!  Scanning INBOUND for mail");
-    int packets = random_.Between(0, 9) - 2;
-    if (packets <= 0) {
-      packets = 0;
-      out_.Line("   No mail packets found in INBOUND");
-    }
+    const int packets = std::max(0, random_.Between(0, 9) - 2);
+    if (packets == 0) out_.Line("   No mail packets found in INBOUND");
     int tossed = 0;
     for (int p = 0; p < packets; ++p) tossed += Packet();
     Scan();
@@ -388,7 +402,7 @@ class LogWriter {
     const int elapsed = std::min(840, 12 + tossed / 4 + random_.Between(0, 40));
     out_.Line("End Time:    %s  %s  Elapsed %s", Clock{start.seconds + elapsed}.Text().c_str(),
               date, Duration(elapsed).c_str());
-    out_.Line("");
+    out_.Text("");
   }
 
   int Sender() {
@@ -399,9 +413,14 @@ class LogWriter {
     return regular + Pick(static_cast<int>(kVisitors.size()));
   }
 
-  std::string PacketName() {
+  // A mail bundle is named for the net and node difference between sender and us, with the
+  // weekday and a sequence digit as extension.
+  std::string BundleName(const Address& from) {
+    static constexpr std::array<const char*, 7> days = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
+    const auto net = static_cast<unsigned>(3645 - from.net) & 0xFFFFu;
+    const auto node = static_cast<unsigned>(10 - from.node) & 0xFFFFu;
     char text[16];
-    std::snprintf(text, sizeof text, "%08X.PKT", static_cast<unsigned>(random_.Between(0, 0x7FFFFFFF)));
+    std::snprintf(text, sizeof text, "%04X%04X.%s%d", net, node, days[weekday_], Pick(10));
     return text;
   }
 
@@ -409,45 +428,53 @@ class LogWriter {
   int Packet() {
     const int sender = Sender();
     const Node& from = board_.nodes[sender];
-    const std::string name = PacketName();
+    char name[16];
+    std::snprintf(name, sizeof name, "%08X.PKT",
+                  static_cast<unsigned>(random_.Between(0, 0x7FFFFFFF)));
 
     // What the packet holds, decided before its size is known.
-    std::vector<std::pair<int, int>> confs;  // conference index (-1: not in the area list), count
+    std::vector<std::pair<int, int>> confs;  // conference (-1: not in the area list), messages
     int imported = 0;
     if (from.visiting) {
       imported = random_.Between(1, 3);
     } else {
       if (random_.Chance(10)) imported = random_.Between(1, 2);
       const bool hub = sender == board_.hub;
-      const int lines = hub ? random_.Between(5, 40) : random_.Between(1, 6);
+      const int lines = hub ? random_.Between(3, 30) : random_.Between(1, 6);
       for (int k = 0; k < lines; ++k) {
         const int conf = hub ? random_.Skewed(static_cast<int>(board_.conferences.size()))
                              : from.conferences[Pick(static_cast<int>(from.conferences.size()))];
         if (std::none_of(confs.begin(), confs.end(), [&](auto& c) { return c.first == conf; }))
-          confs.emplace_back(conf, hub ? random_.Between(1, 25) : random_.Between(1, 6));
+          confs.emplace_back(conf, hub ? random_.Between(1, 12) : random_.Between(1, 5));
       }
       if (hub && random_.Chance(3)) confs.emplace_back(-1, random_.Between(1, 4));
     }
     int tossed = 0;
     for (auto& c : confs) tossed += c.second;
-    const int size = 60 + imported * random_.Between(500, 1500) + tossed * random_.Between(600, 1400);
+    // One draw per statement: the order of draws inside an expression is the compiler's choice.
+    const int netmailSize = random_.Between(500, 1500);
+    const int echomailSize = random_.Between(600, 1400);
+    const int size = 60 + imported * netmailSize + tossed * echomailSize;
 
     if (!from.visiting && random_.Chance(80)) {
-      char bundle[16];
-      std::snprintf(bundle, sizeof bundle, "%08X.%s%d", static_cast<unsigned>(Pick(0xFFFF) << 8),
-                    random_.Chance(50) ? "MO" : "TH", Pick(10));
-      out_.Line("!  Unpacking %s (%d bytes)", bundle, size / 2 + Pick(500));
+      const std::string bundle = BundleName(from.address);
+      out_.Line("!  Unpacking %s (%d bytes)", bundle.c_str(), size / 2 + Pick(500));
     }
-    out_.Line("!  Processing: %s - %d bytes", name.c_str(), size);
+    out_.Line("!  Processing: %s - %d bytes", name, size);
     out_.Line("!  From: %s  To: 1:3645/10  (Type 2+)", from.text.c_str());
-    ++packets_;
-    packetBytes_ += size;
-    if (random_.Chance(20)) out_.Line("#  %d duplicate message(s) deleted", random_.Between(1, 9));
-    for (int k = 0; k < imported; ++k) {
-      out_.Line("#  Imported netmail #%d from %s to %s", ++netmailNumber_,
-                kPeople[Pick(static_cast<int>(kPeople.size()))],
-                kPeople[Pick(static_cast<int>(kPeople.size()))]);
+    ++totals_.packets;
+    totals_.packetBytes += size;
+    if (random_.Chance(20)) {
+      const int duplicates = random_.Between(1, 9);
+      totals_.duplicates += duplicates;
+      out_.Line("#  %d duplicate message(s) deleted", duplicates);
     }
+    for (int k = 0; k < imported; ++k) {
+      const char* writer = kPeople[Pick(static_cast<int>(kPeople.size()))];
+      const char* reader = kPeople[Pick(static_cast<int>(kPeople.size()))];
+      out_.Line("#  Imported netmail #%d from %s to %s", ++netmailNumber_, writer, reader);
+    }
+    totals_.imported += imported;
     for (auto& [conf, count] : confs) {
       int forwarded = 0;
       if (conf >= 0) {
@@ -457,13 +484,15 @@ class LogWriter {
           forwarded += count;
         }
       }
+      totals_.tossed += count;
+      totals_.forwarded += forwarded;
       out_.Line("#    Conf: %-25s  Tossed:%6d   Forward:%6d",
                 conf >= 0 ? board_.conferences[conf].tag.c_str() : "BADECHO", count, forwarded);
     }
-    const int seconds = tossed == 0 ? 0 : std::max(1, tossed / random_.Between(2, 5));
+    const int seconds = tossed == 0 ? 0 : std::max(1, tossed * random_.Between(25, 40) / 100);
     const double rate = seconds == 0 ? 0.0 : tossed * 60.0 / seconds;
     out_.Line("%%    Toss: %s (%.2f/min), %d message(s)", Duration(seconds).c_str(), rate, tossed);
-    out_.Line("-  Deleting %s", name.c_str());
+    out_.Line("-  Deleting %s", name);
     return tossed;
   }
 
@@ -479,26 +508,32 @@ class LogWriter {
                 kSubjects[Pick(static_cast<int>(kSubjects.size()))]);
     }
     out_.Line("#  %d netmail message(s) extracted", netmail);
+    totals_.netmailExtracted += netmail;
     const int confs = random_.Chance(50) ? 0 : random_.Between(1, 3);
     for (int k = 0; k < confs; ++k) {
       const Conference& conf =
           board_.conferences[random_.Skewed(static_cast<int>(board_.conferences.size()))];
       const int extracted = random_.Between(1, 4);
+      const int forwarded = extracted * static_cast<int>(conf.links.size());
       for (int link : conf.links) pending_[link] += extracted;
+      totals_.extracted += extracted;
+      totals_.forwarded += forwarded;
       out_.Line("#    Conf: %-25s  Extracted:%4d  Forward:%4d", conf.tag.c_str(), extracted,
-                extracted * static_cast<int>(conf.links.size()));
+                forwarded);
     }
   }
 
+  // One "mail for" line per node with mail waiting, in node order.
   void PackOutbound() {
     int packed = 0;
     for (std::size_t n = 0; n < pending_.size(); ++n) {
       if (pending_[n] == 0) continue;
-      out_.Line("+  Packed mail for %s (%d bytes)", board_.nodes[n].text.c_str(),
-                58 + pending_[n] * random_.Between(600, 1100));
+      const int bytes = 58 + pending_[n] * random_.Between(600, 1100);
+      out_.Line("+  Packed mail for %s (%d bytes)", board_.nodes[n].text.c_str(), bytes);
       pending_[n] = 0;
       ++packed;
-      ++mailFor_;
+      ++totals_.mailFor;
+      totals_.mailBytes += bytes;
     }
     if (packed == 0) {
       out_.Line("-  No outbound mail to pack");
@@ -511,12 +546,9 @@ class LogWriter {
   const Board& board_;
   Random& random_;
   std::vector<int> pending_;  // messages waiting to be packed, per node
+  unsigned weekday_ = 0;
   int netmailNumber_ = 0;
-  long sessions_ = 0;
-  long days_ = 0;
-  long packets_ = 0;
-  long long packetBytes_ = 0;
-  long mailFor_ = 0;
+  Totals totals_;
 };
 
 }  // namespace
@@ -552,9 +584,18 @@ int main(int argc, char** argv) {
     log.Day(std::chrono::year_month_day{day});
     day += std::chrono::days{1};
   }
-  std::printf("%s: %ld MB, %zu conferences, %d regular and %zu visiting nodes\n",
-              (dir / "QP.LOG").c_str(), megabytes, board.conferences.size(), kRegularNodes,
-              kVisitors.size());
-  log.Summary();
+  log.Close();
+
+  const Totals& t = log.Counted();
+  std::printf("%s: %llu bytes, %llu lines; %zu conferences, %d regular and %zu visiting nodes\n",
+              (dir / "QP.LOG").c_str(), static_cast<unsigned long long>(log.Bytes()),
+              static_cast<unsigned long long>(log.Lines()), board.conferences.size(),
+              kRegularNodes, kVisitors.size());
+  std::printf("sessions %lld on %lld calendar days; packets %lld, %lld bytes; mail for %lld, "
+              "%lld bytes\n",
+              t.sessions, t.days, t.packets, t.packetBytes, t.mailFor, t.mailBytes);
+  std::printf("tossed %lld, extracted %lld, forwarded %lld, duplicates %lld, netmail imported "
+              "%lld, extracted %lld\n",
+              t.tossed, t.extracted, t.forwarded, t.duplicates, t.imported, t.netmailExtracted);
   return 0;
 }

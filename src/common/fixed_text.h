@@ -27,7 +27,7 @@ class FixedText {
   }
   void Assign(std::string_view text) {
     length_ = static_cast<uint8_t>(std::min(text.size(), N));
-    std::memcpy(bytes_, text.data(), length_);
+    if (length_ != 0) std::memcpy(bytes_, text.data(), length_);
   }
   void Clear() { length_ = 0; }
 

@@ -142,9 +142,10 @@ void LoadNodeExclusions(RunContext& ctx, ActivityStore& store) {
   std::unique_ptr<TextReader> file = OpenList(ctx, kNodeExclusionList);
   while (!file->AtEnd()) {
     const std::string_view line = ReadListLine(ctx, *file, kListLineCapacity, kNodeExclusionList);
-    const FixedText<23> address(TrimWhite(WordAt(1, line, " ")));
+    const std::string_view word = TrimWhite(WordAt(1, line, " "));
     // An empty entry would match the first free slot.
-    if (address.empty()) continue;
+    if (word.empty()) continue;
+    const FixedText<23> address(word);
     for (int slot = 1; slot <= kNodeSlots; ++slot) {
       NodeRecord& node = store.Nodes[slot];
       if (node.Address.view() == address.view()) {

@@ -7,8 +7,11 @@
 #include "common/dates.h"
 #include "common/run_context.h"
 #include "common/text.h"
+#include "config/area_list.h"
 #include "config/tosser_config.h"
 #include "driver/command_line.h"
+#include "scan/activity_store.h"
+#include "scan/recvd_report.h"
 
 namespace tallix {
 
@@ -67,9 +70,14 @@ void RunProgram(RunContext& ctx, const std::vector<std::string>& args) {
   ReadTosserConfig(ctx, config);
   std::unique_ptr<TextReader> log = ParseCommandLine(ctx, args);
 
+  ActivityStore store;
+  RecvdReports recvd(ctx);
+  LoadAreaList(ctx, store, config, recvd);
+
   log.reset();
+  store.FreeConferenceList();
   ctx.console.RestoreTerminal();
-  ShowLongLogNotice(ctx, false);
+  ShowLongLogNotice(ctx, store.Totals.MoreThan31Days);
   ctx.console.SetNormalCursor();
   PrintRunTimes(ctx);
 }

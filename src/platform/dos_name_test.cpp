@@ -40,7 +40,8 @@ TEST(MatchesWildcardTest, DosPatternsIgnoringCase) {
   };
   const Case cases[] = {
       {"*.MSG", "12.msg", true},     {"*.MSG", "12.MSGX", false}, {"*.MSG", ".msg", true},
-      {"?.MSG", "1.MSG", true},      {"?.MSG", "12.MSG", false},  {"RPTS-??.ZIP", "rpts-07.zip", true},
+      {"?.MSG", "1.MSG", true},      {"?.MSG", "12.MSG", false},
+      {"RPTS-??.ZIP", "rpts-07.zip", true},
       {"*.*", "README", true},       {"*.*", "a.b.c", true},      {"QP.*", "QP", true},
       {"QP.*", "QPX", false},        {"*", "anything", true},     {"A*B*C", "aXXbYYc", true},
       {"A*B*C", "aXXcYYb", false},   {"TALLIX1.ASC", "tallix1.asc", true},

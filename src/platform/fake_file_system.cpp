@@ -15,7 +15,9 @@ std::string UpperKey(std::string text) {
   return text;
 }
 
-bool IsRootKey(const std::string& key) { return key.size() == 3 && key[1] == ':' && key[2] == '\\'; }
+bool IsRootKey(const std::string& key) {
+  return key.size() == 3 && key[1] == ':' && key[2] == '\\';
+}
 
 }  // namespace
 

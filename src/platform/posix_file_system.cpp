@@ -361,7 +361,8 @@ const std::string& PosixFileSystem::DriveRoot(char drive) const {
 std::string PosixFileSystem::CurrentDirectory(char drive) {
   char letter = DriveLetter(drive);
   if (letter == '\0') letter = current_drive_;
-  return DosPathText(letter, letter == current_drive_ ? current_parts_ : std::vector<std::string>{});
+  return DosPathText(letter,
+                     letter == current_drive_ ? current_parts_ : std::vector<std::string>{});
 }
 
 PosixFileSystem::Lookup PosixFileSystem::Find(std::string_view name) const {
@@ -427,9 +428,10 @@ std::unique_ptr<TextWriter> PosixFileSystem::Create(std::string_view name, uint1
     error = kDosAccessDenied;
     return nullptr;
   }
-  const int fd =
-      open(Join(lookup.parent, lookup.leaf).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const std::string path = Join(lookup.parent, lookup.leaf);
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
+    // ENOENT here means the directory went away since the lookup.
     error = errno == ENOENT ? uint16_t{kDosPathNotFound} : DosErrorFromErrno(errno, IoStep::kOpen);
     return nullptr;
   }
@@ -446,11 +448,11 @@ std::unique_ptr<TextWriter> PosixFileSystem::Create(std::string_view name, uint1
     }
     closedir(dir);
     for (const std::string& other : others) {
-      const std::string path = Join(lookup.parent, other);
+      const std::string other_path = Join(lookup.parent, other);
       struct stat st {};
-      if (lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+      if (lstat(other_path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
       if (st.st_dev == created.st_dev && st.st_ino == created.st_ino) continue;  // same file
-      unlink(path.c_str());
+      unlink(other_path.c_str());
     }
   }
   error = kDosOk;

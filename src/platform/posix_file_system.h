@@ -14,7 +14,8 @@
 
 namespace tallix {
 
-// Which kind of call failed, for the few errors whose DOS number depends on it.
+// Which kind of call failed, for the few errors whose DOS number depends on it: kOpen stands
+// for every call on a name (open, erase, rename), kRead and kWrite for moving the data.
 enum class IoStep { kOpen, kRead, kWrite };
 
 // DOS number of a host errno. ENOENT gives 2; callers that know a directory is missing use 3.

@@ -54,12 +54,25 @@ void BlockTextReader::Keep(const char* bytes, std::size_t count, std::size_t cap
 
 std::string_view BlockTextReader::ReadLine(std::size_t capacity) {
   error_ = 0;
-  if (pos_ == block_.size() && !Refill()) return {};
+  if (pos_ < block_.size()) [[likely]] {
+    const char* start = block_.data() + pos_;
+    const char* end = FindByte(start, '\n', block_.size() - pos_);
+    if (end != nullptr) [[likely]] {
+      std::size_t length = static_cast<std::size_t>(end - start);
+      pos_ += length + 1;
+      if (length > 0 && start[length - 1] == '\r') --length;
+      return {start, std::min(length, capacity)};
+    }
+  }
+  return ReadLineAcrossBlocks(capacity);
+}
 
+std::string_view BlockTextReader::ReadLineAcrossBlocks(std::size_t capacity) {
+  if (pos_ == block_.size() && !Refill()) return {};
   const char* start = block_.data() + pos_;
   std::size_t available = block_.size() - pos_;
   const char* end = FindByte(start, '\n', available);
-  if (end != nullptr) {
+  if (end != nullptr) {  // the line begins a new block
     std::size_t length = static_cast<std::size_t>(end - start);
     pos_ += length + 1;
     if (length > 0 && start[length - 1] == '\r') --length;

@@ -33,6 +33,8 @@ class BlockTextReader : public TextReader {
  private:
   // Moves to the next block; false at the end of the text or on a failure (error_ set).
   bool Refill();
+  // The rarer cases, kept out of the per-line path: a new block, a line across a block end.
+  [[gnu::noinline]] std::string_view ReadLineAcrossBlocks(std::size_t capacity);
   void Keep(const char* bytes, std::size_t count, std::size_t capacity);
 
   std::string_view block_;

@@ -87,7 +87,7 @@ enum class AddNodeResult {
   kFound,            // already in the table
   kCreatedRegular,   // a new regular node (area-list load)
   kCreatedVisiting,  // a new visiting node (first seen in the log)
-  kNotCreated,       // no free slot, or a node named before the first session in the log
+  kNotCreated,       // no free slot, or a regular node once the scan has begun
   kTooManyNodes,     // a 76th regular node: the caller stops the run with 254
 };
 

@@ -1,6 +1,7 @@
 #include "scan/log_scanner.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "common/dates.h"
@@ -43,13 +44,113 @@ std::string_view Cut(std::string_view text, std::size_t length) {
   return text.substr(0, std::min(text.size(), length));
 }
 
-// A number field that does not read as a clean number counts as 0.
+// The first N words of `text` between the delimiter bytes `Delimiters`, counted as WordAt
+// counts words (missing words are empty), found in one pass over the bytes in place: it runs
+// for every packet.
+template <char... Delimiters>
+constexpr std::array<bool, 256> kDelimiterTable = [] {
+  std::array<bool, 256> table{};
+  ((table[static_cast<unsigned char>(Delimiters)] = true), ...);
+  return table;
+}();
+
+template <std::size_t N, char... Delimiters>
+std::array<std::string_view, N> WordsOf(std::string_view text) {
+  const auto is_delimiter = [](char c) {
+    return kDelimiterTable<Delimiters...>[static_cast<unsigned char>(c)];
+  };
+  std::array<std::string_view, N> words{};
+  std::size_t i = 0;
+  const std::size_t size = text.size();
+  for (std::size_t n = 0; n < N; ++n) {
+    while (i < size && is_delimiter(text[i])) ++i;
+    if (i == size) break;
+    const std::size_t start = i;
+    while (i < size && !is_delimiter(text[i])) ++i;
+    words[n] = text.substr(start, i - start);
+  }
+  return words;
+}
+
+template <std::size_t N, char... Delimiters>
+std::string_view WordOf(std::string_view text) {
+  return WordsOf<N, Delimiters...>(text)[N - 1];
+}
+
+template <std::size_t N>
+std::string_view BlankWord(std::string_view text) {
+  return WordOf<N, ' '>(text);
+}
+
+// Whether the N-th blank word is `word`; a line without the word anywhere, nearly every line,
+// is told by one search.
+template <std::size_t N>
+bool BlankWordIs(std::string_view line, std::string_view word) {
+  return line.find(word) != std::string_view::npos && BlankWord<N>(line) == word;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A number field that does not read as a clean number counts as 0. Plain digits between
+// blanks, nearly every field of a log, are read in place; anything else goes through ParseLong.
 int32_t LogNumber(std::string_view field) {
+  std::size_t first = 0;
+  std::size_t last = field.size();
+  while (first < last && field[first] == ' ') ++first;
+  while (last > first && field[last - 1] == ' ') --last;
+  if (last > first && last - first <= 9) {
+    int32_t value = 0;
+    std::size_t i = first;
+    for (; i < last && IsDigit(field[i]); ++i) value = value * 10 + (field[i] - '0');
+    if (i == last) return value;
+  }
   int32_t value = 0;
   return ParseLong(field, value) ? value : 0;
 }
 
+// An area tag: its columns with the blanks on both ends removed.
+std::string_view TagOf(std::string_view columns) {
+  constexpr std::string_view kEightBlanks = "        ";
+  std::size_t first = 0;
+  std::size_t last = columns.size();
+  // Tags are short and their columns blank-filled: drop the blanks eight at a time.
+  while (last - first >= kEightBlanks.size() &&
+         std::memcmp(columns.data() + last - kEightBlanks.size(), kEightBlanks.data(),
+                     kEightBlanks.size()) == 0) {
+    last -= kEightBlanks.size();
+  }
+  while (last > first && columns[last - 1] == ' ') --last;
+  while (first < last && columns[first] == ' ') ++first;
+  return columns.substr(first, last - first);
+}
+
+// A rate that does not read counts as 0. A plain decimal of at most 15 digits is read in place:
+// its digits and the power of ten are exact doubles, so one division rounds as ParseReal does.
 double LogRate(std::string_view field) {
+  constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::size_t first = 0;
+  std::size_t last = field.size();
+  while (first < last && field[first] == ' ') ++first;
+  while (last > first && field[last - 1] == ' ') --last;
+  uint64_t digits = 0;
+  int count = 0;
+  int decimals = -1;  // digits after the point, -1 without a point
+  bool plain = last > first && IsDigit(field[first]) && IsDigit(field[last - 1]);
+  for (std::size_t i = first; plain && i < last; ++i) {
+    if (IsDigit(field[i])) {
+      digits = digits * 10 + static_cast<uint64_t>(field[i] - '0');
+      ++count;
+      if (decimals >= 0) ++decimals;
+    } else if (field[i] == '.' && decimals < 0) {
+      decimals = 0;
+    } else {
+      plain = false;
+    }
+  }
+  if (plain && count <= 15) {
+    return static_cast<double>(digits) / kPowersOfTen[decimals < 0 ? 0 : decimals];
+  }
   double value = 0;
   return ParseReal(field, value) ? value : 0;
 }
@@ -75,13 +176,16 @@ struct ScanState {
   FixedText<8> LastDetailTime{"00:00:00"};  // session time of the last packet under /D
   bool ExtractSeen = false;
   uint16_t LinesSinceMeter = 0;
+  DayNumber CurrentDay = kNoDate;  // CurrentDayDate read as a date
 };
 
 class LogScanner {
  public:
   LogScanner(RunContext& ctx, ActivityStore& store, TextReader& log, ActivityView* view,
              RecvdReports& recvd)
-      : ctx_(ctx), store_(store), log_(log), view_(view), recvd_(recvd) {}
+      : ctx_(ctx), store_(store), log_(log), view_(view), recvd_(recvd) {
+    state_.CurrentDay = LogDate(store_.Totals.CurrentDayDate);
+  }
 
   void Run() {
     NextLine();
@@ -161,11 +265,12 @@ class LogScanner {
     const std::string_view time = Columns(line_, 14, 21);
     const std::string_view date = Columns(line_, 24, 33);
     const bool first_session = totals.AwaitingFirstSession;
+    const DayNumber day = LogDate(date);
     if (first_session) {
       totals.FirstStartTime = time;
       totals.FirstStartDate = date;
       totals.AwaitingFirstSession = false;
-      store_.SetDayDate(LogDate(totals.FirstStartDate));
+      store_.SetDayDate(day);
       Show(ActivityField::kFirstStartDate, totals.FirstStartDate);
       Show(ActivityField::kFirstStartTime, totals.FirstStartTime);
     }
@@ -176,23 +281,23 @@ class LogScanner {
     Show(ActivityField::kLastStartTime, totals.LastStartTime);
     ShowNumber(ActivityField::kSessionCount, totals.SessionCount);
 
-    if (!BeginsNewDay(first_session)) return;
+    if (!BeginsNewDay(first_session, day)) return;
     if (ctx_.options.ReceivedReports) CloseRecvdDay(first_session);
     totals.CurrentDayDate = totals.LastStartDate.view();
+    state_.CurrentDay = day;
     if (first_session) return;  // the first day keeps slot 1
     if (totals.DayIndex < kDaySlots) ++totals.DayIndex;
     // From the 32nd day on, slot 32 collects every later day too.
     if (totals.DayIndex == kDaySlots) totals.MoreThan31Days = true;
-    store_.SetDayDate(LogDate(totals.CurrentDayDate));
+    store_.SetDayDate(day);
   }
 
   // A later calendar date begins a new day; a clock set back does not. Dates that do not read
   // as dates fall back to comparing the texts.
-  bool BeginsNewDay(bool first_session) const {
+  bool BeginsNewDay(bool first_session, DayNumber session) const {
     if (first_session) return true;
     const ActivityTotals& totals = store_.Totals;
-    const DayNumber current = LogDate(totals.CurrentDayDate);
-    const DayNumber session = LogDate(totals.LastStartDate);
+    const DayNumber current = state_.CurrentDay;
     if (current != kNoDate && session != kNoDate) return session > current;
     return totals.CurrentDayDate.view() < totals.LastStartDate.view();
   }
@@ -225,8 +330,8 @@ class LogScanner {
       // The block ends at its "extracted" line, or before a line of a shape of its own.
       while (has_line_ && !state_.ExtractSeen) {
         if (AtOwnShape()) break;
-        if (WordAt(5, line_, " ") == "extracted") {
-          AddInto(totals.NetmailExtractedTotal, LogNumber(Cut(WordAt(2, line_, " "), 8)));
+        if (BlankWordIs<5>(line_, "extracted")) {
+          AddInto(totals.NetmailExtractedTotal, LogNumber(Cut(BlankWord<2>(line_), 8)));
           ShowNumber(ActivityField::kNetmailExtracted, totals.NetmailExtractedTotal);
           state_.ExtractSeen = true;
         }
@@ -234,7 +339,7 @@ class LogScanner {
       }
     }
     while (At(kConf)) {
-      store_.CurrentAreaTag = TrimBlanks(Columns(line_, 12, 36));
+      store_.CurrentAreaTag = TagOf(Columns(line_, 12, 36));
       const int32_t extracted = LogNumber(Columns(line_, 49, 52));
       const int32_t forwarded = LogNumber(Columns(line_, 63, 66));
       AddInto(totals.EchoExtractedTotal, extracted);
@@ -252,8 +357,8 @@ class LogScanner {
     ScanState& s = state_;
     s.PacketConfs = 0;
     s.PacketTossed = 0;
-    s.PacketName = WordAt(2, line_, " !");
-    s.PacketSizeText = WordAt(3, line_, " !-");
+    s.PacketName = WordOf<2, ' ', '!'>(line_);
+    s.PacketSizeText = WordOf<3, ' ', '!', '-'>(line_);
     s.PacketSize = LogNumber(s.PacketSizeText);
     s.FromAddress.Clear();
     s.ToAddress.Clear();
@@ -268,8 +373,9 @@ class LogScanner {
     // Without an origin line (or a From word) the packet credits no node.
     bool from_node = false;
     if (At(kOrigin)) {
-      s.FromAddress = WordAt(2, line_, " !-");
-      s.ToAddress = WordAt(4, line_, " !-");
+      const auto words = WordsOf<4, ' ', '!', '-'>(line_);
+      s.FromAddress = words[1];
+      s.ToAddress = words[3];
       if (!s.FromAddress.empty()) {
         store_.CurrentNodeAddress = s.FromAddress.view();
         store_.AddNodeCounts(1, 0, s.PacketSize, 0, 1, 0, 0);
@@ -279,8 +385,8 @@ class LogScanner {
       ShowPadded(ActivityField::kToAddress, s.ToAddress, 25);
       NextLine();
     }
-    if (has_line_ && WordAt(3, line_, " ") == "duplicate") {
-      AddInto(totals.DuplicatesTotal, LogNumber(Cut(WordAt(2, line_, " "), 8)));
+    if (has_line_ && BlankWordIs<3>(line_, "duplicate")) {
+      AddInto(totals.DuplicatesTotal, LogNumber(Cut(BlankWord<2>(line_), 8)));
       ShowNumber(ActivityField::kDuplicates, totals.DuplicatesTotal);
       NextLine();
     }
@@ -290,8 +396,8 @@ class LogScanner {
       NextLine();
     }
     while (At(kConf)) {
-      store_.CurrentAreaTag = TrimBlanks(Columns(line_, 12, 36));
-      const int32_t tossed = LogNumber(Columns(line_, 46, 52));
+      store_.CurrentAreaTag = TagOf(Columns(line_, 12, 36));
+      const int32_t tossed = LogNumber(Columns(line_, 46, 51));
       const int32_t forwarded = LogNumber(Columns(line_, 63, 68));
       AddInto(totals.EchoTossedTotal, tossed);
       AddInto(totals.EchoForwardedTotal, forwarded);
@@ -318,7 +424,7 @@ class LogScanner {
       s.LastDetailTime = totals.LastStartTime.view();
     }
     if (At(kTossRate)) {
-      const double rate = LogRate(Cut(WordAt(4, line_, " (/"), 8));
+      const double rate = LogRate(Cut(WordOf<4, ' ', '(', '/'>(line_), 8));
       // A rate of 0 is no sample.
       if (rate != 0) AddInto(totals.TossRateSamples, 1);
       totals.TossRateSum += rate;
@@ -335,8 +441,8 @@ class LogScanner {
   void HandleMailFor() {
     ActivityTotals& totals = store_.Totals;
     while (At(kMailFor, kMailForColumn)) {
-      const std::string_view address = Cut(WordAt(5, line_, " "), 25);
-      const int32_t bytes = LogNumber(Cut(WordAt(6, line_, " ("), 10));
+      const std::string_view address = Cut(BlankWord<5>(line_), 25);
+      const int32_t bytes = LogNumber(Cut(WordOf<6, ' ', '('>(line_), 10));
       AddInto(totals.PktsSentTotal, 1);
       AddInto(totals.BytesSentTotal, bytes);
       if (!address.empty()) {

@@ -834,6 +834,33 @@ TEST_F(LogScannerTest, NumberFieldsThatDoNotReadCountAsZero) {
   EXPECT_EQ(t.PktsRcvdTotal, 2);
 }
 
+// Number fields read as the shared parsers read them, and as 0 where those fail.
+TEST_F(LogScannerTest, NumberFieldsReadAsTheParsersReadThem) {
+  const std::vector<std::string> sizes = {"0",          "7",          "0042",       "+5",
+                                          "$1F",        "999999999",  "2147483647", "2147483648",
+                                          "12a",        "1234567890", "99999999999"};
+  for (const std::string& size : sizes) {
+    SCOPED_TRACE(size);
+    Board fresh;
+    fresh.Scan({Start("03/15/1993"), Packet("A.PKT", size)});
+    int32_t expected = 0;
+    if (!ParseLong(size.substr(0, 10), expected)) expected = 0;
+    EXPECT_EQ(fresh.store.Totals.BytesRcvdTotal, expected);
+  }
+  const std::vector<std::string> rates = {"12.5",     "007.25",  "3",      "0.1",    "1.",
+                                          ".5",       "+2.5",    "-1.5",   "1e3",    "4.2.1",
+                                          "12345678", "0.000001", "9999.99"};
+  for (const std::string& rate : rates) {
+    SCOPED_TRACE(rate);
+    Board fresh;
+    fresh.Scan({Start("03/15/1993"), Packet("A.PKT", "1"), Toss(rate)});
+    double expected = 0;
+    if (!ParseReal(rate.substr(0, 8), expected)) expected = 0;
+    EXPECT_EQ(fresh.store.Totals.TossRateSum, expected);  // bit for bit
+    EXPECT_EQ(fresh.store.Totals.TossRateSamples, expected != 0 ? 1 : 0);
+  }
+}
+
 TEST_F(LogScannerTest, TossRateZeroIsNoSample) {
   Scan({Start("03/15/1993"), Packet("A.PKT", "1"), Toss("0.00"), Packet("B.PKT", "1"),
         Toss("12.5"), Packet("C.PKT", "1"), Toss("0"), Packet("D.PKT", "1"), Toss("7.5")});

@@ -1,0 +1,364 @@
+#include "config/area_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/fatal.h"
+#include "common/run_context.h"
+#include "config/tosser_config.h"
+#include "platform/fake_console.h"
+#include "platform/fake_environment.h"
+#include "platform/fake_file_system.h"
+#include "platform/fixed_clock.h"
+#include "scan/activity_store.h"
+#include "scan/recvd_report.h"
+
+namespace tallix {
+namespace {
+
+constexpr std::string_view kHeader = "; AREAS.BBS of the board\r\n";
+constexpr std::string_view kNormalTranscript =
+    "Reading in AREAS.BBS...  Done!\n"
+    "Performing initial conference sort...  Done!\n";
+
+class AreaListTest : public ::testing::Test {
+ protected:
+  AreaListTest() { config.DefaultZone = "1"; }
+
+  void Load(std::string_view body) {
+    fs.AddFile("AREAS.BBS", std::string(kHeader) + std::string(body));
+    LoadAreaList(ctx, store, config, recvd);
+  }
+  // Loads and expects the run to stop; returns the exit code.
+  int LoadExpectingStop(std::string_view body) {
+    try {
+      Load(body);
+    } catch (const RunStop& stop) {
+      return stop.exit_code;
+    }
+    ADD_FAILURE() << "the load did not stop";
+    return 0;
+  }
+  std::vector<std::string> Addresses() const {
+    std::vector<std::string> addresses;
+    for (int slot = 1; slot <= kNodeSlots && !store.Nodes[slot].Address.empty(); ++slot) {
+      addresses.push_back(store.Nodes[slot].Address.str());
+    }
+    return addresses;
+  }
+  std::vector<int> NodeListOf(std::size_t conference) const {
+    std::vector<int> slots;
+    const auto& list = store.Conferences.at(conference).NodeList;
+    for (int i = 1; i <= kNodeSlots && list[i] != 0; ++i) slots.push_back(list[i]);
+    return slots;
+  }
+  std::vector<std::string> Tags() const {
+    std::vector<std::string> tags;
+    for (const ConferenceRecord& c : store.Conferences) tags.push_back(c.AreaTag.str());
+    return tags;
+  }
+  bool TranscriptHas(std::string_view text) const {
+    return console.Transcript().find(text) != std::string::npos;
+  }
+
+  FakeConsole console;
+  FakeFileSystem fs;
+  FixedClock clock{LocalTime{2026, 3, 15, 9, 5, 7}};
+  FakeEnvironment env;
+  RunContext ctx{console, fs, clock, env};
+  TosserConfig config;
+  ActivityStore store;
+  RecvdReports recvd{ctx};
+};
+
+TEST_F(AreaListTest, AbbreviatedAddressesBorrowZoneAndNet) {
+  Load("100 SOME_ECHO 123/45 67 2:200/1 300/9 5\r\n");
+  EXPECT_EQ(Addresses(), (std::vector<std::string>{"1:123/45", "1:123/67", "2:200/1", "2:300/9",
+                                                   "2:300/5"}));
+  ASSERT_EQ(store.Conferences.size(), 1u);
+  const ConferenceRecord& conference = store.Conferences[0];
+  EXPECT_EQ(conference.ConfNumber.view(), "100");
+  EXPECT_EQ(conference.AreaTag.view(), "SOME_ECHO");
+  EXPECT_EQ(conference.NodeLinkCount, 5);
+  EXPECT_EQ(NodeListOf(0), (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(store.Totals.RegularNodeCount, 5);
+  EXPECT_EQ(store.Totals.EchoConfCount, 1);
+  for (int slot = 1; slot <= 5; ++slot) EXPECT_EQ(store.Nodes[slot].Visiting, 0);
+}
+
+TEST_F(AreaListTest, EachLineStartsFromTheDefaultZone) {
+  Load("100 SOME_ECHO 123/45 67 2:200/1 300/9 5\r\n"
+       "101 NEXT 400/1 2\r\n"
+       "102 THIRD 3:10/1 11 4:20/2 21/5\r\n");
+  EXPECT_EQ(Addresses(),
+            (std::vector<std::string>{"1:123/45", "1:123/67", "2:200/1", "2:300/9", "2:300/5",
+                                      "1:400/1", "1:400/2", "3:10/1", "3:10/11", "4:20/2",
+                                      "4:21/5"}));
+}
+
+TEST_F(AreaListTest, PointRulesOfCompleteNodeAddress) {
+  struct Step {
+    std::string_view word;
+    int word_number;
+    std::string_view address;
+  };
+  // One line's words in order: the zone and net carry from step to step.
+  const std::vector<Step> steps = {
+      {"123/45.1", 3, "1:123/45.1"},  // first word: gets the zone, then is complete
+      {"123/46.1", 4, "1:123/46"},    // a later net/node.point loses its point
+      {"47.2", 5, "1:123/47.2"},      // a node alone keeps it
+      {"2:5/6.7", 6, "2:5/6.7"},      // a full address keeps it
+      {"8", 7, "2:5/8"},
+      {"3:9/1", 3, "3:9/1"},          // a first word with a zone keeps it
+  };
+  NodeAddressCarry carry;
+  for (const Step& step : steps) {
+    CompleteNodeAddress(store, carry, "1", step.word, step.word_number);
+    EXPECT_EQ(store.CurrentNodeAddress.view(), step.address) << step.word;
+  }
+  EXPECT_EQ(carry.CurrentZone.view(), "3");
+  EXPECT_EQ(carry.CurrentNet.view(), "9");
+}
+
+TEST_F(AreaListTest, CompleteNodeAddressCutsItsParts) {
+  NodeAddressCarry carry;
+  CompleteNodeAddress(store, carry, "1", "1234567:7654321/1", 3);
+  EXPECT_EQ(carry.CurrentZone.view(), "12345");
+  EXPECT_EQ(carry.CurrentNet.view(), "76543");
+  EXPECT_EQ(store.CurrentNodeAddress.view(), "1234567:7654321/1");
+  CompleteNodeAddress(store, carry, "1", "2", 4);
+  EXPECT_EQ(store.CurrentNodeAddress.view(), "12345:76543/2");
+  CompleteNodeAddress(store, carry, "1", std::string(30, '9'), 5);
+  EXPECT_EQ(store.CurrentNodeAddress.view(), "12345:76543/" + std::string(13, '9'));
+}
+
+TEST_F(AreaListTest, CommentsShortLinesAndTheFirstLineLoadNothing) {
+  fs.AddFile("AREAS.BBS",
+             "1 FIRST_LINE 1:1/1\r\n"
+             ";5 COMMENTED 1:5/5\r\n"
+             "2 NO_NODES\r\n"
+             "\r\n"
+             "p pass_area 1:2/2 ;remark\r\n"
+             ";9 LAST 1:9/9\r\n");
+  LoadAreaList(ctx, store, config, recvd);
+  EXPECT_EQ(Tags(), (std::vector<std::string>{"PASS_AREA"}));
+  EXPECT_EQ(store.Conferences[0].ConfNumber.view(), "P");
+  // A ';' after the start of a line is part of an ordinary word.
+  EXPECT_EQ(Addresses(), (std::vector<std::string>{"1:2/2", "1:2/;remark"}));
+  EXPECT_EQ(store.Totals.PassThruConfCount, 1);
+  EXPECT_EQ(store.Totals.EchoConfCount, 0);
+  EXPECT_EQ(console.Transcript(), kNormalTranscript);
+}
+
+TEST_F(AreaListTest, AFileOfOnlyItsFirstLineLoadsNothing) {
+  for (std::string_view content : {"1 FIRST_LINE 1:1/1\r\n", "1 FIRST_LINE 1:1/1", ""}) {
+    ActivityStore fresh;
+    console.Clear();
+    fs.AddFile("AREAS.BBS", content);
+    LoadAreaList(ctx, fresh, config, recvd);
+    EXPECT_TRUE(fresh.Conferences.empty()) << content;
+    EXPECT_EQ(fresh.Totals.NodeCount, 0) << content;
+    EXPECT_EQ(console.Transcript(), kNormalTranscript) << content;
+  }
+}
+
+TEST_F(AreaListTest, ALastLineWithoutLineEndIsLoaded) {
+  Load("1 ONE 1:1/1\r\n2 TWO 1:2/2");
+  EXPECT_EQ(Tags(), (std::vector<std::string>{"ONE", "TWO"}));
+}
+
+TEST_F(AreaListTest, OneNodeOnSeveralLinesAndTwiceOnOneLine) {
+  Load("1 FIRST 1:1/1 1:1/2 1:1/1\r\n"
+       "2 SECOND 1:1/2\r\n");
+  EXPECT_EQ(Addresses(), (std::vector<std::string>{"1:1/1", "1:1/2"}));
+  EXPECT_EQ(NodeListOf(0), (std::vector<int>{1, 2, 1}));
+  EXPECT_EQ(NodeListOf(1), (std::vector<int>{2}));
+  EXPECT_EQ(store.Totals.RegularNodeCount, 2);
+}
+
+TEST_F(AreaListTest, NodesBeyondColumn80AreLinked) {
+  std::string line = "1 WIDE_ECHO";
+  for (int n = 1; n <= 30; ++n) line += " 1:100/" + std::to_string(n);
+  ASSERT_GT(line.size(), 200u);
+  Load(line + "\r\n2 NEXT 1:100/30\r\n");
+  EXPECT_EQ(store.Totals.RegularNodeCount, 30);
+  EXPECT_EQ(store.Conferences[0].NodeLinkCount, 30);
+  EXPECT_EQ(NodeListOf(0).size(), 30u);
+  EXPECT_EQ(store.Nodes[30].Address.view(), "1:100/30");
+  EXPECT_EQ(NodeListOf(1), (std::vector<int>{30}));
+}
+
+TEST_F(AreaListTest, ALineNamingOneNodeManyTimesKeeps75LinksAndCounts255) {
+  std::string line = "1 CROWDED";
+  for (int n = 0; n < 260; ++n) line += " 1:1/1";
+  Load(line + "\r\n2 AFTER 1:1/2\r\n");
+  EXPECT_EQ(store.Conferences[0].NodeLinkCount, 255);
+  EXPECT_EQ(NodeListOf(0).size(), 75u);
+  EXPECT_EQ(Addresses(), (std::vector<std::string>{"1:1/1", "1:1/2"}));
+  EXPECT_EQ(NodeListOf(1), (std::vector<int>{2}));
+}
+
+TEST_F(AreaListTest, Exactly75NodesLoad) {
+  std::string body;
+  for (int n = 1; n <= 75; ++n) body += "1 ECHO" + std::to_string(n) + " 1:1/" + std::to_string(n) + "\r\n";
+  Load(body);
+  EXPECT_EQ(store.Totals.RegularNodeCount, 75);
+}
+
+TEST_F(AreaListTest, The76thNodeStopsTheLoadWith254) {
+  std::string body = "1 ECHO";
+  for (int n = 1; n <= 70; ++n) body += " 1:1/" + std::to_string(n);
+  body += "\r\n2 MORE 1:1/1 1:1/71 1:1/72 1:1/73 1:1/74 1:1/75 1:1/76 1:1/77\r\n";
+  EXPECT_EQ(LoadExpectingStop(body), 1);
+  EXPECT_EQ(ctx.error_code, 254);
+  EXPECT_TRUE(TranscriptHas("Reading in AREAS.BBS... \n"));
+  EXPECT_TRUE(TranscriptHas("  ERROR CODE : 254 - Exceeded Maximum Nodes Supported"));
+  EXPECT_TRUE(TranscriptHas("Assoc File : C:\\BOARD\\AREAS.BBS"));
+  EXPECT_FALSE(TranscriptHas("Done!"));
+  EXPECT_EQ(store.Totals.RegularNodeCount, 75);
+}
+
+TEST_F(AreaListTest, AFullConferenceListStopsTheLoadWith255) {
+  std::string body;
+  for (std::size_t n = 0; n <= kMaxConferences; ++n) body += "1 ECHO" + std::to_string(n) + " 1:1/1\r\n";
+  EXPECT_EQ(LoadExpectingStop(body), 1);
+  EXPECT_EQ(ctx.error_code, 255);
+  EXPECT_TRUE(TranscriptHas("  ERROR CODE : 255 - Insufficient Memory"));
+  EXPECT_TRUE(TranscriptHas("Assoc File : C:\\BOARD\\AREAS.BBS"));
+}
+
+TEST_F(AreaListTest, FileErrorsStopTheLoadNamingTheAreaList) {
+  ctx.options.AreaFileName = "NOAREAS.BBS";
+  fs.AddFile("AREAS.BBS", "header\r\n1 ECHO 1:1/1\r\n");
+  try {
+    LoadAreaList(ctx, store, config, recvd);
+    ADD_FAILURE() << "a missing area list did not stop the load";
+  } catch (const RunStop& stop) {
+    EXPECT_EQ(stop.exit_code, 1);
+  }
+  EXPECT_EQ(ctx.error_code, 2);
+  EXPECT_TRUE(TranscriptHas("Reading in NOAREAS.BBS... \n"));
+  EXPECT_TRUE(TranscriptHas("Assoc File : C:\\BOARD\\NOAREAS.BBS"));
+
+  console.Clear();
+  ctx.options.AreaFileName = "AREAS.BBS";
+  fs.FailReadsAfter("AREAS.BBS", 10);
+  try {
+    LoadAreaList(ctx, store, config, recvd);
+    ADD_FAILURE() << "a read error did not stop the load";
+  } catch (const RunStop& stop) {
+    EXPECT_EQ(stop.exit_code, 1);
+  }
+  EXPECT_EQ(ctx.error_code, 100);
+  EXPECT_TRUE(TranscriptHas("  ERROR CODE : 100 - Disk Read Error"));
+}
+
+TEST_F(AreaListTest, ConsoleLinesNameTheAreaFileInCapitals) {
+  ctx.options.AreaFileName = "lists\\areas.bbs";
+  fs.AddFile("LISTS\\AREAS.BBS", "header\r\n1 ECHO 1:1/1\r\n");
+  LoadAreaList(ctx, store, config, recvd);
+  EXPECT_EQ(console.Transcript(),
+            "Reading in LISTS\\AREAS.BBS...  Done!\n"
+            "Performing initial conference sort...  Done!\n");
+}
+
+TEST_F(AreaListTest, QuietModeAddsItsLine) {
+  ctx.options.QuietMode = true;
+  Load("1 ECHO 1:1/1\r\n");
+  EXPECT_EQ(console.Transcript(),
+            std::string(kNormalTranscript) +
+                "\nQuiet mode selected.  Processing log file - please wait...\n");
+}
+
+TEST_F(AreaListTest, ConferencesEndTheLoadSorted) {
+  const std::string body = "10 BETA 1:1/1\r\nP ALPHA 1:1/1\r\n2 GAMMA 1:1/1\r\n";
+  Load(body);
+  EXPECT_EQ(Tags(), (std::vector<std::string>{"GAMMA", "ALPHA", "BETA"}));
+  EXPECT_EQ(store.CurrentConference, -1);
+
+  ActivityStore by_name;
+  ctx.options.SortByAreaName = true;
+  LoadAreaList(ctx, by_name, config, recvd);
+  std::vector<std::string> tags;
+  for (const ConferenceRecord& c : by_name.Conferences) tags.push_back(c.AreaTag.str());
+  EXPECT_EQ(tags, (std::vector<std::string>{"ALPHA", "BETA", "GAMMA"}));
+}
+
+TEST_F(AreaListTest, ExclusionListsMarkNodesExactlyAndTagsInAnyCase) {
+  fs.AddFile("EX-NODES.LST",
+             "1:123/45\r\n"
+             "\r\n"
+             "   \r\n"
+             "123/67\r\n"       // not written as stored: matches nothing
+             "2:200/1 the hub\r\n"
+             "9:9/9\r\n");
+  fs.AddFile("EX-CONFS.LST",
+             "some_echo\r\n"
+             "\r\n"
+             "  Other  \r\n"
+             "NO SUCH TAG\r\n");
+  Load("100 SOME_ECHO 123/45 67 2:200/1\r\n"
+       "101 OTHER 1:5/5\r\n"
+       "102 KEPT 1:5/5\r\n");
+
+  std::vector<int> excluded;
+  for (int slot = 1; slot <= kNodeSlots; ++slot) {
+    if (store.Nodes[slot].Excluded) excluded.push_back(slot);
+  }
+  EXPECT_EQ(excluded, (std::vector<int>{1, 3}));  // 1:123/45 and 2:200/1; no free slot
+
+  std::vector<std::string> excluded_tags;
+  for (const ConferenceRecord& c : store.Conferences) {
+    if (c.Excluded) excluded_tags.push_back(c.AreaTag.str());
+  }
+  EXPECT_EQ(excluded_tags, (std::vector<std::string>{"SOME_ECHO", "OTHER"}));
+  EXPECT_EQ(console.Transcript(), kNormalTranscript);
+}
+
+TEST_F(AreaListTest, ExclusionListsThatAreDirectoriesOrMissingExcludeNothing) {
+  fs.AddDirectory("EX-NODES.LST");
+  Load("1 ECHO 1:1/1\r\n");
+  EXPECT_EQ(store.Nodes[1].Excluded, 0);
+  EXPECT_EQ(store.Conferences[0].Excluded, 0);
+  EXPECT_EQ(console.Transcript(), kNormalTranscript);
+}
+
+TEST_F(AreaListTest, AnExclusionListThatCannotBeOpenedStopsNamingItself) {
+  for (std::string_view list : {"EX-NODES.LST", "EX-CONFS.LST"}) {
+    FakeFileSystem files;
+    FakeConsole screen;
+    RunContext run{screen, files, clock, env};
+    ActivityStore fresh;
+    RecvdReports reports{run};
+    files.AddFile("AREAS.BBS", "header\r\n1 ECHO 1:1/1\r\n");
+    files.AddFile(list, "1:1/1\r\n");
+    files.FailOpen(list, 5);
+    try {
+      LoadAreaList(run, fresh, config, reports);
+      ADD_FAILURE() << list;
+    } catch (const RunStop& stop) {
+      EXPECT_EQ(stop.exit_code, 1);
+    }
+    EXPECT_EQ(run.error_code, 5);
+    EXPECT_NE(screen.Transcript().find("Assoc File : C:\\BOARD\\" + std::string(list)),
+              std::string::npos)
+        << list;
+  }
+}
+
+TEST_F(AreaListTest, ANodeOnlyInTheLogIsDroppedOnceTheAreaListFilledTheTable) {
+  std::string body;
+  for (int n = 1; n <= 75; ++n) body += "1 ECHO" + std::to_string(n) + " 1:1/" + std::to_string(n) + "\r\n";
+  Load(body);
+  store.Totals.AwaitingFirstSession = false;
+  store.CurrentNodeAddress = "1:1/76";
+  EXPECT_EQ(store.AddNodeCounts(1, 0, 900, 0, 1, 0, 0), 0);
+  EXPECT_EQ(store.Totals.NodeCount, 75);
+  store.CurrentNodeAddress = "1:1/75";
+  EXPECT_EQ(store.AddNodeCounts(1, 0, 900, 0, 1, 0, 0), 75);
+}
+
+}  // namespace
+}  // namespace tallix

@@ -1,0 +1,39 @@
+#include "platform/posix_environment.h"
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "platform/fake_environment.h"
+
+namespace tallix {
+namespace {
+
+TEST(PosixEnvironmentTest, AnswersOnlyComspecAndPath) {
+  const char* saved = std::getenv("COMSPEC");
+  const std::optional<std::string> saved_comspec = saved ? std::optional<std::string>(saved)
+                                                         : std::nullopt;
+  setenv("COMSPEC", "/bin/sh", 1);
+  setenv("TALLIX_TEST_OTHER", "x", 1);
+  PosixEnvironment env;
+  EXPECT_EQ(env.Get("COMSPEC"), "/bin/sh");
+  EXPECT_EQ(env.Get("TALLIX_TEST_OTHER"), std::nullopt);
+  EXPECT_EQ(env.Get("comspec"), std::nullopt);
+  unsetenv("COMSPEC");
+  EXPECT_EQ(env.Get("COMSPEC"), std::nullopt);
+  if (const char* path = std::getenv("PATH")) {
+    EXPECT_EQ(env.Get("PATH"), path);
+  }
+  unsetenv("TALLIX_TEST_OTHER");
+  if (saved_comspec) setenv("COMSPEC", saved_comspec->c_str(), 1);
+
+  FakeEnvironment fake;
+  fake.Set("COMSPEC", "/bin/sh");
+  fake.Set("HOME", "/root");
+  EXPECT_EQ(fake.Get("COMSPEC"), "/bin/sh");
+  EXPECT_EQ(fake.Get("HOME"), std::nullopt);
+  EXPECT_EQ(fake.Get("PATH"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tallix

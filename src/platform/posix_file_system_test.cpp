@@ -1,0 +1,399 @@
+#include "platform/posix_file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "platform/fake_file_system.h"
+
+namespace tallix {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch directory mapped as drive C, with the working directory C:\board.
+class PosixFileSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tallix-fs-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    fs::create_directory(root_ + "/board");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  PosixFileSystem MakeFs() const { return PosixFileSystem("C=" + root_, root_ + "/board"); }
+
+  void Put(const std::string& relative, std::string_view content) const {
+    const fs::path path = root_ + "/" + relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+  }
+  std::string Get(const std::string& relative) const {
+    std::ifstream in(root_ + "/" + relative, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  std::vector<std::string> Entries(const std::string& relative) const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root_ + "/" + relative)) {
+      names.push_back(entry.path().filename());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::string root_;
+};
+
+std::vector<std::string> ReadAll(TextReader& reader, std::size_t capacity) {
+  std::vector<std::string> lines;
+  while (!reader.AtEnd()) {
+    lines.emplace_back(reader.ReadLine(capacity));
+    EXPECT_EQ(reader.Error(), 0);
+  }
+  EXPECT_EQ(reader.ReadLine(capacity), "");  // past the end: an empty line, no error
+  EXPECT_EQ(reader.Error(), 0);
+  return lines;
+}
+
+TEST(PosixDriveMapTest, CurrentDriveAndDirectory) {
+  struct Case {
+    const char* map;
+    const char* cwd;
+    char drive;
+    const char* current;
+  };
+  const Case cases[] = {
+      {"", "/home/sysop/board", 'C', "C:\\home\\sysop\\board"},
+      {"", "/", 'C', "C:\\"},
+      {"C=/srv/bbs;D=/srv", "/srv/bbs/board", 'C', "C:\\board"},
+      {"D=/srv/bbs", "/srv/bbs/x", 'D', "D:\\x"},
+      {"E=/srv;D=/srv", "/srv/a", 'D', "D:\\a"},  // a tie goes to the earlier letter
+      {"A=/srv;E=/srv", "/srv/a", 'E', "E:\\a"},  // ... counting from C
+      {"c=/srv/bbs/", "/srv/bbs/", 'C', "C:\\"},
+      {"C=/srv/bbsx", "/srv/bbs", 'D', "D:\\srv\\bbs"},  // whole components only
+      {" C=/srv/bbs ; junk;D=;=x", "/srv/bbs/Board", 'C', "C:\\Board"},
+  };
+  for (const Case& c : cases) {
+    PosixFileSystem fs(c.map, c.cwd);
+    EXPECT_EQ(fs.CurrentDrive(), c.drive) << c.map;
+    EXPECT_EQ(fs.CurrentDirectory(c.drive), c.current) << c.map;
+  }
+  PosixFileSystem fs("C=/srv/bbs;d=/mnt/cd", "/srv/bbs/board");
+  EXPECT_EQ(fs.CurrentDirectory('d'), "D:\\");
+  EXPECT_EQ(fs.CurrentDirectory('Q'), "Q:\\");
+  EXPECT_EQ(fs.DriveRoot('D'), "/mnt/cd");
+  EXPECT_EQ(fs.DriveRoot('Q'), "/");
+}
+
+TEST_F(PosixFileSystemTest, NamesMapOntoTheDrivesHostDirectories) {
+  PosixFileSystem fs("C=" + root_ + ";E=" + root_ + "/other", root_ + "/board");
+  EXPECT_EQ(fs.HostPath("QP.CFG"), root_ + "/board/QP.CFG");
+  EXPECT_EQ(fs.HostPath("\\QP\\QP.LOG"), root_ + "/QP/QP.LOG");
+  EXPECT_EQ(fs.HostPath("C:REPORTS/X.RPT"), root_ + "/board/REPORTS/X.RPT");
+  EXPECT_EQ(fs.HostPath("C:\\A/B\\..\\C"), root_ + "/A/C");
+  EXPECT_EQ(fs.HostPath("..\\..\\..\\X"), root_ + "/X");
+  EXPECT_EQ(fs.HostPath("D:X"), "/X");
+  EXPECT_EQ(fs.HostPath("E:X"), root_ + "/other/X");
+}
+
+TEST_F(PosixFileSystemTest, ExistingNamesAreFoundInAnyCase) {
+  Put("board/qp.cfg", "ZONE 1\r\n");
+  Put("Mail/Out/file.msg", "");
+  Put("board/Readme", "");
+  Put("board/README", "");
+  PosixFileSystem fs = MakeFs();
+  EXPECT_EQ(fs.HostPath("QP.CFG"), root_ + "/board/qp.cfg");
+  EXPECT_EQ(fs.HostPath("\\MAIL\\OUT\\FILE.MSG"), root_ + "/Mail/Out/file.msg");
+  EXPECT_EQ(fs.HostPath("\\MAIL\\NEW.MSG"), root_ + "/Mail/NEW.MSG");  // new names as spelled
+  EXPECT_EQ(fs.HostPath("Readme"), root_ + "/board/Readme");            // the exact one first
+  EXPECT_EQ(fs.HostPath("readme"), root_ + "/board/README");
+  uint16_t error = 99;
+  auto reader = fs.OpenRead("c:\\BOARD\\Qp.Cfg", error);
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(reader->ReadLine(80), "ZONE 1");
+  EXPECT_TRUE(fs.FileExists("QP.CFG"));
+  EXPECT_FALSE(fs.FileExists("\\MAIL"));  // a directory is not a file
+  EXPECT_FALSE(fs.FileExists("NOFILE"));
+}
+
+TEST_F(PosixFileSystemTest, FailuresGiveDosNumbers) {
+  Put("board/QP.CFG", "x");
+  fs::create_directory(root_ + "/board/REPORTS");
+  PosixFileSystem fs = MakeFs();
+  struct Case {
+    const char* name;
+    uint16_t read;
+    uint16_t create;
+    uint16_t append;
+    uint16_t erase;
+  };
+  const Case cases[] = {
+      {"MISSING.TXT", 2, 0, 2, 2},
+      {"\\NODIR\\X.TXT", 3, 3, 3, 3},
+      {"QP.CFG\\X", 3, 3, 3, 3},  // a file where a directory should be
+      {"reports", 5, 5, 5, 5},    // a directory where a file should be
+      {"C:\\", 5, 5, 5, 5},
+  };
+  for (const Case& c : cases) {
+    uint16_t error = 99;
+    EXPECT_EQ(fs.OpenRead(c.name, error) != nullptr, c.read == 0) << c.name;
+    EXPECT_EQ(error, c.read) << c.name;
+    EXPECT_EQ(fs.Create(c.name, error) != nullptr, c.create == 0) << c.name;
+    EXPECT_EQ(error, c.create) << c.name;
+    if (c.create == 0) fs.Erase(c.name);
+    EXPECT_EQ(fs.Append(c.name, error) != nullptr, c.append == 0) << c.name;
+    EXPECT_EQ(error, c.append) << c.name;
+    EXPECT_EQ(fs.Erase(c.name), c.erase) << c.name;
+  }
+}
+
+TEST(DosErrorFromErrnoTest, HostErrorsMapOntoDosNumbers) {
+  struct Case {
+    int error;
+    IoStep step;
+    uint16_t expected;
+  };
+  const Case cases[] = {
+      {ENOENT, IoStep::kOpen, 2},   {ENOTDIR, IoStep::kOpen, 3},    {EMFILE, IoStep::kOpen, 4},
+      {ENFILE, IoStep::kOpen, 4},   {EACCES, IoStep::kOpen, 5},     {EROFS, IoStep::kOpen, 5},
+      {EISDIR, IoStep::kOpen, 5},   {EIO, IoStep::kRead, 100},      {EIO, IoStep::kWrite, 101},
+      {ENOSPC, IoStep::kWrite, 101}, {EDQUOT, IoStep::kWrite, 101}, {EFBIG, IoStep::kWrite, 101},
+      {EAGAIN, IoStep::kRead, 100}, {EAGAIN, IoStep::kOpen, 150},
+      {ENAMETOOLONG, IoStep::kOpen, 151},
+      {ELOOP, IoStep::kOpen, 152},  {EBADF, IoStep::kWrite, 103},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DosErrorFromErrno(c.error, c.step), c.expected) << c.error;
+  }
+}
+
+TEST_F(PosixFileSystemTest, CreateReplacesTheFileInAnyCase) {
+  Put("board/tallix1.asc", "old");
+  Put("board/Tallix1.Asc", "older");
+  Put("board/OTHER.ASC", "kept");
+  fs::create_directory(root_ + "/board/reports");
+  PosixFileSystem fs = MakeFs();
+  uint16_t error = 99;
+  auto writer = fs.Create("TALLIX1.ASC", error);
+  ASSERT_NE(writer, nullptr);
+  EXPECT_EQ(writer->WriteLine("new"), 0);
+  EXPECT_EQ(writer->Close(), 0);
+  EXPECT_EQ(Entries("board"), (std::vector<std::string>{"OTHER.ASC", "TALLIX1.ASC", "reports"}));
+  EXPECT_EQ(Get("board/TALLIX1.ASC"), "new\r\n");
+  EXPECT_EQ(fs.Create("REPORTS", error), nullptr);  // a directory of that name stays
+  EXPECT_EQ(error, 5);
+}
+
+TEST_F(PosixFileSystemTest, WriterEndsLinesWithCrLf) {
+  PosixFileSystem fs = MakeFs();
+  uint16_t error = 99;
+  auto writer = fs.Create("OUT.TXT", error);
+  ASSERT_NE(writer, nullptr);
+  const std::string long_line(100000, 'L');  // longer than the buffer
+  std::string expected;
+  for (const std::string& line : {std::string("\xDA\xC4\xBF"), std::string(), long_line,
+                                  std::string("last")}) {
+    EXPECT_EQ(writer->WriteLine(line), 0);
+    expected += line + "\r\n";
+  }
+  for (int i = 0; i < 5000; ++i) {  // several buffers full
+    const std::string line = "line " + std::to_string(i);
+    EXPECT_EQ(writer->WriteLine(line), 0);
+    expected += line + "\r\n";
+  }
+  EXPECT_EQ(writer->Close(), 0);
+  EXPECT_EQ(Get("board/OUT.TXT"), expected);
+  EXPECT_EQ(writer->Close(), kDosFileNotOpen);
+  EXPECT_EQ(writer->WriteLine("late"), kDosFileNotOpen);
+}
+
+TEST_F(PosixFileSystemTest, AppendWritesInFrontOfAnEndOfTextMark) {
+  Put("board/A.LOG", "one\r\n");
+  Put("board/B.LOG", std::string(300, 'x') + "\r\n\x1A\x1A");
+  PosixFileSystem fs = MakeFs();
+  for (const char* name : {"a.log", "B.LOG"}) {
+    uint16_t error = 99;
+    auto writer = fs.Append(name, error);
+    ASSERT_NE(writer, nullptr) << name;
+    EXPECT_EQ(writer->WriteLine("two"), 0);
+    EXPECT_EQ(writer->Close(), 0);
+  }
+  EXPECT_EQ(Get("board/A.LOG"), "one\r\ntwo\r\n");
+  EXPECT_EQ(Get("board/B.LOG"), std::string(300, 'x') + "\r\ntwo\r\n");
+}
+
+TEST_F(PosixFileSystemTest, WriteToAFullDeviceFailsWith101) {
+  ASSERT_EQ(symlink("/dev/full", (root_ + "/board/FULL.TXT").c_str()), 0);
+  PosixFileSystem fs = MakeFs();
+  uint16_t error = 99;
+  auto short_file = fs.Create("FULL.TXT", error);
+  ASSERT_NE(short_file, nullptr);
+  EXPECT_EQ(short_file->WriteLine("fits in the buffer"), 0);
+  EXPECT_EQ(short_file->Close(), kDosWriteError);
+
+  auto long_file = fs.Create("FULL.TXT", error);
+  ASSERT_NE(long_file, nullptr);
+  uint16_t result = 0;
+  int lines = 0;
+  while (result == 0 && lines < 100000) {
+    result = long_file->WriteLine(std::string(70, 'w'));
+    ++lines;
+  }
+  EXPECT_EQ(result, kDosWriteError);
+  EXPECT_EQ(long_file->WriteLine("again"), kDosWriteError);
+  EXPECT_EQ(long_file->Close(), kDosWriteError);
+}
+
+TEST_F(PosixFileSystemTest, RenameNeverOverwrites) {
+  Put("board/A.TXT", "a");
+  Put("board/b.txt", "b");
+  Put("board/c.txt", "c");
+  fs::create_directory(root_ + "/archive");
+  PosixFileSystem fs = MakeFs();
+  EXPECT_EQ(fs.Rename("A.TXT", "B.TXT"), kDosAccessDenied);  // b.txt is B.TXT
+  EXPECT_EQ(Get("board/A.TXT"), "a");
+  EXPECT_EQ(Get("board/b.txt"), "b");
+  EXPECT_EQ(fs.Rename("MISSING", "X"), kDosFileNotFound);
+  EXPECT_EQ(fs.Rename("A.TXT", "\\NODIR\\A.TXT"), kDosPathNotFound);
+
+  EXPECT_EQ(fs.Rename("a.txt", "\\ARCHIVE\\A.OLD"), 0);
+  EXPECT_EQ(Entries("archive"), (std::vector<std::string>{"A.OLD"}));
+  EXPECT_EQ(Get("archive/A.OLD"), "a");
+  EXPECT_FALSE(fs.FileExists("A.TXT"));
+
+  EXPECT_EQ(fs.Rename("c.txt", "C.TXT"), 0);  // a change of spelling of the file itself
+  EXPECT_EQ(Entries("board"), (std::vector<std::string>{"C.TXT", "b.txt"}));
+}
+
+TEST_F(PosixFileSystemTest, RenameMovesAcrossFileSystems) {
+  struct stat here {};
+  struct stat there {};
+  if (stat(root_.c_str(), &here) != 0 || stat("/dev/shm", &there) != 0 ||
+      here.st_dev == there.st_dev) {
+    GTEST_SKIP() << "no second file system at /dev/shm";
+  }
+  char pattern[] = "/dev/shm/tallix-fs-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string other = pattern;
+  std::string content;
+  for (int i = 0; i < 100000; ++i) content += "line " + std::to_string(i) + "\r\n";
+  Put("board/QP.LOG", content);
+  std::ofstream(other + "/TAKEN.LOG") << "taken";
+  PosixFileSystem fs("C=" + root_ + ";D=" + other, root_ + "/board");
+
+  EXPECT_EQ(fs.Rename("QP.LOG", "D:\\taken.log"), kDosAccessDenied);
+  EXPECT_EQ(fs.Rename("QP.LOG", "D:\\QP.BAK"), 0);
+  EXPECT_FALSE(fs.FileExists("C:QP.LOG"));
+  std::ifstream moved(other + "/QP.BAK", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(moved), {}), content);
+  fs::remove_all(other);
+}
+
+TEST_F(PosixFileSystemTest, ListMatchesWildcardsOnFilesOnly) {
+  for (const char* name : {"a.msg", "B.MSG", "c.txt", "noext", "sub/d.msg"}) {
+    Put(std::string("board/") + name, "");
+  }
+  fs::create_directory(root_ + "/board/dir.msg");
+  PosixFileSystem fs = MakeFs();
+  EXPECT_EQ(fs.List("*.MSG"), (std::vector<std::string>{"B.MSG", "a.msg"}));
+  EXPECT_EQ(fs.List("C:\\BOARD\\?.TXT"), (std::vector<std::string>{"c.txt"}));
+  EXPECT_EQ(fs.List("*.*"), (std::vector<std::string>{"B.MSG", "a.msg", "c.txt", "noext"}));
+  EXPECT_EQ(fs.List("SUB\\*.MSG"), (std::vector<std::string>{"d.msg"}));
+  EXPECT_TRUE(fs.List("\\NODIR\\*.*").empty());
+}
+
+// The line rules, on the host reader and on the in-memory one cut into blocks of any size.
+TEST_F(PosixFileSystemTest, LineRulesAreTheSameForTheHostAndTheFake) {
+  struct Case {
+    std::string content;
+    std::size_t capacity;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"one\r\ntwo\r\n", 80, {"one", "two"}},
+      {"one\ntwo\n", 80, {"one", "two"}},
+      {"one\rtwo\n", 80, {"one\rtwo"}},  // a lone CR belongs to the line
+      {"one\r\r\n", 80, {"one\r"}},
+      {"one\r", 80, {"one\r"}},
+      {"one\r\ntwo", 80, {"one", "two"}},  // no line end after the last line
+      {"one\ntwo\x1A" "three\n", 80, {"one", "two"}},
+      {"one\r\n\x1A\r\n", 80, {"one"}},
+      {"\x1A" "one\n", 80, {}},
+      {"", 80, {}},
+      {"\n\r\n\n", 80, {"", "", ""}},
+      {std::string(100, 'x') + "\r\nnext\r\n", 80, {std::string(80, 'x'), "next"}},
+      {std::string(79, 'x') + "\r\n", 80, {std::string(79, 'x')}},
+      {std::string(80, 'x') + "\r\n", 80, {std::string(80, 'x')}},
+      {std::string(81, 'x') + "\r\n", 80, {std::string(80, 'x')}},
+      {"abcdef\r\nghi", 3, {"abc", "ghi"}},
+      {"ab\r\n", 0, {""}},
+  };
+  PosixFileSystem host = MakeFs();
+  for (const Case& c : cases) {
+    Put("board/CASE.TXT", c.content);
+    uint16_t error = 99;
+    auto reader = host.OpenRead("CASE.TXT", error);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(ReadAll(*reader, c.capacity), c.lines) << testing::PrintToString(c.content);
+    EXPECT_EQ(reader->Size(), static_cast<int64_t>(c.content.size()));
+
+    for (const std::size_t block : {0, 1, 2, 3, 5}) {
+      FakeFileSystem fake;
+      fake.AddFile("CASE.TXT", c.content);
+      fake.SetReadBlockSize(block);
+      auto fake_reader = fake.OpenRead("CASE.TXT", error);
+      ASSERT_NE(fake_reader, nullptr);
+      EXPECT_EQ(ReadAll(*fake_reader, c.capacity), c.lines)
+          << testing::PrintToString(c.content) << " in blocks of " << block;
+    }
+  }
+}
+
+TEST_F(PosixFileSystemTest, LinesCrossingTheReadBlock) {
+  constexpr std::size_t kBlock = 256 * 1024;
+  const std::string first(kBlock - 4, 'p');  // its LF is the block's 4th last byte
+  const std::string huge(3 * kBlock, 'z');   // spans several blocks
+  // "ab" has its CR in the first block and its LF in the second.
+  Put("board/BIG.LOG", first + "\nab\r\n" + huge + "\r\ntail\rx\r\n");
+  PosixFileSystem fs = MakeFs();
+  uint16_t error = 99;
+  auto reader = fs.OpenRead("BIG.LOG", error);
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(reader->ReadLine(80), std::string(80, 'p'));
+  EXPECT_EQ(reader->Position(), static_cast<int64_t>(first.size() + 1));
+  EXPECT_EQ(reader->ReadLine(80), "ab");
+  EXPECT_EQ(reader->ReadLine(80), std::string(80, 'z'));
+  EXPECT_EQ(reader->ReadLine(80), "tail\rx");
+  EXPECT_TRUE(reader->AtEnd());
+  EXPECT_EQ(reader->Position(), reader->Size());
+}
+
+TEST_F(PosixFileSystemTest, PositionCountsConsumedBytesUpToTheEndOfText) {
+  Put("board/A.LOG", "ab\r\ncd\n\x1Atrailing");
+  PosixFileSystem fs = MakeFs();
+  uint16_t error = 99;
+  auto reader = fs.OpenRead("A.LOG", error);
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(reader->Size(), 16);
+  EXPECT_EQ(reader->Position(), 0);
+  EXPECT_FALSE(reader->AtEnd());
+  reader->ReadLine(80);
+  EXPECT_EQ(reader->Position(), 4);
+  reader->ReadLine(80);
+  EXPECT_EQ(reader->Position(), 7);
+  EXPECT_TRUE(reader->AtEnd());
+  EXPECT_EQ(reader->Position(), 7);
+}
+
+}  // namespace
+}  // namespace tallix

@@ -1,0 +1,132 @@
+#include "platform/terminal_console.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "platform/cp437.h"
+#include "platform/fake_console.h"
+
+namespace tallix {
+namespace {
+
+std::string Utf8(std::string_view cp437) {
+  std::string out;
+  AppendCp437AsUtf8(cp437, out);
+  return out;
+}
+
+TEST(Cp437Test, BytesBecomeTheirGlyphsInUtf8) {
+  struct Case {
+    std::string cp437;
+    const char* utf8;
+  };
+  const Case cases[] = {
+      {"\xDA\xC4\xBF", "┌─┐"},
+      {"\xC9\xCD\xBB\xBA\xC8\xBC", "╔═╗║╚╝"},
+      {"\xD6\xB7\xD3\xBD", "╓╖╙╜"},
+      {"\xB0\xB1\xB2\xDB", "░▒▓█"},
+      {"\x01\x02", "☺☻"},
+      {"\x1B[2J", "←[2J"},  // an escape in a text cannot reach the terminal
+      {"\n\r\t", "◙♪○"},
+      {std::string(1, '\0'), " "},
+      {"\x7F", "⌂"},
+      {"Caf\x82 \x9C\x9B", "Café £¢"},
+      {"\xE0\xE1\xE3\xFB\xFD\xFE", "αßπ√²■"},
+      {"\xFF", "\u00A0"},
+      {"plain", "plain"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf8(c.cp437), c.utf8) << c.utf8;
+}
+
+TEST(Cp437Test, EveryByteHasItsOwnGlyph) {
+  std::set<char32_t> glyphs;
+  for (int byte = 1; byte < 256; ++byte) {
+    glyphs.insert(Cp437Glyph(static_cast<unsigned char>(byte)));
+  }
+  EXPECT_EQ(glyphs.size(), 255u);  // only 0 and the blank share a glyph
+  EXPECT_EQ(Cp437Glyph(0), U' ');
+}
+
+// Everything that arrived on `fd` so far.
+std::string Drain(int fd) {
+  std::string text;
+  pollfd poller{fd, POLLIN, 0};
+  while (poll(&poller, 1, 100) == 1 && (poller.revents & POLLIN) != 0) {
+    char buffer[4096];
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  return text;
+}
+
+TEST(TerminalConsoleTest, PipeGetsPlainUtf8Lines) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  {
+    TerminalConsole console(fds[1]);
+    EXPECT_FALSE(console.IsTerminal());
+    console.HideCursor();
+    console.EnterAlternateScreen();
+    console.Write("A\xC4");
+    EXPECT_EQ(Drain(fds[0]), "");  // buffered
+    console.WriteLine("\x01");
+    console.WriteLine("x\ny");
+    console.WriteLine();
+    console.Flush();
+    EXPECT_EQ(Drain(fds[0]), "A─☺\nx◙y\n\n");
+    console.SetNormalCursor();
+    console.RestoreTerminal();
+    console.Write("end");
+  }
+  EXPECT_EQ(Drain(fds[0]), "end");  // flushed when the console goes
+  close(fds[0]);
+  close(fds[1]);
+}
+
+TEST(TerminalConsoleTest, TerminalGetsCursorAndScreenSequences) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(slave, 0);
+  {
+    TerminalConsole console(slave);
+    EXPECT_TRUE(console.IsTerminal());
+    console.EnterAlternateScreen();
+    console.HideCursor();
+    console.Write("\xDB");
+    console.RestoreTerminal();
+    console.WriteLine("done");
+  }
+  const std::string out = Drain(master);
+  EXPECT_EQ(out, "\x1b[?1049h\x1b[?25l█\x1b[0m\x1b[?1049l\x1b[?25hdone\r\n");
+  close(slave);
+  close(master);
+}
+
+TEST(FakeConsoleTest, KeepsTranscriptLinesAndCursor) {
+  FakeConsole console;
+  console.Write("ab");
+  console.WriteLine("\xC4");
+  console.WriteLine();
+  console.HideCursor();
+  EXPECT_TRUE(console.CursorHidden());
+  EXPECT_EQ(console.RestoredAt(), std::nullopt);
+  console.RestoreTerminal();
+  EXPECT_FALSE(console.CursorHidden());
+  EXPECT_EQ(console.RestoredAt(), 5u);
+  console.Write("tail");
+  EXPECT_EQ(console.Transcript(), "ab\xC4\n\ntail");
+  EXPECT_EQ(console.Lines(), (std::vector<std::string>{"ab\xC4", "", "tail"}));
+}
+
+}  // namespace
+}  // namespace tallix

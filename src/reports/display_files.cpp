@@ -1,0 +1,410 @@
+#include "reports/display_files.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "common/dates.h"
+#include "common/output_file.h"
+#include "common/run_context.h"
+#include "common/text.h"
+#include "scan/activity_store.h"
+
+namespace tallix {
+namespace {
+
+// The board's colour codes: "@" background and foreground digit "@".
+constexpr std::string_view kClearScreen = "@CLS@";
+constexpr std::string_view kPause = "@PAUSE@";
+constexpr std::string_view kFrame = "@31@";      // blue on cyan
+constexpr std::string_view kTitle = "@3F@";      // bright white on cyan
+constexpr std::string_view kParagraph = "@0A@";  // light green
+constexpr std::string_view kLabel = "@0E@";      // yellow
+constexpr std::string_view kValue = "@0F@";      // bright white
+constexpr std::string_view kRule = "@0B@";       // light cyan
+
+constexpr std::string_view kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+std::string Blanks(int count) { return RepeatChar(' ', count); }
+std::string Bar(int count) { return RepeatChar('\xC4', count); }       // ─
+std::string DoubleBar(int count) { return RepeatChar('\xCD', count); }  // ═
+
+// A code of the colour form; nothing in the plain form.
+std::string Code(bool colour, std::string_view code) {
+  return colour ? std::string(code) : std::string();
+}
+
+// A label in yellow with the value after it in bright white; the plain form has the label alone.
+std::string Label(bool colour, std::string_view text) {
+  std::string out = Code(colour, kLabel);
+  out += text;
+  out += Code(colour, kValue);
+  return out;
+}
+
+std::string FN(std::string_view mask, int32_t value) { return FormatNumber(mask, value); }
+
+// Running totals of a table; they wrap as 32-bit counters do.
+int32_t AsLong(uint32_t sum) { return static_cast<int32_t>(sum); }
+
+// The title field of line 2 of the title box: blanks, title, blanks (45 characters).
+struct TitleField {
+  int blanks_before;
+  std::string_view title;
+  int blanks_after;
+};
+
+// What a file shows above its body when headers are on.
+struct DisplayHeader {
+  TitleField title;
+  std::span<const std::string_view> paragraph;         // plain form
+  std::span<const std::string_view> colour_paragraph;  // colour form
+};
+
+// The column of the colons in the two period lines.
+struct PeriodIndent {
+  int first;
+  int thru;
+};
+constexpr PeriodIndent kSummaryPeriod{13, 25};
+constexpr PeriodIndent kTablePeriod{15, 27};
+
+void WriteTitleBox(OutputFile& file, RunContext& ctx, const TitleField& field, bool colour) {
+  const std::string top = " \xDA" + Bar(74) + "\xBF";
+  const std::string bottom = " \xC0" + Bar(74) + "\xD9";
+  const std::string before = " \xB3 TALLIX! v1.02" + Blanks(field.blanks_before);
+  const std::string after =
+      Blanks(field.blanks_after) + "Date: " + FormatToday(ctx.clock, "mm/dd/yy") + " \xB3";
+  if (colour) {
+    file.WriteLine(std::string(kClearScreen) + std::string(kFrame) + top + " " + std::string(kFrame));
+    file.WriteLine(before + std::string(kTitle) + std::string(field.title) + std::string(kFrame) +
+                   after + " " + std::string(kFrame));
+    file.WriteLine(bottom + " " + std::string(kParagraph));
+  } else {
+    file.WriteLine(top);
+    file.WriteLine(before + std::string(field.title) + after);
+    file.WriteLine(bottom);
+  }
+}
+
+// Title box, empty line, paragraph, empty line.
+void WriteHeader(OutputFile& file, RunContext& ctx, const DisplayHeader& header, bool colour) {
+  WriteTitleBox(file, ctx, header.title, colour);
+  file.WriteLine("");
+  for (std::string_view line : colour ? header.colour_paragraph : header.paragraph) {
+    file.WriteLine(line);
+  }
+  file.WriteLine("");
+}
+
+// The first and the latest session, then an empty line.
+void WritePeriodLines(OutputFile& file, RunContext& ctx, const ActivityTotals& totals,
+                      PeriodIndent indent, bool colour) {
+  file.WriteLine(Blanks(indent.first) + Label(colour, "Reporting Period:  ") +
+                 FormatPeriodDate(ctx, totals.FirstStartDate) + Label(colour, " at ") +
+                 totals.FirstStartTime.str());
+  file.WriteLine(Blanks(indent.thru) + Label(colour, "thru:  ") +
+                 FormatPeriodDate(ctx, totals.LastStartDate) + Label(colour, " at ") +
+                 totals.LastStartTime.str());
+  file.WriteLine("");
+}
+
+// Creating clears the window first, so the box stands alone when the file cannot be made.
+OutputFile CreateDisplayFile(RunContext& ctx, std::string_view file_name) {
+  return OutputFile::Create(ctx, file_name, /*clear_first=*/true);
+}
+
+void FinishDisplayFile(RunContext& ctx, OutputFile& file, bool colour) {
+  if (ctx.options.HeadersFooters) WriteDisplayFooter(file, colour);
+  file.Close();
+}
+
+// ---- TALLIX2 and TALLIX3: node packet activity ----
+
+constexpr std::string_view kRegularParagraph[] = {
+    "   The following is a list of systems that send/receive both Netmail and",
+    "   Echomail with @BBS@ on a regular basis.",
+};
+constexpr std::string_view kVisitingParagraph[] = {
+    "   The following is a list of systems that have sent Netmail and/or",
+    "   Echomail to @BBS@ excluding normal downlinks.",
+};
+// The colour form of TALLIX3 words its second line differently.
+constexpr std::string_view kVisitingColourParagraph[] = {
+    "   The following is a list of systems that have sent Netmail and/or",
+    "   Echomail with @BBS@ excluding the downlinks.",
+};
+
+struct NodeFile {
+  DisplayHeader header;
+  uint8_t visiting;  // the kind of node listed
+};
+
+constexpr NodeFile kRegularNodeFile{
+    {{9, "Regular Mail Packet Activity", 8}, kRegularParagraph, kRegularParagraph}, 0};
+constexpr NodeFile kVisitingNodeFile{
+    {{6, "Visiting Node Mail Packet Activity", 5}, kVisitingParagraph, kVisitingColourParagraph},
+    1};
+
+// A zone-0 address is shown without its zone; anything else as stored.
+std::string ShownAddress(std::string_view address) {
+  constexpr std::string_view kZoneMark = ":";
+  if (WordAt(1, address, kZoneMark) == "0") return std::string(WordAt(2, address, kZoneMark));
+  return std::string(address);
+}
+
+void WriteNodeActivity(RunContext& ctx, const ActivityStore& store, std::string_view file_name,
+                       bool colour, const NodeFile& layout) {
+  const bool c = colour;
+  OutputFile file = CreateDisplayFile(ctx, file_name);
+  if (ctx.options.HeadersFooters) WriteHeader(file, ctx, layout.header, c);
+  WritePeriodLines(file, ctx, store.Totals, kTablePeriod, c);
+
+  // 11, 12: column heading and rule.
+  file.WriteLine("   " + Code(c, kLabel) +
+                 "Node Address            Pkts Sent  Bytes Sent   Pkts Rcvd  Bytes Rcvd");
+  file.WriteLine(Blanks(3) + Code(c, kRule) + Bar(22) + Blanks(2) + Bar(9) + Blanks(2) + Bar(11) +
+                 Blanks(2) + Bar(9) + Blanks(2) + Bar(11) + Code(c, kValue));
+
+  // R: one row per node of the file's kind, in table order; exclusion does not hide a node.
+  uint32_t rows = 0, pkts_sent = 0, bytes_sent = 0, pkts_rcvd = 0, bytes_rcvd = 0;
+  const int last_slot = std::clamp<int32_t>(store.Totals.NodeCount, 0, kNodeSlots);
+  for (int slot = 1; slot <= last_slot; ++slot) {
+    const NodeRecord& node = store.Nodes[slot];
+    if (node.Address.empty() || node.Visiting != layout.visiting) continue;
+    file.WriteLine(Blanks(3) + PadRight(ShownAddress(node.Address), 25) + Blanks(1) +
+                   FN("###,###", node.PktsSent) + Blanks(2) + FN("###,###,###", node.BytesSent) +
+                   Blanks(4) + FN("###,###", node.PktsRcvd) + Blanks(2) +
+                   FN("###,###,###", node.BytesRcvd));
+    rows += 1;
+    pkts_sent += node.PktsSent;
+    bytes_sent += static_cast<uint32_t>(node.BytesSent);
+    pkts_rcvd += node.PktsRcvd;
+    bytes_rcvd += static_cast<uint32_t>(node.BytesRcvd);
+  }
+
+  // S1 to S8: the totals block.
+  file.WriteLine("");
+  file.WriteLine("");
+  file.WriteLine(Blanks(24) + Code(c, kRule) + "S U M M A R Y   T O T A L S");
+  file.WriteLine("");
+  file.WriteLine("    " + Code(c, kLabel) +
+                 "Node Addresses  Pkts Sent    Bytes Sent   Pkts Rcvd  Bytes Received");
+  file.WriteLine(Blanks(4) + Code(c, kRule) + Bar(14) + Blanks(2) + Bar(9) + Blanks(2) + Bar(13) +
+                 Blanks(2) + Bar(9) + Blanks(2) + Bar(14) + Code(c, kValue));
+  file.WriteLine(Blanks(9) + FN("###", AsLong(rows)) + Blanks(8) +
+                 FN("#,###,###", AsLong(pkts_sent)) + Blanks(2) +
+                 FN("#,###,###,###", AsLong(bytes_sent)) + Blanks(2) +
+                 FN("#,###,###", AsLong(pkts_rcvd)) + Blanks(3) +
+                 FN("#,###,###,###", AsLong(bytes_rcvd)));
+  file.WriteLine("");
+
+  FinishDisplayFile(ctx, file, c);
+}
+
+// ---- TALLIX4 and TALLIX5: conference activity ----
+
+constexpr std::string_view kEchomailParagraph[] = {
+    "   The following is a list of active conferences and their associated",
+    "   activity on @BBS@ for the indicated dates.",
+};
+constexpr std::string_view kPassThruParagraph[] = {
+    "   The following is a list of conferences that \"pass-thru\" the system and",
+    "   are not available for reading/viewing on this system.  Instead these",
+    "   conferences are passed onto other nodes that carry it on their systems.",
+};
+
+// Blanks around the row count of the totals line.
+struct CountPlace {
+  int before;
+  int after;
+};
+
+struct ConferenceFile {
+  DisplayHeader header;
+  std::string_view heading;         // plain form
+  std::string_view colour_heading;  // colour form
+  std::string_view colour_rule_end;
+  CountPlace count;         // plain form
+  CountPlace colour_count;  // colour form
+  bool pass_thru;           // lists the "P" areas instead of the board's own
+};
+
+constexpr ConferenceFile kEchomailConferenceFile{
+    {{9, "Echomail Conference Activity", 8}, kEchomailParagraph, kEchomailParagraph},
+    "   TV Conf   Echomail Area Name         Tossed   Extract  Forward  Nodes",
+    "   @0E@TV Conf   Echomail Area Name         Tossed   Extract  Forward  Nodes",
+    " @0F@",
+    {20, 5},
+    {21, 4},
+    false,
+};
+
+constexpr ConferenceFile kPassThruConferenceFile{
+    {{8, "Pass-Thru Conference Activity", 8}, kPassThruParagraph, kPassThruParagraph},
+    "     Type    Echomail Area Name         Tossed   Extract  Forward  Nodes",
+    "     @0E@Type    Echomail Area Name         Tossed   Extract  Forward  Nodes",
+    "@0F@",
+    {21, 4},
+    {20, 5},
+    true,
+};
+
+bool IsListed(const ConferenceRecord& conference, bool pass_thru) {
+  if (conference.Excluded != 0) return false;
+  const bool is_pass_thru = conference.ConfNumber == "P";
+  if (pass_thru) return is_pass_thru;
+  return !conference.AreaTag.empty() && !is_pass_thru;
+}
+
+void WriteConferenceActivity(RunContext& ctx, const ActivityStore& store,
+                             std::string_view file_name, bool colour,
+                             const ConferenceFile& layout) {
+  const bool c = colour;
+  OutputFile file = CreateDisplayFile(ctx, file_name);
+  if (ctx.options.HeadersFooters) WriteHeader(file, ctx, layout.header, c);
+  WritePeriodLines(file, ctx, store.Totals, kTablePeriod, c);
+
+  // Column heading and rule.
+  file.WriteLine(c ? layout.colour_heading : layout.heading);
+  file.WriteLine(Blanks(3) + Code(c, kRule) + Bar(8) + Blanks(2) + Bar(25) + Blanks(2) + Bar(7) +
+                 Blanks(2) + Bar(7) + Blanks(2) + Bar(7) + Blanks(2) + Bar(5) +
+                 Code(c, layout.colour_rule_end));
+
+  // R: one row per listed conference, in report order.
+  uint32_t rows = 0, tossed = 0, extracted = 0, forwarded = 0;
+  for (const ConferenceRecord& conference : store.Conferences) {
+    if (!IsListed(conference, layout.pass_thru)) continue;
+    file.WriteLine(Blanks(4) + PadLeft(conference.ConfNumber, 4) + Blanks(5) +
+                   PadRight(conference.AreaTag, 25) + Blanks(2) + FN("##,###", conference.Tossed) +
+                   Blanks(3) + FN("##,###", conference.Extracted) + Blanks(3) +
+                   FN("##,###", conference.Forwarded) + Blanks(4) +
+                   FN("###", conference.NodeLinkCount));
+    rows += 1;
+    tossed += conference.Tossed;
+    extracted += conference.Extracted;
+    forwarded += conference.Forwarded;
+  }
+
+  // S1 to S8: the totals block.
+  const CountPlace count = c ? layout.colour_count : layout.count;
+  file.WriteLine("");
+  file.WriteLine("");
+  file.WriteLine(Blanks(24) + Code(c, kRule) + "S U M M A R Y   T O T A L S");
+  file.WriteLine("");
+  file.WriteLine(Blanks(17) + Code(c, kLabel) + "Conferences   Tossed   Extract   Forward");
+  file.WriteLine(Blanks(17) + Code(c, kRule) + Bar(11) + Blanks(2) + Bar(8) + Blanks(2) + Bar(8) +
+                 Blanks(2) + Bar(8) + Code(c, kValue));
+  file.WriteLine(Blanks(count.before) + FN("#,###", AsLong(rows)) + Blanks(count.after) +
+                 FN("###,###", AsLong(tossed)) + Blanks(3) + FN("###,###", AsLong(extracted)) +
+                 Blanks(3) + FN("###,###", AsLong(forwarded)));
+  file.WriteLine("");
+
+  FinishDisplayFile(ctx, file, c);
+}
+
+// ---- TALLIX1: echomail summary ----
+
+constexpr std::string_view kSummaryParagraph[] = {
+    "   The following is a breakdown of all the Echo and Netmail that has been",
+    "   processed by @BBS@.",
+};
+constexpr DisplayHeader kSummaryHeader{
+    {10, "Echomail Summary Information", 7}, kSummaryParagraph, kSummaryParagraph};
+
+}  // namespace
+
+std::string FormatPeriodDate(RunContext& ctx, std::string_view date_text) {
+  const DateParts parts = ParseDateParts("mm/dd/yyyy", date_text, ctx.calendar);
+  // A damaged log date may give any month; never look outside the table.
+  const std::string_view month =
+      parts.month >= 1 && parts.month <= 12 ? kMonthNames[parts.month - 1] : "???";
+  std::string out(month);
+  out += ' ';
+  out += PadLeftWith(LongToText(parts.day), ' ', 2);
+  out += ", ";
+  out += LongToText(parts.year);
+  return out;
+}
+
+void WriteDisplayFooter(OutputFile& file, bool colour) {
+  if (colour) {
+    file.WriteLine(" @0B@\xDA" + Bar(13) + "@31@ For additional information, select [C]ontinue @0B@" +
+                   Bar(14) + "\xBF");
+    file.WriteLine(" \xD4" + DoubleBar(74) + "\xBE@0E@");
+    file.WriteLine(kPause);
+  } else {
+    file.WriteLine(" \xDA" + Bar(13) + " For additional information, select [C]ontinue " + Bar(14) +
+                   "\xBF");
+    file.WriteLine(" \xD4" + DoubleBar(74) + "\xBE");
+    file.WriteLine("");
+  }
+}
+
+void WriteEchomailSummary(RunContext& ctx, const ActivityStore& store, std::string_view file_name,
+                          bool colour) {
+  const bool c = colour;
+  const ActivityTotals& t = store.Totals;
+  OutputFile file = CreateDisplayFile(ctx, file_name);
+  if (ctx.options.HeadersFooters) WriteHeader(file, ctx, kSummaryHeader, c);  // 1 to 7
+  WritePeriodLines(file, ctx, t, kSummaryPeriod, c);                           // 8 to 10
+
+  // 11 to 13. Line 13 of the colour form has one blank more and a 3-place picture.
+  file.WriteLine(Blanks(9) + Label(c, "Echomail Conferences: ") + FN("#,###", t.EchoConfCount) +
+                 Blanks(5) + Label(c, "Total Mail Sessions: ") + FN("##,###", t.SessionCount));
+  file.WriteLine(Blanks(9) + Label(c, "PassThru Conferences: ") +
+                 FN("#,###", t.PassThruConfCount) + Blanks(5) +
+                 Label(c, "Duplicates Deleted : ") + FN("##,###", t.DuplicatesTotal));
+  file.WriteLine(Blanks(9) +
+                 (c ? "@0E@Forward-To Addresses:   @0F@" + FN("###", t.RegularNodeCount)
+                    : "Forward-To Addresses:  " + FN("####", t.RegularNodeCount)) +
+                 Blanks(5) + Label(c, "Tossing Speed/Min  : ") +
+                 RealToText(t.TossRateAverage, 6, 2));
+  file.WriteLine("");
+
+  // 15, 16: column heading and rule.
+  file.WriteLine("   " + Code(c, kLabel) +
+                 "Echomail Messages    Netmail Messages     Mail Packets   Bytes Processed");
+  file.WriteLine(Blanks(3) + Code(c, kRule) + Bar(17) + Blanks(4) + Bar(17) + Blanks(4) + Bar(12) +
+                 Blanks(3) + Bar(15));
+
+  // 17 to 20. Netmail forwarded and the packets and bytes after it have no counters.
+  file.WriteLine(Blanks(3) + Label(c, "Tossed :") + FN("#,###,###", t.EchoTossedTotal) +
+                 Blanks(4) + Label(c, "Tossed :") + FN("#,###,###", t.NetmailImportedTotal) +
+                 Blanks(4) + Label(c, "Recv: ") + FN("##,###", t.PktsRcvdTotal) + Blanks(3) +
+                 FN("#,###,###,###", t.BytesRcvdTotal));
+  file.WriteLine(Blanks(3) + Label(c, "Forward:") + FN("#,###,###", t.EchoForwardedTotal) +
+                 Blanks(4) + Label(c, "Extract:") + FN("#,###,###", t.NetmailExtractedTotal) +
+                 Blanks(4) + Label(c, "Sent: ") + FN("##,###", t.PktsSentTotal) + Blanks(3) +
+                 FN("#,###,###,###", t.BytesSentTotal));
+  file.WriteLine(Blanks(3) + Label(c, "Extract:") + FN("#,###,###", t.EchoExtractedTotal) +
+                 Blanks(4) + Label(c, "Forward:") + "        0" + Blanks(4) + Label(c, "Fwd :") +
+                 "      0               0");
+  file.WriteLine("");
+
+  FinishDisplayFile(ctx, file, c);  // 21 to 23
+}
+
+void WriteRegularNodeActivity(RunContext& ctx, const ActivityStore& store,
+                              std::string_view file_name, bool colour) {
+  WriteNodeActivity(ctx, store, file_name, colour, kRegularNodeFile);
+}
+
+void WriteVisitingNodeActivity(RunContext& ctx, const ActivityStore& store,
+                               std::string_view file_name, bool colour) {
+  WriteNodeActivity(ctx, store, file_name, colour, kVisitingNodeFile);
+}
+
+void WriteEchomailConferenceActivity(RunContext& ctx, const ActivityStore& store,
+                                     std::string_view file_name, bool colour) {
+  WriteConferenceActivity(ctx, store, file_name, colour, kEchomailConferenceFile);
+}
+
+void WritePassThruConferenceActivity(RunContext& ctx, const ActivityStore& store,
+                                     std::string_view file_name, bool colour) {
+  WriteConferenceActivity(ctx, store, file_name, colour, kPassThruConferenceFile);
+}
+
+}  // namespace tallix

@@ -1,0 +1,95 @@
+#include "reports/report_run.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "common/fatal.h"
+#include "common/run_context.h"
+#include "common/text.h"
+#include "reports/display_files.h"
+#include "scan/activity_store.h"
+#include "scan/ordering.h"
+
+namespace tallix {
+
+namespace {
+
+using DisplayWriter = void (*)(RunContext&, const ActivityStore&, std::string_view, bool);
+
+struct DisplayFile {
+  std::string_view stem;
+  std::string_view what;
+  DisplayWriter write;
+};
+
+constexpr std::array<DisplayFile, 5> kDisplayFiles = {{
+    {"TALLIX1", "Echomail Summary Information", WriteEchomailSummary},
+    {"TALLIX2", "Regular Mail Packet Mail Activity", WriteRegularNodeActivity},
+    {"TALLIX3", "Visiting Node Mail Packet Activity", WriteVisitingNodeActivity},
+    {"TALLIX4", "Echomail Conference Activity", WriteEchomailConferenceActivity},
+    {"TALLIX5", "PassThru Conference Activity", WritePassThruConferenceActivity},
+}};
+
+void OpenStatusWindow(RunContext& ctx) {
+  Console& out = ctx.console;
+  const uint8_t frame = out.Monochrome() ? 0x70 : 0x7F;
+  WindowSpec spec;
+  spec.left = 10;
+  spec.top = 10;
+  spec.right = 70;
+  spec.bottom = 18;
+  spec.text_attribute = 0x70;
+  spec.frame_attribute = frame;
+  spec.shadow_attribute = 0x08;
+  spec.title_attribute = frame;
+  spec.title = " Report Generation Status ";
+  const int status = out.OpenWindow(spec);
+  if (status != 0) {
+    out.WriteLine("Failed to Init RawWindow - Status = " + LongToText(status));
+    EndRun(ctx, 1);
+  }
+}
+
+}  // namespace
+
+void RunReports(RunContext& ctx, ActivityStore& store) {
+  const RunOptions& options = ctx.options;
+  Console& out = ctx.console;
+  const bool quiet = options.QuietMode;
+
+  if (!quiet) OpenStatusWindow(ctx);
+
+  SortNodeTable(ctx, store);
+  // With /E the area-name order of the initial sort stands.
+  if (!options.SortByAreaName) {
+    if (!quiet) {
+      const auto conferences =
+          static_cast<uint16_t>(store.Totals.EchoConfCount + store.Totals.PassThruConfCount);
+      out.WriteLine(" Sorting " + LongToText(conferences) + " Conferences Found");
+      out.WriteLine();
+    }
+    SortConferenceList(store, false);
+  }
+
+  const std::string_view extension = options.ColourCodes ? ".BBS" : ".ASC";
+  for (const DisplayFile& file : kDisplayFiles) {
+    const std::string name = std::string(file.stem) + std::string(extension);
+    if (!quiet) out.WriteLine(" Generating " + name + " - " + std::string(file.what));
+    file.write(ctx, store, name, options.ColourCodes);
+  }
+
+  // The detail reports show at most 31 days; the display files saw the scanner's count.
+  if (store.Totals.DayIndex >= 32) store.Totals.DayIndex = 31;
+
+  if (quiet) return;
+  if (out.ShowsScreen()) {
+    out.WriteLine();
+    out.Write(" Pausing to view status...");
+    out.Flush();
+    out.Wait(3000);
+  }
+  out.CloseWindow();
+}
+
+}  // namespace tallix

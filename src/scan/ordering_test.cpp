@@ -1,0 +1,174 @@
+#include "scan/ordering.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/run_context.h"
+#include "platform/fake_console.h"
+#include "platform/fake_environment.h"
+#include "platform/fake_file_system.h"
+#include "platform/fixed_clock.h"
+
+namespace tallix {
+namespace {
+
+class OrderingTest : public ::testing::Test {
+ protected:
+  void AddConf(std::string_view number, std::string_view tag) {
+    store.CurrentConfNumber = number;
+    store.CurrentAreaTag = tag;
+    ASSERT_TRUE(store.AddConference(3));
+  }
+  std::vector<std::string> Numbers() const {
+    std::vector<std::string> numbers;
+    for (const ConferenceRecord& c : store.Conferences) numbers.push_back(c.ConfNumber.str());
+    return numbers;
+  }
+  std::vector<std::string> Tags() const {
+    std::vector<std::string> tags;
+    for (const ConferenceRecord& c : store.Conferences) tags.push_back(c.AreaTag.str());
+    return tags;
+  }
+  // Puts the addresses into slots 1.. in the given order, as the log would.
+  void AddNodes(const std::vector<std::string>& addresses) {
+    store.Totals.AwaitingFirstSession = false;
+    for (const std::string& address : addresses) {
+      store.CurrentNodeAddress = address;
+      ASSERT_EQ(store.AddNode(true), AddNodeResult::kCreatedVisiting);
+    }
+  }
+  std::vector<std::string> SlotAddresses() const {
+    std::vector<std::string> addresses;
+    for (int slot = 1; slot <= store.Totals.NodeCount; ++slot) {
+      addresses.push_back(store.Nodes[slot].Address.str());
+    }
+    return addresses;
+  }
+
+  FakeConsole console;
+  FakeFileSystem fs;
+  FixedClock clock{LocalTime{2026, 3, 15, 9, 5, 7}};
+  FakeEnvironment env;
+  RunContext ctx{console, fs, clock, env};
+  ActivityStore store;
+};
+
+TEST_F(OrderingTest, ConferencesSortByPaddedNumber) {
+  for (std::string_view number : {"100", "P", "10", "9", "1"}) AddConf(number, number);
+  store.CurrentConference = 2;
+  SortConferenceList(store, false);
+  EXPECT_EQ(Numbers(), (std::vector<std::string>{"1", "9", "P", "10", "100"}));
+  EXPECT_EQ(store.CurrentConference, -1);
+}
+
+TEST_F(OrderingTest, EqualNumbersKeepTheirListOrder) {
+  AddConf("001", "FIRST");
+  AddConf("2", "SECOND");
+  AddConf("1", "THIRD");
+  AddConf("01", "FOURTH");
+  SortConferenceList(store, false);
+  EXPECT_EQ(Tags(), (std::vector<std::string>{"FIRST", "THIRD", "FOURTH", "SECOND"}));
+}
+
+TEST_F(OrderingTest, WithAreaNamesConferencesSortByTagBytes) {
+  // Bytes compare unsigned: a code page 437 letter sorts after Z.
+  for (std::string_view tag : {"B", "\x8E" "CHO", "ABCD", "ABC", "Z"}) AddConf("1", tag);
+  SortConferenceList(store, true);
+  EXPECT_EQ(Tags(), (std::vector<std::string>{"ABC", "ABCD", "B", "Z", "\x8E" "CHO"}));
+}
+
+TEST_F(OrderingTest, SortingMovesWholeRecords) {
+  AddConf("2", "TWO");
+  AddConf("1", "ONE");
+  store.Conferences[0].Tossed = 7;
+  store.Conferences[0].NodeList[1] = 3;
+  SortConferenceList(store, false);
+  EXPECT_EQ(store.Conferences[1].AreaTag.view(), "TWO");
+  EXPECT_EQ(store.Conferences[1].Tossed, 7);
+  EXPECT_EQ(store.Conferences[1].NodeList[1], 3);
+}
+
+TEST_F(OrderingTest, EmptyAndSingleListsStayAsTheyAre) {
+  SortConferenceList(store, false);
+  EXPECT_TRUE(store.Conferences.empty());
+  AddConf("5", "ONLY");
+  SortConferenceList(store, true);
+  EXPECT_EQ(Tags(), (std::vector<std::string>{"ONLY"}));
+}
+
+TEST_F(OrderingTest, ConferenceSortKeys) {
+  ConferenceRecord conference;
+  conference.AreaTag = "SOME_ECHO";
+  const std::vector<std::pair<std::string_view, std::string_view>> cases = {
+      {"5", "005"}, {"12", "012"}, {"P", "00P"}, {"100", "100"}};
+  for (const auto& [number, key] : cases) {
+    conference.ConfNumber = number;
+    EXPECT_EQ(ConferenceSortKey(conference, false), key) << number;
+    EXPECT_EQ(ConferenceSortKey(conference, true), "SOME_ECHO");
+  }
+}
+
+TEST_F(OrderingTest, NodeSortKeys) {
+  const std::vector<std::pair<std::string_view, std::string_view>> cases = {
+      {"1:123/45", "000010012300045"},
+      {"123/45", "001230004500000"},
+      {"1:2/3.4", "0000100002003.4"},
+      {"1:123456/7", "0000112345600007"},
+      {"", "000000000000000"},
+  };
+  for (const auto& [address, key] : cases) {
+    NodeRecord node;
+    node.Address = address;
+    EXPECT_EQ(NodeSortKey(node), key) << address;
+  }
+}
+
+TEST_F(OrderingTest, NodesSortByZoneNetAndNode) {
+  AddNodes({"2:10/1", "1:200/5", "1:30/7"});
+  SortNodeTable(ctx, store);
+  EXPECT_EQ(SlotAddresses(), (std::vector<std::string>{"1:30/7", "1:200/5", "2:10/1"}));
+  EXPECT_EQ(console.Transcript(), " Sorting 3 Node Addresses Found\n");
+}
+
+TEST_F(OrderingTest, APointAddressSortsAfterSmallerNodeNumbers) {
+  AddNodes({"1:2/300", "1:2/3.4", "1:2/100", "1:2/10", "1:2/3"});
+  SortNodeTable(ctx, store);
+  EXPECT_EQ(SlotAddresses(),
+            (std::vector<std::string>{"1:2/3", "1:2/10", "1:2/100", "1:2/3.4", "1:2/300"}));
+}
+
+TEST_F(OrderingTest, NodesKeepTheirSlotNumbersAndCounts) {
+  AddNodes({"1:9/9", "1:1/1", "1:5/5"});
+  store.Nodes[1].PktsRcvd = 11;
+  SortNodeTable(ctx, store);
+  EXPECT_EQ(store.Nodes[1].Address.view(), "1:1/1");
+  EXPECT_EQ(store.Nodes[1].SlotNumber, 2);
+  EXPECT_EQ(store.Nodes[1].RecvdReportName.view(), "RECVD-02.RPT");
+  EXPECT_EQ(store.Nodes[3].Address.view(), "1:9/9");
+  EXPECT_EQ(store.Nodes[3].SlotNumber, 1);
+  EXPECT_EQ(store.Nodes[3].PktsRcvd, 11);
+}
+
+TEST_F(OrderingTest, EqualNodeKeysTakeTheLowestSlotFirst) {
+  // 1:2/3 and 1:02/3 have the same key.
+  AddNodes({"1:02/3", "1:2/3", "1:1/1"});
+  SortNodeTable(ctx, store);
+  EXPECT_EQ(SlotAddresses(), (std::vector<std::string>{"1:1/1", "1:2/3", "1:02/3"}));
+}
+
+TEST_F(OrderingTest, ProgressLineWithFewNodesAndNoneInQuietMode) {
+  AddNodes({"1:1/1"});
+  SortNodeTable(ctx, store);
+  EXPECT_EQ(console.Transcript(), " Sorting 1 Node Addresses Found\n");
+  EXPECT_EQ(SlotAddresses(), (std::vector<std::string>{"1:1/1"}));
+
+  console.Clear();
+  ctx.options.QuietMode = true;
+  SortNodeTable(ctx, store);
+  EXPECT_EQ(console.Transcript(), "");
+}
+
+}  // namespace
+}  // namespace tallix
