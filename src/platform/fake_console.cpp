@@ -7,6 +7,13 @@ void FakeConsole::RestoreTerminal() {
   restored_at_ = transcript_.size();
 }
 
+int FakeConsole::OpenWindow(const WindowSpec& spec) {
+  if (window_status_ != 0) return window_status_;
+  window_open_ = true;
+  window_title_ = spec.title;
+  return 0;
+}
+
 std::vector<std::string> FakeConsole::Lines() const {
   std::vector<std::string> lines;
   std::size_t start = 0;

@@ -23,6 +23,19 @@ class FakeConsole : public Console {
   void SetNormalCursor() override { cursor_hidden_ = false; }
   void Flush() override { ++flush_count_; }
   void RestoreTerminal() override;
+  // A clear is marked in the transcript as "<clear>", so tests see where it happened.
+  void ClearWindow() override { transcript_ += "<clear>"; }
+  bool ShowsScreen() const override { return shows_screen_; }
+  int OpenWindow(const WindowSpec& spec) override;
+  void CloseWindow() override { window_open_ = false; }
+  void Wait(int milliseconds) override { waited_ms_ += milliseconds; }
+
+  void SetShowsScreen(bool shows) { shows_screen_ = shows; }
+  // OpenWindow fails with this status when it is not 0.
+  void SetWindowStatus(int status) { window_status_ = status; }
+  bool WindowOpen() const { return window_open_; }
+  const std::string& WindowTitle() const { return window_title_; }
+  int WaitedMilliseconds() const { return waited_ms_; }
 
   const std::string& Transcript() const { return transcript_; }
   // The transcript split at its line ends; text after the last line end is the last line.
@@ -38,6 +51,11 @@ class FakeConsole : public Console {
   bool cursor_hidden_ = false;
   int flush_count_ = 0;
   std::optional<std::size_t> restored_at_;
+  bool shows_screen_ = false;
+  int window_status_ = 0;
+  bool window_open_ = false;
+  std::string window_title_;
+  int waited_ms_ = 0;
 };
 
 }  // namespace tallix

@@ -78,9 +78,10 @@ void WriteTitleBox(OutputFile& file, RunContext& ctx, const TitleField& field, b
   const std::string after =
       Blanks(field.blanks_after) + "Date: " + FormatToday(ctx.clock, "mm/dd/yy") + " \xB3";
   if (colour) {
-    file.WriteLine(std::string(kClearScreen) + std::string(kFrame) + top + " " + std::string(kFrame));
-    file.WriteLine(before + std::string(kTitle) + std::string(field.title) + std::string(kFrame) +
-                   after + " " + std::string(kFrame));
+    const std::string frame(kFrame);
+    file.WriteLine(std::string(kClearScreen) + frame + top + " " + frame);
+    file.WriteLine(before + std::string(kTitle) + std::string(field.title) + frame + after + " " +
+                   frame);
     file.WriteLine(bottom + " " + std::string(kParagraph));
   } else {
     file.WriteLine(top);
@@ -331,8 +332,8 @@ std::string FormatPeriodDate(RunContext& ctx, std::string_view date_text) {
 
 void WriteDisplayFooter(OutputFile& file, bool colour) {
   if (colour) {
-    file.WriteLine(" @0B@\xDA" + Bar(13) + "@31@ For additional information, select [C]ontinue @0B@" +
-                   Bar(14) + "\xBF");
+    file.WriteLine(" @0B@\xDA" + Bar(13) +
+                   "@31@ For additional information, select [C]ontinue @0B@" + Bar(14) + "\xBF");
     file.WriteLine(" \xD4" + DoubleBar(74) + "\xBE@0E@");
     file.WriteLine(kPause);
   } else {

@@ -432,7 +432,8 @@ class LogScanner {
         totals.TossRateAverage = totals.TossRateSum / totals.TossRateSamples;
       }
       if (view_ != nullptr) {
-        view_->Show(ActivityField::kTossRate, PadRight(RealToText(totals.TossRateAverage, 5, 2), 6));
+        view_->Show(ActivityField::kTossRate,
+                    PadRight(RealToText(totals.TossRateAverage, 5, 2), 6));
       }
       NextLine();
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,7 +14,10 @@
 #include "common/fatal.h"
 #include "common/run_context.h"
 #include "common/text.h"
-#include "platform/text_file.h"
+#include "platform/fake_console.h"
+#include "platform/fake_environment.h"
+#include "platform/fake_file_system.h"
+#include "platform/fixed_clock.h"
 #include "scan/activity_store.h"
 #include "scan/activity_view.h"
 #include "scan/recvd_report.h"
@@ -21,77 +25,7 @@
 namespace tallix {
 namespace {
 
-// ---- Stand-ins for the platform -------------------------------------------------------------
-
-class RecordingConsole : public Console {
- public:
-  void Write(std::string_view text) override { transcript += text; }
-  void WriteLine(std::string_view text) override {
-    transcript += text;
-    transcript += '\n';
-  }
-  void HideCursor() override {}
-  void SetNormalCursor() override {}
-  void Flush() override {}
-  void RestoreTerminal() override {}
-  std::string transcript;
-};
-
-class NoFiles : public FileSystem {
- public:
-  std::unique_ptr<TextReader> OpenRead(std::string_view, uint16_t& error) override {
-    error = kDosFileNotFound;
-    return nullptr;
-  }
-  std::unique_ptr<TextWriter> Create(std::string_view, uint16_t& error) override {
-    error = kDosAccessDenied;
-    return nullptr;
-  }
-  std::unique_ptr<TextWriter> Append(std::string_view, uint16_t& error) override {
-    error = kDosFileNotFound;
-    return nullptr;
-  }
-  bool FileExists(std::string_view) override { return false; }
-  uint16_t Erase(std::string_view) override { return kDosFileNotFound; }
-  uint16_t Rename(std::string_view, std::string_view) override { return kDosFileNotFound; }
-  std::vector<std::string> List(std::string_view) override { return {}; }
-  char CurrentDrive() override { return 'C'; }
-  std::string CurrentDirectory(char drive) override { return std::string(1, drive) + ":\\QP"; }
-};
-
-class FixedClock : public Clock {
- public:
-  LocalTime Now() override { return {1994, 2, 1, 9, 0, 0}; }
-};
-
-class NoEnvironment : public Environment {
- public:
-  std::optional<std::string> Get(std::string_view) override { return std::nullopt; }
-};
-
-// A log held in memory, handed out in blocks of `block_size` bytes; with `fail_at_block` set,
-// that block fails to read.
-class StringLog : public BlockTextReader {
- public:
-  explicit StringLog(std::string text, std::size_t block_size = 4096, int fail_at_block = -1)
-      : text_(std::move(text)), block_size_(block_size), fail_at_block_(fail_at_block) {}
-  int64_t Size() override { return static_cast<int64_t>(text_.size()); }
-
- protected:
-  uint16_t NextBlock(std::string_view& block) override {
-    if (blocks_read_++ == fail_at_block_) return kDosReadError;
-    block = std::string_view(text_).substr(std::min(offset_, text_.size()), block_size_);
-    offset_ += block.size();
-    return kDosOk;
-  }
-
- private:
-  std::string text_;
-  std::size_t block_size_;
-  int fail_at_block_;
-  int blocks_read_ = 0;
-  std::size_t offset_ = 0;
-};
+// ---- What the scan is told ---------------------------------------------------------------
 
 class RecordingView : public ActivityView {
  public:
@@ -215,10 +149,16 @@ struct Board {
     }
   }
 
-  void ScanText(std::string text, ActivityView* view = nullptr, std::size_t block_size = 4096) {
-    StringLog log(std::move(text), block_size);
+  // Scans `text` as the log QP.LOG, read in blocks of `block_size` bytes.
+  void ScanText(std::string_view text, ActivityView* view = nullptr,
+                std::size_t block_size = 4096) {
+    fs.AddFile("QP.LOG", text);
+    fs.SetReadBlockSize(block_size);
+    uint16_t error = 0;
+    const std::unique_ptr<TextReader> log = fs.OpenRead("QP.LOG", error);
+    ASSERT_NE(log, nullptr) << error;
     RecvdReports recvd(ctx);
-    ScanLog(ctx, store, log, view, recvd);
+    ScanLog(ctx, store, *log, view, recvd);
   }
   void Scan(const std::vector<std::string>& lines, ActivityView* view = nullptr) {
     ScanText(Join(lines), view);
@@ -244,10 +184,10 @@ struct Board {
     return store.Conferences.front();
   }
 
-  RecordingConsole console;
-  NoFiles fs;
-  FixedClock clock;
-  NoEnvironment env;
+  FakeConsole console;
+  FakeFileSystem fs;
+  FixedClock clock{LocalTime{1994, 2, 1, 9, 0, 0}};
+  FakeEnvironment env;
   RunContext ctx{console, fs, clock, env};
   ActivityStore store;
 };
@@ -966,16 +906,16 @@ TEST_F(LogScannerTest, LongLinesAreCutTo80AndLinesEndAtLoneLineFeeds) {
 TEST_F(LogScannerTest, ReadErrorStopsTheRunNamingTheLog) {
   std::string text;
   for (int i = 0; i < 50; ++i) text += Start("03/15/1993") + "\r\n";
-  StringLog log(text, 64, 3);
-  RecvdReports recvd(ctx);
+  fs.FailReadsAfter("QP.LOG", 200);
   try {
-    ScanLog(ctx, store, log, nullptr, recvd);
+    ScanText(text, nullptr, 64);
     FAIL() << "the scan went on";
   } catch (const RunStop& stop) {
     EXPECT_EQ(stop.exit_code, 1);
   }
   EXPECT_EQ(ctx.error_code, kDosReadError);
-  EXPECT_NE(console.transcript.find("QP.LOG"), std::string::npos) << console.transcript;
+  EXPECT_NE(console.Transcript().find("C:\\BOARD\\QP.LOG"), std::string::npos)
+      << console.Transcript();
   EXPECT_GT(store.Totals.SessionCount, 0);  // lines before the failure were counted
   EXPECT_LT(store.Totals.SessionCount, 50);
 }

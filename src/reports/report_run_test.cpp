@@ -1,0 +1,84 @@
+#include "reports/report_run.h"
+
+#include <gtest/gtest.h>
+
+#include "common/fake_run.h"
+#include "scan/activity_store.h"
+
+namespace tallix {
+namespace {
+
+constexpr const char* kProgress =
+    " Sorting 0 Node Addresses Found\n"
+    " Sorting 0 Conferences Found\n"
+    "\n"
+    " Generating TALLIX1.ASC - Echomail Summary Information\n"
+    " Generating TALLIX2.ASC - Regular Mail Packet Mail Activity\n"
+    " Generating TALLIX3.ASC - Visiting Node Mail Packet Activity\n"
+    " Generating TALLIX4.ASC - Echomail Conference Activity\n"
+    " Generating TALLIX5.ASC - PassThru Conference Activity\n";
+
+TEST(RunReports, ProgressGoesOutAsLinesWithoutAPause) {
+  FakeRun run;
+  ActivityStore store;
+  RunReports(run.ctx, store);
+  EXPECT_EQ(run.console.Transcript(), kProgress);
+  EXPECT_EQ(run.console.WindowTitle(), " Report Generation Status ");
+  EXPECT_FALSE(run.console.WindowOpen());
+  EXPECT_EQ(run.console.WaitedMilliseconds(), 0);
+  for (const char* name : {"TALLIX1.ASC", "TALLIX2.ASC", "TALLIX3.ASC", "TALLIX4.ASC",
+                           "TALLIX5.ASC"}) {
+    EXPECT_TRUE(run.fs.FileContent(name).has_value()) << name;
+  }
+}
+
+TEST(RunReports, OnAScreenItPausesThreeSeconds) {
+  FakeRun run;
+  run.console.SetShowsScreen(true);
+  ActivityStore store;
+  RunReports(run.ctx, store);
+  EXPECT_EQ(run.console.Transcript(), std::string(kProgress) + "\n Pausing to view status...");
+  EXPECT_EQ(run.console.WaitedMilliseconds(), 3000);
+  EXPECT_FALSE(run.console.WindowOpen());
+}
+
+TEST(RunReports, QuietModeWritesTheSameFilesSilently) {
+  FakeRun run;
+  run.ctx.options.QuietMode = true;
+  run.console.SetShowsScreen(true);
+  ActivityStore store;
+  store.Totals.DayIndex = 32;
+  RunReports(run.ctx, store);
+  EXPECT_EQ(run.console.Transcript(), "");
+  EXPECT_EQ(run.console.WindowTitle(), "");
+  EXPECT_EQ(run.console.WaitedMilliseconds(), 0);
+  EXPECT_TRUE(run.fs.FileContent("TALLIX5.ASC").has_value());
+  EXPECT_EQ(store.Totals.DayIndex, 31);
+}
+
+TEST(RunReports, ColourCodesWriteOnlyTheBbsSet) {
+  FakeRun run;
+  run.ctx.options.ColourCodes = true;
+  run.ctx.options.SortByAreaName = true;
+  run.fs.AddFile("TALLIX1.ASC", "old");
+  ActivityStore store;
+  RunReports(run.ctx, store);
+  EXPECT_EQ(run.fs.FileContent("TALLIX1.ASC"), "old");
+  EXPECT_TRUE(run.fs.FileContent("TALLIX1.BBS").has_value());
+  // With /E there is no second conference sort and no line for it.
+  EXPECT_EQ(run.console.Transcript().find("Conferences Found"), std::string::npos);
+  EXPECT_NE(run.console.Transcript().find(" Generating TALLIX4.BBS - Echomail Conference Activity"),
+            std::string::npos);
+}
+
+TEST(RunReports, WindowThatCannotBeMadeEndsTheRunBeforeAnyFile) {
+  FakeRun run;
+  run.console.SetWindowStatus(7);
+  ActivityStore store;
+  EXPECT_EQ(run.ExitCodeOf([&] { RunReports(run.ctx, store); }), 1);
+  EXPECT_EQ(run.console.Transcript(), "Failed to Init RawWindow - Status = 7\n");
+  EXPECT_FALSE(run.fs.FileContent("TALLIX1.ASC").has_value());
+}
+
+}  // namespace
+}  // namespace tallix
