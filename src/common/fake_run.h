@@ -20,6 +20,8 @@ struct FakeRun {
   FakeEnvironment env;
   RunContext ctx{console, fs, clock, env};
 
+  FakeRun() { ctx.calendar = CalendarDefaultsNow(clock); }
+
   // Runs `step` and returns the exit code of the RunStop it ends with, or -1 when it returns.
   int ExitCodeOf(const std::function<void()>& step) {
     try {

@@ -9,18 +9,19 @@ OutputFile OutputFile::Create(RunContext& ctx, std::string_view name, bool clear
   uint16_t error = kDosOk;
   std::unique_ptr<TextWriter> writer = ctx.fs.Create(name, error);
   if (!writer) StopWithErrorBox(ctx, error, name, clear_first);
-  return OutputFile(ctx, name, std::move(writer));
+  return OutputFile(ctx, name, std::move(writer), clear_first);
 }
 
 OutputFile OutputFile::Append(RunContext& ctx, std::string_view name, bool clear_first) {
   uint16_t error = kDosOk;
   std::unique_ptr<TextWriter> writer = ctx.fs.Append(name, error);
   if (!writer) StopWithErrorBox(ctx, error, name, clear_first);
-  return OutputFile(ctx, name, std::move(writer));
+  return OutputFile(ctx, name, std::move(writer), clear_first);
 }
 
-OutputFile::OutputFile(RunContext& ctx, std::string_view name, std::unique_ptr<TextWriter> writer)
-    : ctx_(ctx), name_(name), writer_(std::move(writer)) {}
+OutputFile::OutputFile(RunContext& ctx, std::string_view name, std::unique_ptr<TextWriter> writer,
+                       bool clear_first)
+    : ctx_(ctx), name_(name), writer_(std::move(writer)), clear_first_(clear_first) {}
 
 OutputFile::~OutputFile() {
   // Only reached without Close when the run is already stopping; what is buffered still goes out.
@@ -36,9 +37,14 @@ void OutputFile::WriteLine(std::string_view line) {
 }
 
 void OutputFile::Close() {
-  const uint16_t error = writer_->Close();
+  const uint16_t flushed = writer_->Flush();
+  if (flushed != kDosOk) {
+    writer_.reset();
+    StopWithRuntimeError(ctx_, flushed, name_);
+  }
+  const uint16_t closed = writer_->Close();
   writer_.reset();
-  if (error != kDosOk) StopWithRuntimeError(ctx_, error, name_);
+  if (closed != kDosOk) StopWithErrorBox(ctx_, closed, name_, clear_first_);
 }
 
 }  // namespace tallix

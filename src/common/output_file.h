@@ -25,14 +25,17 @@ class OutputFile {
   ~OutputFile();
 
   void WriteLine(std::string_view line);
-  // Closes the file; a failure to write out the last lines is a runtime error too.
+  // Writes out the last lines (a failure is a runtime error like any failed write), then
+  // closes; a close that fails stops the run with the error box.
   void Close();
 
  private:
-  OutputFile(RunContext& ctx, std::string_view name, std::unique_ptr<TextWriter> writer);
+  OutputFile(RunContext& ctx, std::string_view name, std::unique_ptr<TextWriter> writer,
+             bool clear_first);
   RunContext& ctx_;
   std::string name_;
   std::unique_ptr<TextWriter> writer_;
+  bool clear_first_;
 };
 
 }  // namespace tallix

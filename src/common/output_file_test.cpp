@@ -40,6 +40,19 @@ TEST(OutputFile, FailedWriteIsARuntimeErrorNamingTheFile) {
   EXPECT_EQ(run.console.Transcript(), "Runtime error 101 at DTL-HUB.RPT.\n");
 }
 
+TEST(OutputFile, CloseThatFailsStopsWithTheBoxAfterClearingTheWindow) {
+  FakeRun run;
+  run.fs.FailClose("TALLIX2.BBS", kDosAccessDenied);
+  EXPECT_EQ(run.ExitCodeOf([&] {
+    OutputFile file = OutputFile::Create(run.ctx, "TALLIX2.BBS", /*clear_first=*/true);
+    file.WriteLine("x");
+    file.Close();
+  }), 1);
+  EXPECT_EQ(run.console.Transcript().rfind("<clear>\n", 0), 0u);
+  EXPECT_NE(run.console.Transcript().find("Assoc File : C:\\BOARD\\TALLIX2.BBS"),
+            std::string::npos);
+}
+
 TEST(OutputFile, FullDeviceOnTheHostIsARuntimeError) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                     ("tallix-full-" + std::to_string(getpid()));

@@ -70,10 +70,14 @@ class FakeFileSystem::Writer final : public TextWriter {
     return kDosOk;
   }
 
+  uint16_t Flush() override { return closed_ ? kDosFileNotOpen : failure_; }
+
   uint16_t Close() override {
     if (closed_) return kDosFileNotOpen;
     closed_ = true;
-    return failure_;
+    if (failure_ != 0) return failure_;
+    const auto it = fs_.close_failures_.find(key_);
+    return it != fs_.close_failures_.end() ? it->second : kDosOk;
   }
 
  private:
@@ -142,6 +146,10 @@ void FakeFileSystem::FailOpen(std::string_view name, uint16_t error) {
 
 void FakeFileSystem::FailWritesAfter(std::string_view name, std::size_t bytes) {
   write_limits_[KeyOf(name).key] = bytes;
+}
+
+void FakeFileSystem::FailClose(std::string_view name, uint16_t error) {
+  close_failures_[KeyOf(name).key] = error;
 }
 
 void FakeFileSystem::FailReadsAfter(std::string_view name, std::size_t bytes, uint16_t error) {

@@ -27,6 +27,8 @@ class FakeFileSystem : public FileSystem {
   void FailOpen(std::string_view name, uint16_t error);
   // Writes to `name` fail with 101 once the file would grow beyond `bytes`.
   void FailWritesAfter(std::string_view name, std::size_t bytes);
+  // Closing `name` after writing it fails with `error`.
+  void FailClose(std::string_view name, uint16_t error);
   // Reading `name` fails with `error` once `bytes` have been read.
   void FailReadsAfter(std::string_view name, std::size_t bytes, uint16_t error = kDosReadError);
   // Readers hand the file to the line splitter in blocks of this size (0: the whole file at
@@ -83,6 +85,7 @@ class FakeFileSystem : public FileSystem {
   std::map<std::string, uint16_t> open_failures_;
   std::map<std::string, std::size_t> write_limits_;
   std::map<std::string, ReadFailure> read_failures_;
+  std::map<std::string, uint16_t> close_failures_;
   std::size_t read_block_size_ = 0;
 };
 

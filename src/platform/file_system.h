@@ -11,16 +11,14 @@
 namespace tallix {
 
 // DOS I/O result numbers the program reacts to; other failures keep numbers outside this set.
-enum DosError : uint16_t {
-  kDosOk = 0,
-  kDosFileNotFound = 2,
-  kDosPathNotFound = 3,
-  kDosTooManyOpenFiles = 4,
-  kDosAccessDenied = 5,
-  kDosReadError = 100,
-  kDosWriteError = 101,
-  kDosFileNotOpen = 103,
-};
+inline constexpr uint16_t kDosOk = 0;
+inline constexpr uint16_t kDosFileNotFound = 2;
+inline constexpr uint16_t kDosPathNotFound = 3;
+inline constexpr uint16_t kDosTooManyOpenFiles = 4;
+inline constexpr uint16_t kDosAccessDenied = 5;
+inline constexpr uint16_t kDosReadError = 100;
+inline constexpr uint16_t kDosWriteError = 101;
+inline constexpr uint16_t kDosFileNotOpen = 103;
 
 // A text file open for reading. Lines end at CR LF or a lone LF; a Ctrl-Z (26) ends the text.
 class TextReader {
@@ -47,6 +45,8 @@ class TextWriter {
   virtual ~TextWriter() = default;
   // Returns the DOS I/O result of the write (0 on success).
   virtual uint16_t WriteLine(std::string_view line) = 0;
+  // Writes out what is buffered; returns the DOS I/O result of that write.
+  virtual uint16_t Flush() = 0;
   // Writes out what is buffered and closes; returns the DOS I/O result.
   virtual uint16_t Close() = 0;
 };

@@ -180,6 +180,12 @@ class PosixTextWriter final : public TextWriter {
     return kDosOk;
   }
 
+  uint16_t Flush() override {
+    if (fd_ < 0) return kDosFileNotOpen;
+    if (failure_ != 0) return failure_;
+    return WriteBuffer();
+  }
+
   uint16_t Close() override {
     if (fd_ < 0) return kDosFileNotOpen;
     if (failure_ == 0) WriteBuffer();
