@@ -10,7 +10,9 @@
 #include "config/area_list.h"
 #include "config/tosser_config.h"
 #include "driver/command_line.h"
+#include "reports/report_run.h"
 #include "scan/activity_store.h"
+#include "scan/log_scanner.h"
 #include "scan/recvd_report.h"
 
 namespace tallix {
@@ -73,6 +75,10 @@ void RunProgram(RunContext& ctx, const std::vector<std::string>& args) {
   ActivityStore store;
   RecvdReports recvd(ctx);
   LoadAreaList(ctx, store, config, recvd);
+
+  ctx.console.HideCursor();
+  ScanLog(ctx, store, *log, nullptr, recvd);
+  RunReports(ctx, store);
 
   log.reset();
   store.FreeConferenceList();

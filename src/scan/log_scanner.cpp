@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "common/dates.h"
 #include "common/fatal.h"
@@ -44,9 +45,6 @@ std::string_view Cut(std::string_view text, std::size_t length) {
   return text.substr(0, std::min(text.size(), length));
 }
 
-// The first N words of `text` between the delimiter bytes `Delimiters`, counted as WordAt
-// counts words (missing words are empty), found in one pass over the bytes in place: it runs
-// for every packet.
 template <char... Delimiters>
 constexpr std::array<bool, 256> kDelimiterTable = [] {
   std::array<bool, 256> table{};
@@ -54,6 +52,9 @@ constexpr std::array<bool, 256> kDelimiterTable = [] {
   return table;
 }();
 
+// The first N words of `text` between the delimiter bytes `Delimiters`, counted as WordAt
+// counts words (missing words are empty), found in one pass over the bytes in place: it runs
+// for every packet and every "mail for" line.
 template <std::size_t N, char... Delimiters>
 std::array<std::string_view, N> WordsOf(std::string_view text) {
   const auto is_delimiter = [](char c) {
@@ -80,6 +81,19 @@ std::string_view WordOf(std::string_view text) {
 template <std::size_t N>
 std::string_view BlankWord(std::string_view text) {
   return WordOf<N, ' '>(text);
+}
+
+// Word 6 of a "mail for" line with blank and '(' as separators. While no '(' stands in the
+// first five blank words, those are its first five words too, so the search goes on from the
+// end of the 5th (`address_word`, a view into `line`).
+std::string_view MailForBytesWord(std::string_view line, std::string_view address_word) {
+  if (address_word.empty()) return WordOf<6, ' ', '('>(line);
+  const std::size_t end = static_cast<std::size_t>(address_word.data() - line.data()) +
+                          address_word.size();
+  if (line.substr(0, end).find('(') != std::string_view::npos) {
+    return WordOf<6, ' ', '('>(line);
+  }
+  return WordOf<1, ' ', '('>(line.substr(end));
 }
 
 // Whether the N-th blank word is `word`; a line without the word anywhere, nearly every line,
@@ -442,8 +456,9 @@ class LogScanner {
   void HandleMailFor() {
     ActivityTotals& totals = store_.Totals;
     while (At(kMailFor, kMailForColumn)) {
-      const std::string_view address = Cut(BlankWord<5>(line_), 25);
-      const int32_t bytes = LogNumber(Cut(WordOf<6, ' ', '('>(line_), 10));
+      const std::string_view address_word = BlankWord<5>(line_);
+      const std::string_view address = Cut(address_word, 25);
+      const int32_t bytes = LogNumber(Cut(MailForBytesWord(line_, address_word), 10));
       AddInto(totals.PktsSentTotal, 1);
       AddInto(totals.BytesSentTotal, bytes);
       if (!address.empty()) {

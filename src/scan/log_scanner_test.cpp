@@ -101,7 +101,7 @@ std::string Toss(std::string_view rate) {
 }
 // "mail for" at column 11; the address is the 5th blank word.
 std::string MailFor(std::string_view address, std::string_view bytes) {
-  return "* Packet  mail for " + std::string(address) + " (" + std::string(bytes) + " bytes)";
+  return "+  Packed mail for " + std::string(address) + " (" + std::string(bytes) + " bytes)";
 }
 const std::string kNetmailScan = "!  Scanning NETMAIL area";
 const std::string kExtracting = "#  Extracting messages from NETMAIL";
@@ -208,8 +208,8 @@ TEST(HasPrefixAtTest, ComparesTheBytesFromTheColumnOn) {
       {"Start Time:", "Start Time", 1, false},          // too short to hold it
       {"Start Time:", "start time:  10:15:30", 1, false},  // case matters
       {"Start Time:", " Start Time:", 1, false},
-      {"mail for", "* Packet  mail for 1:2/3", 11, true},
-      {"mail for", "* Packet mail for 1:2/3", 11, false},
+      {"mail for", "+  Packed mail for 1:2/3", 11, true},
+      {"mail for", "+ Packed mail for 1:2/3", 11, false},
       {"mail for", "short", 11, false},
       {"!  From:", "!  Fro", 1, false},
       {"#", "", 1, false},
@@ -713,7 +713,7 @@ TEST_F(LogScannerTest, AddressesAreKeptTo25Characters) {
 }
 
 TEST_F(LogScannerTest, EmptyNodeAddressCreditsNoNode) {
-  Scan({Start("03/15/1993"), "* Packet  mail for", Packet("A.PKT", "100"), "!  From:",
+  Scan({Start("03/15/1993"), "+  Packed mail for", Packet("A.PKT", "100"), "!  From:",
         Duplicates("2"), MailFor("3:300/3", "5")});
   EXPECT_EQ(store.Totals.PktsSentTotal, 2);
   EXPECT_EQ(store.Totals.PktsRcvdTotal, 1);
@@ -772,6 +772,58 @@ TEST_F(LogScannerTest, NumberFieldsThatDoNotReadCountAsZero) {
   EXPECT_EQ(t.BytesSentTotal, 0);
   EXPECT_EQ(t.PktsSentTotal, 1);
   EXPECT_EQ(t.PktsRcvdTotal, 2);
+}
+
+int32_t LongOr0(std::string_view text) {
+  int32_t value = 0;
+  return ParseLong(text, value) ? value : 0;
+}
+
+// The words of packet, origin and "mail for" lines are the words WordAt finds, whatever the
+// blanks and separators around them.
+TEST_F(LogScannerTest, WordsAreTheWordsOfTheirSeparatorSets) {
+  const std::vector<std::string> packets = {
+      "!  Processing: 0000FFFE.PKT - 123 bytes", "!  Processing: A-B.PKT - 123 bytes",
+      "!  Processing:!NAME.PKT!!77",             "!  Processing:    X.PKT    -   55",
+      "!  Processing:",                          "!  Processing: ONLY.PKT"};
+  for (const std::string& line : packets) {
+    SCOPED_TRACE(line);
+    Board fresh;
+    RecordingView view;
+    fresh.Scan({Start("03/15/1993"), line}, &view);
+    EXPECT_EQ(fresh.store.Totals.BytesRcvdTotal, LongOr0(WordAt(3, line, " !-")));
+    EXPECT_EQ(view.Last(ActivityField::kPacketName), PadRight(WordAt(2, line, " !"), 12));
+    EXPECT_EQ(view.Last(ActivityField::kPacketSize), PadRight(WordAt(3, line, " !-"), 12));
+  }
+  const std::vector<std::string> origins = {
+      "!  From: 1:2/3  To: 1:100/0  (Type 2+)", "!  From:1:2/3-To:-4:5/6",
+      "!  From: 1:2/3", "!  From: !1:2/3! !To! !4:5/6!"};
+  for (const std::string& line : origins) {
+    SCOPED_TRACE(line);
+    Board fresh;
+    RecordingView view;
+    fresh.Scan({Start("03/15/1993"), Packet("A.PKT", "9"), line}, &view);
+    EXPECT_EQ(fresh.Node(WordAt(2, line, " !-")).BytesRcvd, 9);
+    EXPECT_EQ(view.Last(ActivityField::kToAddress), PadRight(WordAt(4, line, " !-"), 25));
+  }
+  const std::vector<std::string> mail = {
+      "+  Packed mail for 1:2/3 (13210 bytes)",  "+  Packed mail for 1:2/3(77 bytes)",
+      "a(b  Pack mail for 1:2/3 (77 bytes)",     "+  Packed mail for 1:2/3(x (77 bytes)",
+      "(+ Packed mail for 1:2/3 (77 bytes)",     "+ (Packed mail for 1:2/3 ((77 bytes)",
+      "          mail for 1:2/3 4:5/6 7:8/9 (66)", "+  Packed mail for 1:2/3"};
+  for (const std::string& line : mail) {
+    SCOPED_TRACE(line);
+    Board fresh;
+    fresh.Scan({Start("03/15/1993"), line});
+    const int32_t bytes = LongOr0(WordAt(6, line, " (").substr(0, 10));
+    EXPECT_EQ(fresh.store.Totals.BytesSentTotal, bytes);
+    const std::string_view address = WordAt(5, line, " ");
+    if (address.empty()) {
+      EXPECT_EQ(fresh.store.Totals.NodeCount, 2);
+    } else {
+      EXPECT_EQ(fresh.Node(address).BytesSent, bytes);
+    }
+  }
 }
 
 // Number fields read as the shared parsers read them, and as 0 where those fail.
