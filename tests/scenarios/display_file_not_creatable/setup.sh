@@ -1,0 +1,1 @@
+mkdir TALLIX3.ASC
