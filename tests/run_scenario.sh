@@ -42,7 +42,8 @@ failed=0
 if [ -f "$scenario/setup.sh" ]; then
   (cd "$board" && bash "$scenario/setup.sh") || { echo "$name: setup.sh failed"; exit 1; }
 fi
-(cd "$board" && TZ=UTC TALLIX_DRIVES="C=$scratch" faketime -f "$clock" "$tallix" "${args[@]}" \
+# faketime preloads its library, which the sanitizer runtime would otherwise refuse.
+(cd "$board" && TZ=UTC TALLIX_DRIVES="C=$scratch" ASAN_OPTIONS=verify_asan_link_order=0 faketime -f "$clock" "$tallix" "${args[@]}" \
    > "$scratch/console.out" 2>&1 < /dev/null)
 code=$?
 if [ "$code" != "$want_code" ]; then

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/dates.h"
+#include "common/deferred_lines.h"
 #include "common/run_context.h"
 #include "common/text.h"
 #include "config/area_list.h"
@@ -65,6 +66,8 @@ void PrintRunTimes(RunContext& ctx) {
 
 void RunProgram(RunContext& ctx, const std::vector<std::string>& args) {
   InitRunState(ctx);
+  // The run's one block of deferred lines, taken at start-up.
+  DeferredLines deferred(ctx);
   ctx.console.WriteLine();
   ctx.console.WriteLine(kBanner);
 
@@ -73,7 +76,7 @@ void RunProgram(RunContext& ctx, const std::vector<std::string>& args) {
   std::unique_ptr<TextReader> log = ParseCommandLine(ctx, args);
 
   ActivityStore store;
-  RecvdReports recvd(ctx);
+  RecvdReports recvd(ctx, deferred);
   LoadAreaList(ctx, store, config, recvd);
 
   ctx.console.HideCursor();

@@ -1,20 +1,28 @@
 #pragma once
 // The per-node received-mail reports (RECVD-nn.RPT, /D): the title block when a regular node is
-// created, and the day headings, packet lines and day totals the log scan queues.
+// created, and the day headings, packet lines and day totals the log scan queues. The report is
+// created empty here; its lines go out through the deferred line output.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tallix {
 
 struct RunContext;
 struct NodeRecord;
+struct CalendarDefaults;
+class DeferredLines;
 
 class RecvdReports {
  public:
+  RecvdReports(RunContext& ctx, DeferredLines& deferred) : ctx_(ctx), deferred_(&deferred) {}
+  // Reports that go nowhere: no file is created and no line is queued. For runs whose counts
+  // are wanted without the report files.
   explicit RecvdReports(RunContext& ctx) : ctx_(ctx) {}
 
-  // Creates the report empty and queues its title block.
+  // Creates the report empty and queues its title block; a report that cannot be created or
+  // closed stops the run with the error box naming it.
   void WriteReportHeader(std::string_view node_address, std::string_view report_name);
   void WriteDayHeader(std::string_view date_text, std::string_view report_name);
   void WriteDetailLine(std::string_view time_column, std::string_view packet_name,
@@ -26,7 +34,15 @@ class RecvdReports {
   void Flush();
 
  private:
-  [[maybe_unused]] RunContext& ctx_;
+  void Queue(std::string_view report_name, std::string_view line);
+
+  RunContext& ctx_;
+  DeferredLines* deferred_ = nullptr;
+  std::string detail_line_;
 };
+
+// A log date (mm/dd/yyyy) written out, such as "Monday - March 15, 1993"; a text that does not
+// read as a date is given back as written.
+std::string LongDateText(std::string_view date_text, const CalendarDefaults& calendar);
 
 }  // namespace tallix

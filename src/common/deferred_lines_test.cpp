@@ -1,0 +1,200 @@
+#include "common/deferred_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/fatal.h"
+#include "common/run_context.h"
+#include "platform/fake_console.h"
+#include "platform/fake_environment.h"
+#include "platform/fake_file_system.h"
+#include "platform/fixed_clock.h"
+
+namespace tallix {
+namespace {
+
+// Notes every file opened for appending, so a test sees how often and in which order.
+class AppendRecordingFileSystem : public FakeFileSystem {
+ public:
+  std::unique_ptr<TextWriter> Append(std::string_view name, uint16_t& error) override {
+    appended.emplace_back(name);
+    return FakeFileSystem::Append(name, error);
+  }
+  std::vector<std::string> appended;
+};
+
+class DeferredLinesTest : public ::testing::Test {
+ protected:
+  // The files of a test exist, empty, before their lines are queued.
+  void CreateFiles(const std::vector<std::string>& names) {
+    for (const auto& name : names) fs.AddFile(name, "");
+  }
+  std::string Content(std::string_view name) const { return fs.FileContent(name).value_or("<none>"); }
+  int ExitCodeOf(const std::function<void()>& step) {
+    try {
+      step();
+    } catch (const RunStop& stop) {
+      return stop.exit_code;
+    }
+    return -1;
+  }
+
+  FakeConsole console;
+  AppendRecordingFileSystem fs;
+  FixedClock clock{LocalTime{2026, 3, 15, 9, 5, 7}};
+  FakeEnvironment env;
+  RunContext ctx{console, fs, clock, env};
+  DeferredLines deferred{ctx};
+};
+
+TEST_F(DeferredLinesTest, EachFileIsOpenedOnceInTheOrderOfItsFirstLine) {
+  CreateFiles({"A.RPT", "B.RPT", "C.RPT"});
+  deferred.DeferLine("A.RPT", "line 1");
+  deferred.DeferLine("B.RPT", "line 2");
+  deferred.DeferLine("A.RPT", "line 3");
+  deferred.DeferLine("C.RPT", "line 4");
+  deferred.DeferLine("B.RPT", "line 5");
+  EXPECT_TRUE(fs.appended.empty());  // nothing goes out before the flush
+  deferred.DeferLine("Flush", "Buffer");
+
+  EXPECT_EQ(fs.appended, (std::vector<std::string>{"A.RPT", "B.RPT", "C.RPT"}));
+  EXPECT_EQ(Content("A.RPT"), "line 1\r\nline 3\r\n");
+  EXPECT_EQ(Content("B.RPT"), "line 2\r\nline 5\r\n");
+  EXPECT_EQ(Content("C.RPT"), "line 4\r\n");
+  EXPECT_EQ(deferred.NextSlot(), 1);
+}
+
+TEST_F(DeferredLinesTest, LinesAreAppendedBehindWhatTheFileHolds) {
+  fs.AddFile("A.RPT", "title\r\n");
+  deferred.DeferLine("A.RPT", "first");
+  deferred.FlushDeferredLines();
+  deferred.DeferLine("A.RPT", "second");
+  deferred.FlushDeferredLines();
+  EXPECT_EQ(Content("A.RPT"), "title\r\nfirst\r\nsecond\r\n");
+}
+
+TEST_F(DeferredLinesTest, The649thLineFlushesAndThe650thStartsTheEmptiedBlock) {
+  CreateFiles({"A.RPT", "B.RPT"});
+  std::string expected_a;
+  std::string expected_b;
+  for (int n = 1; n <= 649; ++n) {
+    // Two files interleaved, so the flush has to pick each file's lines out of the block.
+    const std::string line = "line " + std::to_string(n);
+    deferred.DeferLine(n % 2 == 1 ? "A.RPT" : "B.RPT", line);
+    (n % 2 == 1 ? expected_a : expected_b) += line + "\r\n";
+    if (n < 649) {
+      ASSERT_EQ(deferred.NextSlot(), n + 1);
+    }
+  }
+  EXPECT_EQ(deferred.NextSlot(), 1);
+  EXPECT_EQ(fs.appended, (std::vector<std::string>{"A.RPT", "B.RPT"}));
+  EXPECT_EQ(Content("A.RPT"), expected_a);
+  EXPECT_EQ(Content("B.RPT"), expected_b);
+
+  deferred.DeferLine("B.RPT", "line 650");
+  EXPECT_EQ(deferred.NextSlot(), 2);
+  EXPECT_EQ(Content("B.RPT"), expected_b);  // still queued
+  deferred.DeferLine("Flush", "Buffer");
+  EXPECT_EQ(Content("B.RPT"), expected_b + "line 650\r\n");
+  EXPECT_EQ(Content("A.RPT"), expected_a);
+  EXPECT_EQ(fs.appended, (std::vector<std::string>{"A.RPT", "B.RPT", "B.RPT"}));
+}
+
+TEST_F(DeferredLinesTest, LongLinesAndNamesAreCutToTheirSlots) {
+  CreateFiles({"RECVD-01.RPT"});
+  const std::string hundred = std::string(79, 'x') + "yz" + std::string(19, '-');
+  ASSERT_EQ(hundred.size(), 100u);
+  deferred.DeferLine("RECVD-01.RPT", hundred);
+  deferred.DeferLine("RECVD-01.RPTX", "same file once cut to 12");
+  deferred.DeferLine("Flush", "Buffer");
+  EXPECT_EQ(Content("RECVD-01.RPT"),
+            std::string(79, 'x') + "y\r\nsame file once cut to 12\r\n");
+  EXPECT_EQ(fs.appended, std::vector<std::string>{"RECVD-01.RPT"});
+}
+
+TEST_F(DeferredLinesTest, OnlyTheExactFlushRequestFlushes) {
+  deferred.DeferLine("Flush", "Buffer");  // nothing queued: no file is opened
+  deferred.FlushDeferredLines();
+  EXPECT_TRUE(fs.appended.empty());
+  EXPECT_EQ(deferred.NextSlot(), 1);
+
+  // Any other spelling is an ordinary line for a file of that name.
+  deferred.DeferLine("FLUSH", "Buffer");
+  deferred.DeferLine("Flush", "buffer");
+  deferred.DeferLine("Flush", "Buffer ");
+  EXPECT_EQ(deferred.NextSlot(), 4);
+  EXPECT_TRUE(fs.appended.empty());
+}
+
+TEST_F(DeferredLinesTest, AnEmptyFileNameIsNeverQueued) {
+  EXPECT_DEBUG_DEATH(deferred.DeferLine("", "lost line"), "file");
+  EXPECT_EQ(deferred.NextSlot(), 1);
+}
+
+TEST_F(DeferredLinesTest, AFileNotCreatedFirstStopsTheFlushWithThe002Box) {
+  CreateFiles({"A.RPT"});
+  deferred.DeferLine("A.RPT", "kept");
+  deferred.DeferLine("RECVD-09.RPT", "lost");
+  deferred.DeferLine("A.RPT", "also kept");
+  console.WriteLine("Reading in AREAS.BBS...");
+  EXPECT_EQ(ExitCodeOf([&] { deferred.DeferLine("Flush", "Buffer"); }), 1);
+  EXPECT_EQ(ctx.error_code, 2);
+  // The file of the first slot went out whole before the missing one was reached.
+  EXPECT_EQ(Content("A.RPT"), "kept\r\nalso kept\r\n");
+  EXPECT_FALSE(fs.FileExists("RECVD-09.RPT"));
+  const std::string& out = console.Transcript();
+  EXPECT_EQ(out.rfind("Reading in AREAS.BBS...\n<clear>\n", 0), 0u) << out;
+  EXPECT_NE(out.find("ERROR CODE : 002 - File Not Found"), std::string::npos) << out;
+  EXPECT_NE(out.find("Assoc File : C:\\BOARD\\RECVD-09.RPT"), std::string::npos) << out;
+  EXPECT_FALSE(console.CursorHidden());
+}
+
+TEST_F(DeferredLinesTest, WriteAndCloseFailuresStopWithTheBoxNotTheRuntimeError) {
+  struct Case {
+    const char* name;
+    std::function<void(FakeFileSystem&)> fail;
+    uint16_t code;
+    const char* title;
+  };
+  const std::vector<Case> cases = {
+      {"open denied", [](FakeFileSystem& f) { f.FailOpen("B.RPT", kDosAccessDenied); }, 5,
+       "ERROR CODE : 005 - File Access Denied"},
+      {"disk full", [](FakeFileSystem& f) { f.FailWritesAfter("B.RPT", 12); }, 101,
+       "ERROR CODE : 101 - Disk Write Error"},
+      {"close fails", [](FakeFileSystem& f) { f.FailClose("B.RPT", kDosWriteError); }, 101,
+       "ERROR CODE : 101 - Disk Write Error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeConsole screen;
+    FakeFileSystem files;
+    RunContext run{screen, files, clock, env};
+    DeferredLines lines{run};
+    files.AddFile("A.RPT", "");
+    files.AddFile("B.RPT", "");
+    c.fail(files);
+    lines.DeferLine("A.RPT", "written");
+    lines.DeferLine("B.RPT", "first line of B");
+    lines.DeferLine("B.RPT", "second line of B");
+    int code = -1;
+    try {
+      lines.FlushDeferredLines();
+    } catch (const RunStop& stop) {
+      code = stop.exit_code;
+    }
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(run.error_code, c.code);
+    EXPECT_EQ(files.FileContent("A.RPT"), "written\r\n");
+    const std::string& out = screen.Transcript();
+    EXPECT_EQ(out.rfind("<clear>", 0), 0u) << out;
+    EXPECT_NE(out.find(c.title), std::string::npos) << out;
+    EXPECT_NE(out.find("Assoc File : C:\\BOARD\\B.RPT"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Runtime error"), std::string::npos) << out;
+  }
+}
+
+}  // namespace
+}  // namespace tallix
