@@ -2,13 +2,16 @@
 # Copies the sample board to a scratch directory and runs the program's main job there, so the
 # repository's copy is never changed: run.sh TALLIX DESTINATION
 set -euo pipefail
-tallix=$1
+tallix=$(realpath "$1")
 dest=$2
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$dest"
 mkdir -p "$dest"
 cp -R "$here/board/." "$dest/"
 cd "$dest"
-"$tallix" /Q
+# The display files, and the received-mail report of every node.
+"$tallix" /D
 echo
-echo "Output written to $dest"
+echo "Output written to $dest:"
+ls "$dest" | grep -E '^(TALLIX|RECVD|DTL-|NDMSG|SUMRY)' | sed 's/^/  /'
+echo "Board files in: $here/board (unchanged)"
