@@ -9,8 +9,9 @@ rm -rf "$dest"
 mkdir -p "$dest"
 cp -R "$here/board/." "$dest/"
 cd "$dest"
-# The display files, and the received-mail report of every node.
-"$tallix" /D
+# The display files and every detail report: mail received from each node (/D), the hub's
+# daily messages per conference (/H), mail sent to each node (/M) and each node's summary (/T).
+"$tallix" /D /H /M /T
 echo
 echo "Output written to $dest:"
 ls "$dest" | grep -E '^(TALLIX|RECVD|DTL-|NDMSG|SUMRY)' | sed 's/^/  /'

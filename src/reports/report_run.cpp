@@ -8,6 +8,8 @@
 #include "common/run_context.h"
 #include "common/text.h"
 #include "reports/display_files.h"
+#include "reports/hub_report.h"
+#include "reports/node_reports.h"
 #include "scan/activity_store.h"
 #include "scan/ordering.h"
 
@@ -81,6 +83,22 @@ void RunReports(RunContext& ctx, ActivityStore& store) {
 
   // The detail reports show at most 31 days; the display files saw the scanner's count.
   if (store.Totals.DayIndex >= 32) store.Totals.DayIndex = 31;
+
+  if (options.HubReport) {
+    if (!quiet) {
+      out.WriteLine();
+      out.WriteLine(" Generating DTL-HUB.RPT - Detail Hub Report Information");
+    }
+    WriteHubReport(ctx, store);
+  }
+  if (options.TransmittedReports) {
+    if (!quiet) out.WriteLine();
+    WriteTransmittedMailReports(ctx, store);
+  }
+  if (options.SummaryReports) {
+    if (!quiet) out.WriteLine();
+    WriteNodeSummaryReports(ctx, store);
+  }
 
   if (quiet) return;
   if (out.ShowsScreen()) {

@@ -1,0 +1,98 @@
+#include "reports/hub_report.h"
+
+#include <algorithm>
+
+#include "common/dates.h"
+#include "common/output_file.h"
+#include "common/run_context.h"
+#include "common/text.h"
+#include "scan/activity_store.h"
+
+namespace tallix {
+namespace {
+
+constexpr std::string_view kFileName = "DTL-HUB.RPT";
+// Two lines per conference, 25 conferences to a page.
+constexpr uint16_t kLinesPerPage = 50;
+constexpr int kMostReportDays = 31;
+
+std::string Bar(int count) { return RepeatChar('\xC4', count); }  // ─
+
+const ConferenceRecord* FirstConference(const ActivityStore& store) {
+  return store.Conferences.empty() ? nullptr : &store.Conferences.front();
+}
+
+}  // namespace
+
+int DetailReportDays(const ActivityStore& store) {
+  return std::clamp<int>(store.Totals.DayIndex, 1, kMostReportDays);
+}
+
+std::string DayOfMonth(const ConferenceRecord* conference, int day) {
+  if (conference == nullptr) return "  ";
+  return FormatDate("mm/dd/yy", conference->Days[static_cast<std::size_t>(day)].DayDate)
+      .substr(3, 2);
+}
+
+std::string DayCountCell(int32_t count) {
+  if (count == 0) return "   - ";
+  return FormatNumber("####", count) + " ";
+}
+
+std::string ConferenceColumns(const ConferenceRecord& conference) {
+  return "  " + PadLeft(conference.ConfNumber, 3) + "  " + PadRight(conference.AreaTag, 25);
+}
+
+void WriteHubPageHeader(RunContext& ctx, const ActivityStore& store, OutputFile& file) {
+  const int days = DetailReportDays(store);
+  const ConferenceRecord* dates = FirstConference(store);
+  const std::string rule = Bar(30 + 5 * days + 19);
+  file.WriteLine("\xDA" + rule + "\xBF");
+  file.WriteLine("\xB3 TALLIX! v1.02" + CenterText("HUB Activity Report", 5 * days + 20) +
+                 "Date: " + FormatToday(ctx.clock, "mm/dd/yy") + " \xB3");
+  file.WriteLine("\xC0" + rule + "\xD9");
+  file.WriteLine("");
+  file.WriteLine("");
+  std::string heading = "  Num  Echomail Area Name       ";
+  std::string underline = "  " + Bar(3) + "  " + Bar(24) + " ";
+  for (int day = 1; day <= days; ++day) {
+    heading += " " + DayOfMonth(dates, day) + "  ";
+    underline += Bar(4) + " ";
+  }
+  file.WriteLine(heading + " MsgTotals  Nodes");
+  file.WriteLine(underline + " " + Bar(9) + "  " + Bar(5));
+}
+
+void WriteHubReport(RunContext& ctx, const ActivityStore& store) {
+  OutputFile file = OutputFile::Create(ctx, kFileName);
+  WriteHubPageHeader(ctx, store, file);
+  const int days = DetailReportDays(store);
+  uint16_t lines = 0;
+  // Every conference of the list, excluded and idle ones alike.
+  for (const ConferenceRecord& conference : store.Conferences) {
+    std::string messages = ConferenceColumns(conference);
+    std::string extracted(32, ' ');
+    uint16_t message_total = 0;  // both row totals wrap at 65,536
+    uint16_t extracted_total = 0;
+    for (int day = 1; day <= days; ++day) {
+      const auto d = static_cast<std::size_t>(day);
+      messages += DayCountCell(conference.Days[d].DayMsgs);
+      extracted += DayCountCell(conference.DayExtracted[d]);
+      message_total = static_cast<uint16_t>(message_total + conference.Days[d].DayMsgs);
+      extracted_total = static_cast<uint16_t>(extracted_total + conference.DayExtracted[d]);
+    }
+    file.WriteLine(messages + " " + FormatNumber("##,###", message_total) + " Ts    " +
+                   FormatNumber("##", conference.NodeLinkCount));
+    file.WriteLine(extracted + " " + FormatNumber("##,###", extracted_total) + " Ex");
+    lines = static_cast<uint16_t>(lines + 2);
+    // A full page is closed at once, even by the last conference.
+    if (lines == kLinesPerPage) {
+      file.WriteLine("\f");
+      WriteHubPageHeader(ctx, store, file);
+      lines = 0;
+    }
+  }
+  file.Close();
+}
+
+}  // namespace tallix

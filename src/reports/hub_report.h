@@ -1,0 +1,37 @@
+#pragma once
+// DTL-HUB.RPT (/H): one block of two lines per conference with its messages and extractions per
+// day slot, the row totals and the number of linked nodes; a page of 25 conferences under a
+// repeated page header.
+
+#include <cstdint>
+#include <string>
+
+namespace tallix {
+
+class ActivityStore;
+class OutputFile;
+struct ConferenceRecord;
+struct RunContext;
+
+// Writes the whole file; a file that cannot be created or closed stops the run with the error box.
+void WriteHubReport(RunContext& ctx, const ActivityStore& store);
+
+// The seven header lines of a page, as wide as the day slots of the report.
+void WriteHubPageHeader(RunContext& ctx, const ActivityStore& store, OutputFile& file);
+
+// Pieces the hub report shares with the per-node report of mail sent.
+
+// The day slots a detail report shows: DayIndex, at most 31.
+int DetailReportDays(const ActivityStore& store);
+
+// The day of the month of day slot `day` as two characters, taken from the conference's day
+// dates; two blanks when there is no conference to take them from.
+std::string DayOfMonth(const ConferenceRecord* conference, int day);
+
+// A 5-character day cell: the count in "####" and a blank, or "   - " for none.
+std::string DayCountCell(int32_t count);
+
+// "  " + number right-aligned in 3 + "  " + tag left-aligned in 25: the first 32 columns.
+std::string ConferenceColumns(const ConferenceRecord& conference);
+
+}  // namespace tallix

@@ -1,0 +1,223 @@
+#include "reports/node_reports.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "common/dates.h"
+#include "common/output_file.h"
+#include "common/run_context.h"
+#include "common/text.h"
+#include "reports/hub_report.h"
+#include "scan/activity_store.h"
+
+namespace tallix {
+namespace {
+
+// Detail lines of an NDMSG page.
+constexpr uint16_t kLinesPerPage = 50;
+
+std::string Bar(int count) { return RepeatChar('\xC4', count); }  // ─
+
+bool IsReported(const NodeRecord& node) {
+  return !node.Address.empty() && node.Visiting == 0 && node.Excluded == 0;
+}
+
+// Slots 1..NodeCount in table order, which after the node sort is address order.
+template <typename Visit>
+void ForEachReportedNode(const ActivityStore& store, Visit visit) {
+  const int last_slot = std::clamp<int32_t>(store.Totals.NodeCount, 0, kNodeSlots);
+  for (int slot = 1; slot <= last_slot; ++slot) {
+    const NodeRecord& node = store.Nodes[static_cast<std::size_t>(slot)];
+    if (IsReported(node)) visit(node);
+  }
+}
+
+// NodeList holds slot numbers as they were when the area list was loaded, so a node is found
+// there by its SlotNumber, never by where the sort has put it.
+int LinkCount(const ConferenceRecord& conference) {
+  return std::min<int>(conference.NodeLinkCount, kNodeSlots);
+}
+bool ListsNode(const ConferenceRecord& conference, int k, const NodeRecord& node) {
+  return conference.NodeList[static_cast<std::size_t>(k)] == node.SlotNumber;
+}
+
+// A quotient rounded to a whole number the way the averages are printed: through the text of
+// RealToText and read back.
+int32_t RoundedQuotient(double dividend, double divisor, int width) {
+  int32_t value = 0;
+  ParseLong(RealToText(dividend / divisor, width, 0), value);
+  return value;
+}
+
+constexpr int kMessageSizeWidth = 4;
+constexpr int kDailyAverageWidth = 7;
+
+void WriteTransmittedMailReport(RunContext& ctx, const ActivityStore& store,
+                                const NodeRecord& node) {
+  OutputFile file = OutputFile::Create(ctx, "NDMSG-" + ReportNumber(node) + ".RPT");
+  const int days = DetailReportDays(store);
+  const ConferenceRecord* first =
+      store.Conferences.empty() ? nullptr : &store.Conferences.front();
+  WriteTransmittedMailHeader(ctx, store, node, first, file);
+  uint16_t lines = 0;
+  for (const ConferenceRecord& conference : store.Conferences) {
+    // A conference that lists the node twice gives two lines.
+    for (int k = 1; k <= LinkCount(conference); ++k) {
+      if (!ListsNode(conference, k, node)) continue;
+      std::string line = ConferenceColumns(conference);
+      uint16_t total = 0;
+      for (int day = 1; day <= days; ++day) {
+        const uint16_t messages = conference.Days[static_cast<std::size_t>(day)].DayMsgs;
+        line += DayCountCell(messages);
+        total = static_cast<uint16_t>(total + messages);
+      }
+      file.WriteLine(line + "   " + FormatNumber("##,###", total));
+      lines = static_cast<uint16_t>(lines + 1);
+      if (lines == kLinesPerPage) {
+        file.WriteLine("\f");
+        WriteTransmittedMailHeader(ctx, store, node, &conference, file);
+        lines = 0;
+      }
+    }
+  }
+  file.Close();
+}
+
+void WriteNodeSummaryReport(RunContext& ctx, const ActivityStore& store, const NodeRecord& node) {
+  OutputFile file = OutputFile::Create(ctx, "SUMRY-" + ReportNumber(node) + ".RPT");
+  const int days = DetailReportDays(store);
+  file.WriteLine(" \xDA" + Bar(74) + "\xBF");
+  file.WriteLine(" \xB3 TALLIX! v1.02" +
+                 CenterText("Summary Report for " + node.Address.str(), 45) + "Date: " +
+                 FormatToday(ctx.clock, "mm/dd/yy") + " \xB3");
+  file.WriteLine(" \xC0" + Bar(74) + "\xD9");
+  file.WriteLine("");
+  file.WriteLine("");
+  file.WriteLine("               D A I L Y    M E S S A G E    A C T I V I T Y");
+  file.WriteLine("");
+  file.WriteLine("                 Date       Msgs        Bytes       Avg Size");
+  file.WriteLine("               " + Bar(8) + "    " + Bar(6) + "    " + Bar(11) + "    " +
+                 Bar(8));
+
+  int32_t message_total = 0;
+  uint32_t byte_total = 0;  // wraps as a 32-bit count
+  uint16_t linked_conferences = 0;
+  for (int day = 1; day <= days; ++day) {
+    const auto d = static_cast<std::size_t>(day);
+    // Without a conference there is no date to show: the date picture's blank form.
+    const DayNumber date =
+        store.Conferences.empty() ? kNoDate : store.Conferences.front().Days[d].DayDate;
+    uint16_t messages = 0;
+    int32_t bytes = 0;
+    for (const ConferenceRecord& conference : store.Conferences) {
+      bool linked = false;
+      for (int k = 1; k <= LinkCount(conference) && !linked; ++k) {
+        linked = ListsNode(conference, k, node);
+      }
+      // However often a conference lists the node, it counts once.
+      if (!linked) continue;
+      messages = static_cast<uint16_t>(messages + conference.Days[d].DayMsgs);
+      bytes = node.DayBytesSent[d];
+      if (day == 1) linked_conferences = static_cast<uint16_t>(linked_conferences + 1);
+    }
+    std::string line = std::string(15, ' ') + FormatDate("mm/dd/yy", date) + "    " +
+                       FormatNumber("##,###", messages) + "    " +
+                       FormatNumber("###,###,###", bytes) + "     ";
+    if (messages != 0 && bytes != 0) {
+      line += FormatNumber("##,###", RoundedQuotient(bytes, messages, kMessageSizeWidth));
+    } else {
+      line += "   n/a";
+    }
+    file.WriteLine(line);
+    message_total += messages;
+    byte_total += static_cast<uint32_t>(bytes);
+  }
+  const auto bytes_sent = static_cast<int32_t>(byte_total);
+
+  file.WriteLine("");
+  file.WriteLine("");
+  file.WriteLine("                 A V E R A G E S    I N F O R M A T I O N");
+  file.WriteLine("");
+  std::string daily_messages = "n/a";
+  if (message_total != 0) {
+    daily_messages = TrimWhite(
+        FormatNumber("###,###", RoundedQuotient(message_total, days, kDailyAverageWidth)));
+  }
+  std::string daily_bytes = "n/a";
+  if (bytes_sent != 0) {
+    daily_bytes = TrimWhite(
+        FormatNumber("###,###,###", RoundedQuotient(bytes_sent, days, kDailyAverageWidth)));
+  }
+  std::string message_size = "n/a";
+  if (message_total != 0 && bytes_sent != 0) {
+    message_size = TrimWhite(
+        FormatNumber("##,###", RoundedQuotient(bytes_sent, message_total, kMessageSizeWidth)));
+  }
+  file.WriteLine("                      Daily Messages Sent  : " + daily_messages);
+  file.WriteLine("                      Daily Bytes Sent     : " + daily_bytes);
+  file.WriteLine("                      Overall Avg Msg Size : " + message_size);
+  file.WriteLine("");
+  file.WriteLine("");
+  file.WriteLine("                       S U M M A R Y    T O T A L S");
+  file.WriteLine("");
+  file.WriteLine("     Total Days in Report : " + PadRight(LongToText(days), 3) +
+                 "         Total Messages Sent : " +
+                 std::string(TrimWhite(FormatNumber("#,###,###", message_total))));
+  file.WriteLine("     Total Conferences    : " + PadRight(LongToText(linked_conferences), 4) +
+                 "        Total Bytes Sent    : " +
+                 std::string(TrimWhite(FormatNumber("###,###,###", bytes_sent))));
+  file.WriteLine("");
+  file.WriteLine("");
+  file.WriteLine(" \xDA" + Bar(29) + " End of Report " + Bar(30) + "\xBF");
+  file.WriteLine(" \xD4" + RepeatChar('\xCD', 74) + "\xBE");
+  file.WriteLine("");
+  file.Close();
+}
+
+}  // namespace
+
+std::string ReportNumber(const NodeRecord& node) {
+  return PadLeftWith(LongToText(node.SlotNumber), '0', 2);
+}
+
+void WriteTransmittedMailHeader(RunContext& ctx, const ActivityStore& store,
+                                const NodeRecord& node, const ConferenceRecord* dates,
+                                OutputFile& file) {
+  const int days = DetailReportDays(store);
+  const std::string rule = Bar(23 + 5 * days + 19);
+  file.WriteLine("\xDA" + rule + "\xBF");
+  file.WriteLine("\xB3 TALLIX! v1.02" +
+                 CenterText("Mail Sent to " + node.Address.str(), 5 * days + 13) + "Date: " +
+                 FormatToday(ctx.clock, "mm/dd/yy") + " \xB3");
+  file.WriteLine("\xC0" + rule + "\xD9");
+  file.WriteLine("");
+  file.WriteLine("");
+  std::string heading = "  Num  Echomail Area Name       ";
+  std::string underline = "  " + Bar(3) + "  " + Bar(24) + " ";
+  for (int day = 1; day <= days; ++day) {
+    heading += " " + DayOfMonth(dates, day) + "  ";
+    underline += Bar(4) + " ";
+  }
+  file.WriteLine(heading + " TotalMsgs");
+  file.WriteLine(underline + " " + Bar(9));
+}
+
+void WriteTransmittedMailReports(RunContext& ctx, const ActivityStore& store) {
+  ForEachReportedNode(store, [&](const NodeRecord& node) {
+    if (!ctx.options.QuietMode) {
+      ctx.console.WriteLine(" Generating Transmitted Mail Report for " + node.Address.str());
+    }
+    WriteTransmittedMailReport(ctx, store, node);
+  });
+}
+
+void WriteNodeSummaryReports(RunContext& ctx, const ActivityStore& store) {
+  ForEachReportedNode(store, [&](const NodeRecord& node) {
+    if (!ctx.options.QuietMode) {
+      ctx.console.WriteLine(" Generating Node Summary Mail Report for " + node.Address.str());
+    }
+    WriteNodeSummaryReport(ctx, store, node);
+  });
+}
+
+}  // namespace tallix
