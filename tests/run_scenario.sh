@@ -9,6 +9,8 @@
 #   exit_code     the expected exit code (default 0)
 #   console.txt   the expected console output, UTF-8 (optional)
 #   expected/     files the board directory must hold afterwards, byte for byte
+#   expected_on_c/  files drive C (the scratch directory, the board's parent) must hold
+#                 afterwards, by their path below it, such as LOGS/QP.LOG (optional)
 #   absent        names that must not exist in the board directory afterwards (optional)
 #   setup.sh      a script run inside the board directory before the program (optional)
 #   faketime      the frozen clock (default "2026-03-15 09:05:07")
@@ -66,6 +68,20 @@ if [ -d "$scenario/expected" ]; then
       failed=1
     fi
   done < <(find "$scenario/expected" -type f -print0)
+fi
+if [ -d "$scenario/expected_on_c" ]; then
+  while IFS= read -r -d '' want; do
+    rel=${want#"$scenario/expected_on_c/"}
+    dos="C:\\${rel//\//\\}"
+    if [ ! -f "$scratch/$rel" ]; then
+      echo "$name: $dos was not written"
+      failed=1
+    elif ! cmp -s "$want" "$scratch/$rel"; then
+      echo "$name: $dos differs (expected first):"
+      diff -u --text "$want" "$scratch/$rel" | head -n 40
+      failed=1
+    fi
+  done < <(find "$scenario/expected_on_c" -type f -print0)
 fi
 if [ -f "$scenario/absent" ]; then
   while IFS= read -r rel || [ -n "$rel" ]; do

@@ -26,11 +26,19 @@ void DeferredLines::DeferLine(std::string_view file_name, std::string_view line)
 
 void DeferredLines::FlushDeferredLines() {
   Block& slots = *block_;
-  for (std::size_t i = 0; i < slots.size() && !slots[i].FileName.empty(); ++i) {
-    if (slots[i].Written == 0) AppendLinesOf(i);
+  std::size_t used = 0;
+  for (; used < slots.size() && !slots[used].FileName.empty(); ++used) {
+    if (slots[used].Written == 0) AppendLinesOf(used);
   }
   next_slot_ = 1;
-  slots.fill(Slot{});
+  // Emptying the used slots is all the zero fill of the block would achieve: a slot is free when
+  // its name is empty, and no slot after the used ones has been written since the last flush.
+  // Clearing the lengths, not the bytes, keeps a flush from costing a second pass over the block.
+  for (std::size_t i = 0; i < used; ++i) {
+    slots[i].FileName.Clear();
+    slots[i].Line.Clear();
+    slots[i].Written = 0;
+  }
 }
 
 // Opens the file of slot `first` once and appends every line queued for it, in queue order.

@@ -6,6 +6,8 @@
 #include "common/fatal.h"
 #include "common/run_context.h"
 #include "common/text.h"
+#include "driver/run_driver.h"
+#include "scan/monthly_split.h"
 
 namespace tallix {
 
@@ -42,7 +44,7 @@ void ShowUsage(RunContext& ctx) {
   EndRun(ctx, 0);
 }
 
-std::unique_ptr<TextReader> ParseCommandLine(RunContext& ctx,
+std::unique_ptr<TextReader> ParseCommandLine(RunContext& ctx, DeferredLines& deferred,
                                              const std::vector<std::string>& args) {
   RunOptions& options = ctx.options;
   for (const std::string& raw : args) {
@@ -60,7 +62,13 @@ std::unique_ptr<TextReader> ParseCommandLine(RunContext& ctx,
       case 'G': options.GenerateNetmail = true; break;
       case 'N': options.HeadersFooters = false; break;
       case 'E': options.SortByAreaName = true; break;
-      default: ShowUsage(ctx);  // /?, /S until the split exists, and every unknown letter
+      case 'S':
+        // The split takes the log named so far; the arguments after /S are not looked at.
+        SplitLogByMonth(ctx, deferred, options.LogFileName);
+        PrintRunTimes(ctx);
+        ctx.console.SetNormalCursor();
+        EndRun(ctx, 0);
+      default: ShowUsage(ctx);  // /? and every unknown letter
     }
   }
 

@@ -10,12 +10,15 @@
 namespace tallix {
 
 struct RunContext;
+class DeferredLines;
 
 // Prints the usage text and ends the run with exit code 0.
 [[noreturn]] void ShowUsage(RunContext& ctx);
 
 // Reads the arguments into ctx.options, then opens the log and measures LogSize. Ends the run
-// itself for the usage text, /S and the /G rule; a log that cannot be opened stops with its box.
-std::unique_ptr<TextReader> ParseCommandLine(RunContext& ctx, const std::vector<std::string>& args);
+// itself for the usage text, /S (the monthly split, through `deferred`) and the /G rule; a log
+// that cannot be opened stops with its box.
+std::unique_ptr<TextReader> ParseCommandLine(RunContext& ctx, DeferredLines& deferred,
+                                             const std::vector<std::string>& args);
 
 }  // namespace tallix

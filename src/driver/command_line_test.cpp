@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/deferred_lines.h"
 #include "common/fake_run.h"
+#include "driver/run_driver.h"
 
 namespace tallix {
 namespace {
@@ -34,7 +36,8 @@ Parsed Parse(const std::vector<std::string>& args, const char* log = "QP.LOG") {
   FakeRun run;
   run.fs.AddFile("QP.LOG", "Start Time:  09:00:00  03/14/1993\r\n");
   run.ctx.options.LogFileName = log;
-  const int code = run.ExitCodeOf([&] { ParseCommandLine(run.ctx, args); });
+  DeferredLines deferred(run.ctx);
+  const int code = run.ExitCodeOf([&] { ParseCommandLine(run.ctx, deferred, args); });
   return {code, run.ctx.options, run.console.Transcript()};
 }
 
@@ -85,7 +88,7 @@ TEST(ParseCommandLine, FileNames) {
 }
 
 TEST(ParseCommandLine, UsageTextEndsTheRunBeforeTheLogIsOpened) {
-  for (const char* arg : {"/?", "/X", "Q", "/", "-", ".", "/S"}) {
+  for (const char* arg : {"/?", "/X", "Q", "/", "-", "."}) {
     SCOPED_TRACE(arg);
     const Parsed parsed = Parse({arg}, "MISSING.LOG");
     EXPECT_EQ(parsed.exit_code, 0);
@@ -101,7 +104,8 @@ TEST(ParseCommandLine, OpensTheLogAndMeasuresIt) {
   FakeRun run;
   run.fs.AddFile("QP.LOG", "Start Time:  09:00:00  03/14/1993\r\n");
   run.ctx.options.LogFileName = "QP.LOG";
-  std::unique_ptr<TextReader> log = ParseCommandLine(run.ctx, {});
+  DeferredLines deferred(run.ctx);
+  std::unique_ptr<TextReader> log = ParseCommandLine(run.ctx, deferred, {});
   ASSERT_NE(log, nullptr);
   EXPECT_EQ(run.ctx.options.LogSize, 35);
   EXPECT_EQ(log->ReadLine(80), "Start Time:  09:00:00  03/14/1993");
@@ -121,6 +125,55 @@ TEST(ParseCommandLine, LogThatCannotBeOpened) {
   EXPECT_EQ(parsed.exit_code, 1);
   EXPECT_NE(parsed.transcript.find("002 - File Not Found"), std::string::npos);
   EXPECT_NE(parsed.transcript.find("Assoc File : C:\\BOARD\\ "), std::string::npos);
+}
+
+// /S splits the log named at that point, prints the time line and ends the run; nothing after it
+// is looked at, not even an argument that would show the usage text.
+TEST(ParseCommandLine, SplitTakesTheLogNamedBeforeIt) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* split;  // the log that is split
+    const char* kept;   // the log that is left alone
+  };
+  const Case cases[] = {
+      {{"/S", "/L:OTHER.LOG"}, "QP.LOG", "OTHER.LOG"},
+      {{"/L:OTHER.LOG", "/S"}, "OTHER.LOG", "QP.LOG"},
+      {{"/l:other.log", "-s", "/X"}, "OTHER.LOG", "QP.LOG"},
+  };
+  const std::string log = "Start Time:  09:00:00  03/14/1993\r\nlast line\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.split);
+    FakeRun run;
+    run.fs.AddFile("QP.LOG", log);
+    run.fs.AddFile("OTHER.LOG", log);
+    InitRunState(run.ctx);  // the start stamp of the time line
+    run.ctx.options.LogFileName = "QP.LOG";
+    DeferredLines deferred(run.ctx);
+    run.console.HideCursor();
+    EXPECT_EQ(run.ExitCodeOf([&] { ParseCommandLine(run.ctx, deferred, c.args); }), 0);
+
+    const std::string split = c.split;
+    const std::string stem = split.substr(0, split.find('.'));
+    EXPECT_EQ(run.fs.FileContent(stem + ".BAK"), log);
+    EXPECT_EQ(run.fs.FileContent(split),
+              std::string(78, '-') + "\r\nStart Time:  09:00:00  03/14/1993\r\nlast line\r\n");
+    EXPECT_EQ(run.fs.FileContent(c.kept), log);
+    EXPECT_EQ(run.console.Transcript(),
+              "\nSplitting up the " + split +
+                  " log file (on a monthly basis) --  Please wait!\n\n" + split +
+                  " is for the current month so the file split has NOT been performed.\n"
+                  "However a backup file called " + stem +
+                  ".BAK was created in the current directory!\n"
+                  "\nStart = 09:05:07am  Finish = 09:05:07am  Elapsed = 00:00:00\n");
+    EXPECT_FALSE(run.console.CursorHidden());
+  }
+}
+
+TEST(ParseCommandLine, SplitOfALogThatCannotBeOpened) {
+  const Parsed parsed = Parse({"/S"}, "MISSING.LOG");
+  EXPECT_EQ(parsed.exit_code, 1);
+  EXPECT_NE(parsed.transcript.find("002 - File Not Found"), std::string::npos);
+  EXPECT_EQ(parsed.transcript.find("Start = "), std::string::npos);
 }
 
 TEST(ParseCommandLine, NetmailNeedsADetailReport) {

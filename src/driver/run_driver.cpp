@@ -73,7 +73,7 @@ void RunProgram(RunContext& ctx, const std::vector<std::string>& args) {
 
   TosserConfig config;
   ReadTosserConfig(ctx, config);
-  std::unique_ptr<TextReader> log = ParseCommandLine(ctx, args);
+  std::unique_ptr<TextReader> log = ParseCommandLine(ctx, deferred, args);
 
   ActivityStore store;
   RecvdReports recvd(ctx, deferred);

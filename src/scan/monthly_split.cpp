@@ -1,0 +1,184 @@
+#include "scan/monthly_split.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/deferred_lines.h"
+#include "common/fatal.h"
+#include "common/fixed_text.h"
+#include "common/paths.h"
+#include "common/run_context.h"
+#include "common/text.h"
+#include "platform/dos_name.h"
+#include "scan/log_scanner.h"
+
+namespace tallix {
+namespace {
+
+constexpr std::string_view kSessionStart = "Start Time:";
+// "Start Time:  09:00:00  03/14/1993": the month is word 4, the year word 6.
+constexpr std::string_view kDateSeparators = " /";
+constexpr std::size_t kMonthFileNameLength = 12;
+
+// Which month file the lines of the log go to. Months are ordered by the four-digit year and
+// the month, so December 1999 comes before January 2000; the names keep the two-digit year.
+class MonthFiles {
+ public:
+  // For a session start line: true when its month is later than every month seen so far and its
+  // file has not been started in this split; Current() then names the file to start. A session
+  // of an earlier month (a clock set back) joins the current file.
+  bool IsNewMonth(std::string_view session_line) {
+    const std::string_view month = WordAt(4, session_line, kDateSeparators).substr(0, 4);
+    const std::string_view full_year = WordAt(6, session_line, kDateSeparators).substr(0, 4);
+    const std::string_view year =
+        full_year.size() > 2 ? full_year.substr(2, 2) : std::string_view{};
+
+    std::string order = PadLeftWith(full_year, '0', 4);
+    order += PadLeftWith(month, '0', 2);
+    if (!current_.empty() && order <= latest_) return false;
+    latest_ = std::move(order);
+
+    current_ = "QP-";
+    current_ += PadLeftWith(month, '0', 2);
+    current_ += PadLeftWith(year, '0', 2);
+    current_ += ".LOG";
+    current_.resize(std::min(current_.size(), kMonthFileNameLength));
+    // Two months a century apart share a name: the file already holds the first one's lines
+    // and is not emptied again.
+    std::string key = UpperCase(current_);
+    if (std::find(started_.begin(), started_.end(), key) != started_.end()) return false;
+    started_.push_back(std::move(key));
+    return true;
+  }
+
+  const std::string& Current() const { return current_; }
+  int Started() const { return static_cast<int>(started_.size()); }
+
+ private:
+  std::string latest_;   // four-digit year and month of the latest month seen
+  std::string current_;  // the file the lines go to
+  std::vector<std::string> started_;
+};
+
+// The file a name stands for as one text: the full path with "." and ".." applied, upper case.
+std::string FileKey(FileSystem& fs, std::string_view name) {
+  const DosName dos = SplitDosName(FullPath(fs, name), fs.CurrentDrive(), {});
+  return UpperCase(DosPathText(dos.drive, dos.parts));
+}
+
+std::unique_ptr<TextReader> OpenLog(RunContext& ctx, std::string_view log_name) {
+  uint16_t error = kDosFileNotFound;  // no name at all is a missing file, never standard input
+  std::unique_ptr<TextReader> log;
+  if (!log_name.empty()) log = ctx.fs.OpenRead(log_name, error);
+  if (!log) StopWithErrorBox(ctx, error, log_name);
+  return log;
+}
+
+// The next line of the log, cut to 80 characters; a failed read stops with the box.
+std::string_view NextLine(RunContext& ctx, TextReader& log, std::string_view log_name) {
+  const std::string_view line = log.ReadLine(kLogLineLength);
+  if (log.Error() != kDosOk) StopWithErrorBox(ctx, log.Error(), log_name);
+  return line;
+}
+
+// The old .BAK is erased and every month file is created empty, so a .BAK or a month file under
+// the log's own name would lose the sysop's log. Such a split is refused before any file is
+// touched, with the box naming the file that would have overwritten the log.
+void RefuseToOverwriteTheLog(RunContext& ctx, std::string_view log_name,
+                             std::string_view bak_name) {
+  const std::string log_key = FileKey(ctx.fs, log_name);
+  if (FileKey(ctx.fs, bak_name) == log_key) StopWithErrorBox(ctx, kDosAccessDenied, bak_name);
+
+  // Month files are QP-... in the current directory; any other log cannot be one of them, and
+  // only such a log costs a first pass over its session lines.
+  const std::string log_file = FileNamePart(log_key);
+  if (log_file.rfind("QP-", 0) != 0 || FileKey(ctx.fs, log_file) != log_key) return;
+  std::unique_ptr<TextReader> log = OpenLog(ctx, log_name);
+  MonthFiles months;
+  while (!log->AtEnd()) {
+    const std::string_view line = NextLine(ctx, *log, log_name);
+    if (HasPrefixAt(kSessionStart, line, 1) && months.IsNewMonth(line) &&
+        FileKey(ctx.fs, months.Current()) == log_key) {
+      StopWithErrorBox(ctx, kDosAccessDenied, months.Current());
+    }
+  }
+}
+
+}  // namespace
+
+void StartMonthFile(RunContext& ctx, DeferredLines& deferred, std::string_view month_file_name) {
+  uint16_t error = kDosOk;
+  std::unique_ptr<TextWriter> file = ctx.fs.Create(month_file_name, error);
+  if (!file) StopWithErrorBox(ctx, error, month_file_name);
+  error = file->Close();
+  file.reset();
+  if (error != kDosOk) StopWithErrorBox(ctx, error, month_file_name);
+  deferred.DeferLine(month_file_name, std::string(78, '-'));
+}
+
+void SplitLogByMonth(RunContext& ctx, DeferredLines& deferred, std::string_view log_name) {
+  Console& out = ctx.console;
+  out.WriteLine();
+  out.WriteLine("Splitting up the " + std::string(log_name) +
+                " log file (on a monthly basis) --  Please wait!");
+  out.WriteLine();
+
+  std::unique_ptr<TextReader> log = OpenLog(ctx, log_name);
+  const FixedText<12> bak_name{FileStem(log_name) + ".BAK"};
+  RefuseToOverwriteTheLog(ctx, log_name, bak_name);
+
+  // The lines before the first session go into no file.
+  std::string_view line;
+  bool session_seen = false;
+  while (!session_seen && !log->AtEnd()) {
+    line = NextLine(ctx, *log, log_name);
+    session_seen = HasPrefixAt(kSessionStart, line, 1);
+  }
+  if (!session_seen) {
+    out.WriteLine(std::string(log_name) +
+                  " holds no session start, so the file split has NOT been performed.");
+    return;
+  }
+
+  // From the first session to the last line of the log, every line goes into its month file.
+  MonthFiles months;
+  for (;;) {
+    if (HasPrefixAt(kSessionStart, line, 1) && months.IsNewMonth(line)) {
+      StartMonthFile(ctx, deferred, months.Current());
+    }
+    deferred.DeferLine(months.Current(), line);
+    if (log->AtEnd()) break;
+    line = NextLine(ctx, *log, log_name);
+  }
+  // The log keeps its name until every month file is complete and closed.
+  deferred.DeferLine(DeferredLines::kFlushName, DeferredLines::kFlushLine);
+  log.reset();
+
+  if (ctx.fs.FileExists(bak_name)) {
+    if (const uint16_t error = ctx.fs.Erase(bak_name); error != kDosOk) {
+      StopWithErrorBox(ctx, error, bak_name);
+    }
+  }
+  if (const uint16_t error = ctx.fs.Rename(log_name, bak_name); error != kDosOk) {
+    StopWithErrorBox(ctx, error, bak_name);
+  }
+  if (const uint16_t error = ctx.fs.Rename(months.Current(), log_name); error != kDosOk) {
+    StopWithErrorBox(ctx, error, months.Current());
+  }
+
+  const int created = months.Started() - 1;
+  if (created > 0) {
+    out.WriteLine(LongToText(created) +
+                  " monthly log file(s) created!  Check directory for file names.");
+    out.WriteLine();
+  } else {
+    out.WriteLine(std::string(log_name) +
+                  " is for the current month so the file split has NOT been performed.");
+    out.WriteLine("However a backup file called " + bak_name.str() +
+                  " was created in the current directory!");
+  }
+}
+
+}  // namespace tallix

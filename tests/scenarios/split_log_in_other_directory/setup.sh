@@ -1,0 +1,1 @@
+mkdir ../LOGS && mv QP.LOG ../LOGS/QP.LOG
