@@ -44,7 +44,8 @@ class DeferredLines {
   static_assert(sizeof(Slot) == 95, "a slot is 95 bytes");
   using Block = std::array<Slot, kSlots>;  // slot n is element n - 1
 
-  void AppendLinesOf(std::size_t first);
+  // Appends the lines of slot `first`'s file among the first `used` slots.
+  void AppendLinesOf(std::size_t first, std::size_t used);
 
   RunContext& ctx_;
   std::unique_ptr<Block> block_;

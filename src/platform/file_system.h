@@ -31,6 +31,13 @@ class TextReader {
   // skipped. The view stays valid until the next call. At the end of the text it returns an empty
   // line. A failed read sets Error() to a DOS number and returns an empty line.
   virtual std::string_view ReadLine(std::size_t capacity) = 0;
+  // The next line into `line`, as ReadLine gives it; false at the end of the text or when a
+  // read failed (Error() tells which). One call per line for a reader walking a whole log.
+  virtual bool NextLine(std::size_t capacity, std::string_view& line) {
+    if (AtEnd()) return false;
+    line = ReadLine(capacity);
+    return Error() == kDosOk;
+  }
   // Bytes of the file consumed so far (the progress meter's position).
   virtual int64_t Position() = 0;
   // Size of the file in bytes, -1 when it cannot be measured.

@@ -466,30 +466,40 @@ std::unique_ptr<TextWriter> PosixFileSystem::Create(std::string_view name, uint1
 }
 
 std::unique_ptr<TextWriter> PosixFileSystem::Append(std::string_view name, uint16_t& error) {
-  const Lookup lookup = Find(name);
-  if ((error = lookup.MissingError()) != kDosOk) return nullptr;
-  const int fd = open(lookup.found.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  // The deferred output reopens the same few files for every 649 lines: the spelling the
+  // program created them with is tried before the name is looked up component by component.
+  // An exact spelling wins the lookup anyway, so the file found is the same.
+  const DosName dos = SplitDosName(name, current_drive_, current_parts_);
+  int fd = -1;
+  if (!dos.parts.empty()) {
+    std::string exact = roots_[dos.drive - 'A'];
+    for (const std::string& part : dos.parts) exact = Join(exact, part);
+    fd = open(exact.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+  }
   if (fd < 0) {
-    error = DosErrorFromErrno(errno, IoStep::kOpen);
-    return nullptr;
+    const Lookup lookup = Find(name);
+    if ((error = lookup.MissingError()) != kDosOk) return nullptr;
+    fd = open(lookup.found.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+    // A file we may write but not read still takes lines, without the end-of-text check.
+    if (fd < 0 && errno == EACCES) fd = open(lookup.found.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) {
+      error = DosErrorFromErrno(errno, IoStep::kOpen);
+      return nullptr;
+    }
   }
   // Lines go in front of an end-of-text mark near the end, where a reader will still see them.
   struct stat st {};
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    const int in = open(lookup.found.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in >= 0) {
-      char tail[kAppendTailSize];
-      const off_t start = std::max<off_t>(0, st.st_size - static_cast<off_t>(kAppendTailSize));
-      const ssize_t got = pread(in, tail, sizeof tail, start);
-      close(in);
-      if (got > 0) {
-        const std::size_t cut = AppendPointInTail({tail, static_cast<std::size_t>(got)});
-        if (cut < static_cast<std::size_t>(got) &&
-            ftruncate(fd, start + static_cast<off_t>(cut)) != 0) {
-          error = DosErrorFromErrno(errno, IoStep::kWrite);
-          close(fd);
-          return nullptr;
-        }
+    char tail[kAppendTailSize];
+    const off_t start = std::max<off_t>(0, st.st_size - static_cast<off_t>(kAppendTailSize));
+    const ssize_t got = pread(fd, tail, sizeof tail, start);
+    if (got > 0) {
+      const std::size_t cut = AppendPointInTail({tail, static_cast<std::size_t>(got)});
+      if (cut < static_cast<std::size_t>(got) &&
+          ftruncate(fd, start + static_cast<off_t>(cut)) != 0) {
+        error = DosErrorFromErrno(errno, IoStep::kWrite);
+        close(fd);
+        return nullptr;
       }
     }
   }

@@ -26,6 +26,10 @@ enum class IoStep { kOpen, kRead, kWrite };
 // A failed read that fits nowhere else is 100, a failed write 101; EBADF is 103 (file not open).
 uint16_t DosErrorFromErrno(int error, IoStep step);
 
+// A file is read in blocks of this many bytes; the memory of a read stays within one block
+// whatever the size of the file.
+inline constexpr std::size_t kReadBlockSize = 256 * 1024;
+
 class PosixFileSystem : public FileSystem {
  public:
   // `drive_map` is "C=/srv/bbs;D=/mnt/cd" (letters in any case, unmapped letters stay "/");

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -360,7 +361,7 @@ TEST_F(PosixFileSystemTest, LineRulesAreTheSameForTheHostAndTheFake) {
 }
 
 TEST_F(PosixFileSystemTest, LinesCrossingTheReadBlock) {
-  constexpr std::size_t kBlock = 256 * 1024;
+  constexpr std::size_t kBlock = kReadBlockSize;
   const std::string first(kBlock - 4, 'p');  // its LF is the block's 4th last byte
   const std::string huge(3 * kBlock, 'z');   // spans several blocks
   // "ab" has its CR in the first block and its LF in the second.
@@ -376,6 +377,34 @@ TEST_F(PosixFileSystemTest, LinesCrossingTheReadBlock) {
   EXPECT_EQ(reader->ReadLine(80), "tail\rx");
   EXPECT_TRUE(reader->AtEnd());
   EXPECT_EQ(reader->Position(), reader->Size());
+}
+
+// What is written to the log after the reading began is read too, as a plain read would.
+TEST_F(PosixFileSystemTest, TextWrittenWhileReadingIsReadToo) {
+  Put("board/QP.LOG", "one\r\n");
+  PosixFileSystem fs = MakeFs();
+  uint16_t error = 99;
+  auto reader = fs.OpenRead("QP.LOG", error);
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(reader->ReadLine(80), "one");
+  std::ofstream(root_ + "/board/QP.LOG", std::ios::binary | std::ios::app) << "two\r\nthree\r\n";
+  EXPECT_EQ(ReadAll(*reader, 80), (std::vector<std::string>{"two", "three"}));
+}
+
+// A pipe is read under the same line rules as a file.
+TEST_F(PosixFileSystemTest, APipeIsReadLikeAFile) {
+  const std::string fifo = root_ + "/board/PIPE.LOG";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string content = "one\r\n" + std::string(300000, 'p') + "\ntail\rx";
+  std::thread writer([&fifo, &content] { std::ofstream(fifo, std::ios::binary) << content; });
+  PosixFileSystem fs = MakeFs();
+  uint16_t error = 99;
+  auto reader = fs.OpenRead("PIPE.LOG", error);
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(reader->Size(), -1);
+  EXPECT_EQ(ReadAll(*reader, 80),
+            (std::vector<std::string>{"one", std::string(80, 'p'), "tail\rx"}));
+  writer.join();
 }
 
 TEST_F(PosixFileSystemTest, PositionCountsConsumedBytesUpToTheEndOfText) {

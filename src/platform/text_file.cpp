@@ -1,18 +1,96 @@
 #include "platform/text_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace tallix {
 namespace {
 
-const char* FindByte(const char* bytes, char byte, std::size_t count) {
-  return static_cast<const char*>(std::memchr(bytes, byte, count));
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TALLIX_WIDE_LINE_ENDS 1
+// Processors that have them get 32-byte compares and single-instruction bit counts, chosen
+// once at run time.
+using Bytes32 = char __attribute__((vector_size(32)));
+
+[[gnu::target("avx2,bmi,popcnt")]] std::size_t FindLineEndsWide(const char* bytes,
+                                                                 std::size_t count, uint16_t base,
+                                                                 uint16_t* ends, bool& ctrl_z) {
+  std::size_t found = 0;
+  Bytes32 marks{};
+  for (std::size_t i = 0; i < count; i += 64) {
+    Bytes32 low;
+    Bytes32 high;
+    std::memcpy(&low, bytes + i, sizeof low);
+    std::memcpy(&high, bytes + i + 32, sizeof high);
+    marks |= reinterpret_cast<Bytes32>(low == kCtrlZ) | reinterpret_cast<Bytes32>(high == kCtrlZ);
+    uint64_t m =
+        static_cast<uint32_t>(__builtin_ia32_pmovmskb256(reinterpret_cast<Bytes32>(low == '\n'))) |
+        uint64_t{static_cast<uint32_t>(
+            __builtin_ia32_pmovmskb256(reinterpret_cast<Bytes32>(high == '\n')))}
+            << 32;
+    // Four entries are written whatever the count (a line is mostly longer than 16 bytes),
+    // so the common case takes no branch on it.
+    const int n = std::popcount(m);
+    uint16_t* out = ends + found;
+    for (int k = 0; k < 4; ++k) {
+      out[k] = static_cast<uint16_t>(base + i + static_cast<std::size_t>(std::countr_zero(m)));
+      m &= m - 1;
+    }
+    for (int k = 4; k < n; ++k) {
+      out[k] = static_cast<uint16_t>(base + i + static_cast<std::size_t>(std::countr_zero(m)));
+      m &= m - 1;
+    }
+    found += static_cast<std::size_t>(n);
+  }
+  ctrl_z = __builtin_ia32_pmovmskb256(marks) != 0;
+  return found;
+}
+#endif
+
+using LineEndFinder = std::size_t (*)(const char*, std::size_t, uint16_t, uint16_t*, bool&);
+
+LineEndFinder ChooseLineEndFinder() {
+#if defined(TALLIX_WIDE_LINE_ENDS)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+      __builtin_cpu_supports("popcnt")) {
+    return FindLineEndsWide;
+  }
+#endif
+  return FindLineEndsPortably;
 }
 
 }  // namespace
 
-BlockTextReader::BlockTextReader() { carry_.reserve(256); }
+std::size_t FindLineEndsPortably(const char* bytes, std::size_t count, uint16_t base,
+                                 uint16_t* ends, bool& ctrl_z) {
+  std::size_t found = 0;
+  Bytes16 marks{};
+  for (std::size_t i = 0; i < count; i += 16) {
+    const Bytes16 v = Load16(bytes + i);
+    marks |= reinterpret_cast<Bytes16>(v == kCtrlZ);
+    for (uint64_t m = BitsOf(v == '\n'); m != 0; m &= m - 1) {
+      const auto at = static_cast<std::size_t>(std::countr_zero(m));
+      ends[found++] = static_cast<uint16_t>(base + i + at);
+    }
+  }
+  uint64_t any[2];
+  std::memcpy(any, &marks, sizeof any);
+  ctrl_z = (any[0] | any[1]) != 0;
+  return found;
+}
+
+std::size_t FindLineEnds(const char* bytes, std::size_t count, uint16_t base, uint16_t* ends,
+                         bool& ctrl_z) {
+  static const LineEndFinder finder = ChooseLineEndFinder();
+  return finder(bytes, count, base, ends, ctrl_z);
+}
+
+BlockTextReader::BlockTextReader()
+    : ends_(std::make_unique_for_overwrite<uint16_t[]>(kSegmentSize + 8)) {
+  carry_.reserve(256);
+}
 
 bool BlockTextReader::Refill() {
   if (failure_ != 0) {
@@ -23,15 +101,14 @@ bool BlockTextReader::Refill() {
   block_offset_ += static_cast<int64_t>(block_.size());
   block_ = {};
   pos_ = 0;
+  scanned_ = 0;
+  next_end_ = 0;
+  end_count_ = 0;
   std::string_view next;
   if (const uint16_t failure = NextBlock(next); failure != 0) {
     failure_ = failure;
     error_ = failure;
     return false;
-  }
-  if (const char* mark = FindByte(next.data(), kCtrlZ, next.size()); mark != nullptr) {
-    next = next.substr(0, static_cast<std::size_t>(mark - next.data()));
-    text_ended_ = true;
   }
   if (next.empty()) {
     text_ended_ = true;
@@ -41,65 +118,100 @@ bool BlockTextReader::Refill() {
   return true;
 }
 
+void BlockTextReader::ScanSegment() {
+  const std::size_t start = scanned_;
+  const std::size_t size = std::min(kSegmentSize, block_.size() - start);
+  const std::size_t whole = size & ~std::size_t{63};
+  bool ctrl_z = false;
+  std::size_t count = FindLineEnds(block_.data() + start, whole, 0, ends_.get(), ctrl_z);
+  if (whole < size) {
+    // The last bytes of a block, padded with bytes that are neither LF nor Ctrl-Z.
+    char tail[64] = {};
+    std::memcpy(tail, block_.data() + start + whole, size - whole);
+    bool tail_ctrl_z = false;
+    count += FindLineEnds(tail, sizeof tail, static_cast<uint16_t>(whole), ends_.get() + count,
+                          tail_ctrl_z);
+    ctrl_z = ctrl_z || tail_ctrl_z;
+  }
+  segment_start_ = start;
+  next_end_ = 0;
+  end_count_ = count;
+  scanned_ = start + size;
+  if (ctrl_z) {
+    // The text ends at the mark: the block is cut there and no further block is read.
+    const char* mark =
+        static_cast<const char*>(std::memchr(block_.data() + start, kCtrlZ, size));
+    const std::size_t cut = static_cast<std::size_t>(mark - block_.data());
+    block_ = block_.substr(0, cut);
+    scanned_ = cut;
+    end_count_ = static_cast<std::size_t>(
+        std::lower_bound(ends_.get(), ends_.get() + count, static_cast<uint16_t>(cut - start)) -
+        ends_.get());
+    text_ended_ = true;
+  }
+}
+
 bool BlockTextReader::AtEnd() {
   error_ = 0;
-  if (pos_ < block_.size()) return false;
-  if (Refill()) return false;
-  return failure_ == 0;
+  for (;;) {
+    // Bytes already scanned hold no Ctrl-Z, so one of them left means text is left.
+    if (pos_ < scanned_) return false;
+    if (scanned_ < block_.size()) {
+      ScanSegment();
+    } else if (!Refill()) {
+      return failure_ == 0;
+    }
+  }
 }
 
 void BlockTextReader::Keep(const char* bytes, std::size_t count, std::size_t capacity) {
   if (carry_.size() < capacity) carry_.append(bytes, std::min(count, capacity - carry_.size()));
 }
 
-std::string_view BlockTextReader::ReadLine(std::size_t capacity) {
-  error_ = 0;
-  if (pos_ < block_.size()) [[likely]] {
-    const char* start = block_.data() + pos_;
-    const char* end = FindByte(start, '\n', block_.size() - pos_);
-    if (end != nullptr) [[likely]] {
-      std::size_t length = static_cast<std::size_t>(end - start);
-      pos_ += length + 1;
-      if (length > 0 && start[length - 1] == '\r') --length;
-      return {start, std::min(length, capacity)};
+std::string_view BlockTextReader::ReadLineSlowly(std::size_t capacity) {
+  for (;;) {
+    if (next_end_ < end_count_) return TakeLine(capacity);
+    if (scanned_ < block_.size()) {
+      ScanSegment();
+    } else if (pos_ < block_.size()) {
+      return ReadLineAcrossBlocks(capacity);
+    } else if (!Refill()) {
+      return {};
     }
   }
-  return ReadLineAcrossBlocks(capacity);
 }
 
-std::string_view BlockTextReader::ReadLineAcrossBlocks(std::size_t capacity) {
-  if (pos_ == block_.size() && !Refill()) return {};
-  const char* start = block_.data() + pos_;
-  std::size_t available = block_.size() - pos_;
-  const char* end = FindByte(start, '\n', available);
-  if (end != nullptr) {  // the line begins a new block
-    std::size_t length = static_cast<std::size_t>(end - start);
-    pos_ += length + 1;
-    if (length > 0 && start[length - 1] == '\r') --length;
-    return {start, std::min(length, capacity)};
-  }
+bool BlockTextReader::NextLineSlowly(std::size_t capacity, std::string_view& line) {
+  if (BlockTextReader::AtEnd()) return false;
+  line = ReadLineSlowly(capacity);
+  return error_ == kDosOk;
+}
 
-  // The line runs on past this block: keep its first `capacity` bytes.
+// The block is scanned to its end and holds no line end after pos_: the line runs on into the
+// next block, or the text ends without a line end.
+std::string_view BlockTextReader::ReadLineAcrossBlocks(std::size_t capacity) {
   carry_.clear();
   uint64_t length = 0;
+  bool ends_in_cr = false;
   for (;;) {
-    Keep(start, available, capacity);
-    length += available;
-    const bool ends_in_cr = start[available - 1] == '\r';
-    pos_ = block_.size();
+    const std::size_t available = block_.size() - pos_;
+    if (available > 0) {
+      Keep(block_.data() + pos_, available, capacity);
+      length += available;
+      ends_in_cr = block_.back() == '\r';
+      pos_ = block_.size();
+    }
     if (!Refill()) {
       if (failure_ != 0) return {};
       return carry_;  // the text ends without a line end
     }
-    start = block_.data();
-    available = block_.size();
-    end = FindByte(start, '\n', available);
-    if (end != nullptr) {
-      const std::size_t count = static_cast<std::size_t>(end - start);
+    while (next_end_ == end_count_ && scanned_ < block_.size()) ScanSegment();
+    if (next_end_ < end_count_) {
+      const std::size_t count = segment_start_ + ends_[next_end_++];
       pos_ = count + 1;
-      Keep(start, count, capacity);
+      Keep(block_.data(), count, capacity);
       length += count;
-      if (count > 0 ? start[count - 1] == '\r' : ends_in_cr) --length;
+      if (count > 0 ? block_[count - 1] == '\r' : ends_in_cr) --length;
       if (carry_.size() > length) carry_.resize(static_cast<std::size_t>(length));
       return carry_;
     }

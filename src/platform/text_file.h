@@ -2,8 +2,11 @@
 // The DOS text-file rules shared by the host reader and the in-memory one: lines end at CR LF or
 // a lone LF (a lone CR belongs to the line), and a Ctrl-Z ends the text.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,16 +16,62 @@ namespace tallix {
 
 constexpr char kCtrlZ = 26;
 
+// Sixteen bytes compared at once with the compiler's vector extensions, for finding line ends
+// and the words of a line without a branch per byte. Element i is byte i on every host.
+using Bytes16 = char __attribute__((vector_size(16)));
+
+inline Bytes16 Load16(const char* bytes) {
+  Bytes16 v;
+  std::memcpy(&v, bytes, sizeof v);
+  return v;
+}
+
+// Bit i set when element i of a compare result is true. On x86-64 (which always has SSE2) the
+// byte-mask instruction gathers them, elsewhere a multiply collects the top bit of each byte.
+template <typename Flags>
+inline uint32_t BitsOf(Flags flags) {
+  static_assert(sizeof(Flags) == 16, "sixteen flags");
+#if defined(__SSE2__)
+  return static_cast<uint16_t>(__builtin_ia32_pmovmskb128(reinterpret_cast<Bytes16>(flags)));
+#else
+  uint64_t halves[2];
+  std::memcpy(halves, &flags, sizeof halves);
+  const auto pack = [](uint64_t word) {
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    return static_cast<uint32_t>((((word & 0x8080808080808080u) >> 7) * 0x0102040810204080u) >> 56);
+  };
+  return pack(halves[0]) | pack(halves[1]) << 8;
+#endif
+}
+
 // Splits the blocks a subclass supplies into lines. A line that lies inside one block is handed
 // out as a view into it; only a line that crosses a block end is copied, and only the part that
 // is kept, so memory stays the same whatever the length of a line or of the file.
+//
+// Line ends are found a segment at a time: one pass over the segment's bytes lists its LFs (and
+// tells whether a Ctrl-Z is among them), so the per-line work is taking the next entry.
 class BlockTextReader : public TextReader {
  public:
   // A failed read makes AtEnd false and sets Error(), so that the next ReadLine reports it too.
   bool AtEnd() override;
-  std::string_view ReadLine(std::size_t capacity) override;
+  std::string_view ReadLine(std::size_t capacity) override {
+    error_ = 0;
+    if (next_end_ < end_count_) [[likely]] return TakeLine(capacity);
+    return ReadLineSlowly(capacity);
+  }
+  bool NextLine(std::size_t capacity, std::string_view& line) final {
+    error_ = 0;
+    if (next_end_ < end_count_) [[likely]] {
+      line = TakeLine(capacity);
+      return true;
+    }
+    return NextLineSlowly(capacity, line);
+  }
   int64_t Position() override { return block_offset_ + static_cast<int64_t>(pos_); }
   uint16_t Error() const override { return error_; }
+
+  // Bytes of a block whose line ends are listed in one pass.
+  static constexpr std::size_t kSegmentSize = 16 * 1024;
 
  protected:
   BlockTextReader();
@@ -31,20 +80,50 @@ class BlockTextReader : public TextReader {
   virtual uint16_t NextBlock(std::string_view& block) = 0;
 
  private:
+  // The line from pos_ to the next listed line end.
+  std::string_view TakeLine(std::size_t capacity) {
+    const std::size_t end = segment_start_ + ends_[next_end_++];
+    const char* start = block_.data() + pos_;
+    std::size_t length = end - pos_;
+    pos_ = end + 1;
+    if (length > 0 && start[length - 1] == '\r') --length;
+    return {start, length < capacity ? length : capacity};
+  }
+  // Lists the line ends of the next segment of the block; cuts the block at a Ctrl-Z.
+  void ScanSegment();
   // Moves to the next block; false at the end of the text or on a failure (error_ set).
   bool Refill();
-  // The rarer cases, kept out of the per-line path: a new block, a line across a block end.
-  [[gnu::noinline]] std::string_view ReadLineAcrossBlocks(std::size_t capacity);
+  // The rarer cases, kept out of the per-line path: a new segment, a new block, a line across
+  // a block end.
+  [[gnu::noinline]] std::string_view ReadLineSlowly(std::size_t capacity);
+  [[gnu::noinline]] bool NextLineSlowly(std::size_t capacity, std::string_view& line);
+  std::string_view ReadLineAcrossBlocks(std::size_t capacity);
   void Keep(const char* bytes, std::size_t count, std::size_t capacity);
 
-  std::string_view block_;
+  std::string_view block_;  // up to the Ctrl-Z once one has been seen
   std::size_t pos_ = 0;
+  std::size_t scanned_ = 0;  // bytes of block_ whose line ends have been listed
   int64_t block_offset_ = 0;
   bool text_ended_ = false;
   uint16_t failure_ = 0;  // a failed read stays failed
   uint16_t error_ = 0;
   std::string carry_;
+  // Line ends of the segment starting at segment_start_, as offsets from it; the ones from
+  // next_end_ on are still to come. Room for the few entries written past the last one.
+  std::size_t segment_start_ = 0;
+  std::size_t next_end_ = 0;
+  std::size_t end_count_ = 0;
+  std::unique_ptr<uint16_t[]> ends_;
 };
+
+// The LFs of `bytes` (`count` a multiple of 64) as offsets from `base`, written to `ends`,
+// which has room for count + 8 entries; returns how many. `ctrl_z` tells whether a Ctrl-Z is
+// among the bytes. Shared by every reader so that all of them split lines alike.
+std::size_t FindLineEnds(const char* bytes, std::size_t count, uint16_t base, uint16_t* ends,
+                         bool& ctrl_z);
+// The same with 16-byte compares only, the way taken on hosts without wider ones.
+std::size_t FindLineEndsPortably(const char* bytes, std::size_t count, uint16_t base,
+                                 uint16_t* ends, bool& ctrl_z);
 
 // Where appending to a text file starts: at the first Ctrl-Z within the last 128 bytes, the way
 // DOS programs append behind the end-of-text mark. `tail` is those bytes; the result is an

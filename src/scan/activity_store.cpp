@@ -1,6 +1,8 @@
 #include "scan/activity_store.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -9,24 +11,6 @@
 namespace tallix {
 
 namespace {
-
-// Counters keep only the low bits of their sums; the amounts are longs.
-void AddInto(uint16_t& counter, int32_t amount) {
-  counter = static_cast<uint16_t>(counter + static_cast<uint32_t>(amount));
-}
-
-void AddInto(uint8_t& counter, int32_t amount) {
-  counter = static_cast<uint8_t>(counter + static_cast<uint32_t>(amount));
-}
-
-void AddInto(int32_t& total, int32_t amount) {
-  total = static_cast<int32_t>(static_cast<uint32_t>(total) + static_cast<uint32_t>(amount));
-}
-
-// The log's day slot, kept inside 1..32 whatever DayIndex holds.
-std::size_t DaySlotOf(uint16_t day_index) {
-  return std::clamp<std::size_t>(day_index, 1, kDaySlots);
-}
 
 // A NodeList holds at most 75 slot numbers; a full list takes no more.
 void AppendToNodeList(ConferenceRecord& conference, int slot) {
@@ -44,20 +28,30 @@ std::string RecvdReportNameFor(int slot) {
 
 }  // namespace
 
-bool ActivityStore::FindNode() {
-  FreeSlot = 0;
-  for (int slot = 1; slot <= kNodeSlots; ++slot) {
-    const NodeRecord& node = Nodes[slot];
-    if (node.Address.empty()) {
-      FreeSlot = slot;
-      return false;
-    }
-    if (node.Address == CurrentNodeAddress) {
-      NodeCursor = slot;
-      return true;
-    }
+bool ActivityStore::FindNode() { return FindNodeNamed(CurrentNodeAddress.view()); }
+
+void ActivityStore::ReindexNodes() {
+  node_index_.fill(0);
+  indexed_nodes_ = 0;
+  // A walk from slot 1 stops at the first empty slot; slots behind it are never found.
+  while (indexed_nodes_ < kNodeSlots && !Nodes[indexed_nodes_ + 1].Address.empty()) {
+    IndexNode(++indexed_nodes_);
   }
-  return false;
+}
+
+// Among equal addresses the lowest slot stays the one found.
+void ActivityStore::IndexNode(int slot) {
+  const NameKey key = KeyOf(Nodes[slot].Address.view());
+  node_keys_[slot] = key;
+  constexpr std::size_t kMask = (std::size_t{1} << kNodeIndexBits) - 1;
+  for (std::size_t at = HashOf<kNodeIndexBits>(key);; at = (at + 1) & kMask) {
+    const int entry = node_index_[at];
+    if (entry == 0) {
+      node_index_[at] = static_cast<uint8_t>(slot);
+      return;
+    }
+    if (node_keys_[entry] == key) return;
+  }
 }
 
 AddNodeResult ActivityStore::AddNode(bool visiting) {
@@ -88,6 +82,8 @@ AddNodeResult ActivityStore::AddNode(bool visiting) {
     AddInto(Totals.RegularNodeCount, 1);
     AddInto(Totals.NodeCount, 1);
     NodeCursor = FreeSlot;
+    indexed_nodes_ = FreeSlot;
+    IndexNode(FreeSlot);
     return AddNodeResult::kCreatedRegular;
   }
 
@@ -100,6 +96,8 @@ AddNodeResult ActivityStore::AddNode(bool visiting) {
   node.SlotNumber = static_cast<uint8_t>(FreeSlot);
   AddInto(Totals.NodeCount, 1);
   NodeCursor = FreeSlot;
+  indexed_nodes_ = FreeSlot;
+  IndexNode(FreeSlot);
   return AddNodeResult::kCreatedVisiting;
 }
 
@@ -107,36 +105,70 @@ int ActivityStore::AddNodeCounts(int32_t pkts_rcvd, int32_t pkts_sent, int32_t b
                                  int32_t bytes_sent, int32_t day_pkts, int32_t day_bytes,
                                  int32_t day_tossed) {
   if (!FindNode()) {
-    const AddNodeResult result = AddNode(true);
-    if (result != AddNodeResult::kCreatedVisiting) return 0;
+    return CountIntoNewNode(pkts_rcvd, pkts_sent, bytes_rcvd, bytes_sent, day_pkts, day_bytes,
+                            day_tossed);
   }
-  NodeRecord& node = Nodes[NodeCursor];
-  AddInto(node.PktsRcvd, pkts_rcvd);
-  AddInto(node.PktsSent, pkts_sent);
-  AddInto(node.BytesRcvd, bytes_rcvd);
-  AddInto(node.BytesSent, bytes_sent);
-  AddInto(node.DayPkts, day_pkts);
-  AddInto(node.DayBytes, day_bytes);
-  AddInto(node.DayTossed, day_tossed);
-  AddInto(node.DayBytesSent[DaySlotOf(Totals.DayIndex)], bytes_sent);
-  return NodeCursor;
+  return CountIntoNode(pkts_rcvd, pkts_sent, bytes_rcvd, bytes_sent, day_pkts, day_bytes,
+                       day_tossed);
 }
 
-bool ActivityStore::FindConference() {
-  const std::string_view tag = CurrentAreaTag.view();
+// A node not in the table: created as a visiting one when a slot is free.
+int ActivityStore::CountIntoNewNode(int32_t pkts_rcvd, int32_t pkts_sent, int32_t bytes_rcvd,
+                                    int32_t bytes_sent, int32_t day_pkts, int32_t day_bytes,
+                                    int32_t day_tossed) {
+  if (AddNode(true) != AddNodeResult::kCreatedVisiting) return 0;
+  return CountIntoNode(pkts_rcvd, pkts_sent, bytes_rcvd, bytes_sent, day_pkts, day_bytes,
+                       day_tossed);
+}
+
+bool ActivityStore::FindConference() { return FindConferenceNamed(CurrentAreaTag.view()); }
+
+// The list changed behind the index (records put in by hand), or holds more records than
+// AddConference allows, which the index does not take: walked from its head.
+bool ActivityStore::FindConferenceByWalk(std::string_view tag) {
+  if (Conferences.size() <= kMaxConferences) {
+    ReindexConferences();
+    return FindConferenceNamed(tag);
+  }
+  CurrentConference = -1;
   for (std::size_t i = 0; i < Conferences.size(); ++i) {
     if (Conferences[i].AreaTag.view() == tag) {
       CurrentConference = static_cast<int>(i);
       return true;
     }
   }
-  CurrentConference = -1;
   return false;
+}
+
+void ActivityStore::ReindexConferences() {
+  conference_index_.fill(0);
+  conference_keys_.clear();
+  if (Conferences.size() > kMaxConferences) return;  // FindConference walks such a list
+  conference_keys_.reserve(Conferences.size());
+  for (std::size_t i = 0; i < Conferences.size(); ++i) IndexConference(i);
+}
+
+// Positions are indexed in list order and an equal tag already indexed is kept, so the first
+// record of a tag in list order is the one found.
+void ActivityStore::IndexConference(std::size_t position) {
+  const NameKey key = KeyOf(Conferences[position].AreaTag.view());
+  conference_keys_.push_back(key);
+  constexpr std::size_t kMask = (std::size_t{1} << kConferenceIndexBits) - 1;
+  for (std::size_t at = HashOf<kConferenceIndexBits>(key);; at = (at + 1) & kMask) {
+    const std::size_t entry = conference_index_[at];
+    if (entry == 0) {
+      conference_index_[at] = static_cast<uint16_t>(position + 1);
+      return;
+    }
+    if (conference_keys_[entry - 1] == key) return;
+  }
 }
 
 bool ActivityStore::AddConference(int word_count) {
   if (Conferences.size() >= kMaxConferences) return false;
   try {
+    // Room for its key first, so that a record once in the list is in the index too.
+    conference_keys_.reserve(Conferences.size() + 1);
     Conferences.emplace_back();
   } catch (const std::bad_alloc&) {
     return false;
@@ -144,6 +176,7 @@ bool ActivityStore::AddConference(int word_count) {
   ConferenceRecord& conference = Conferences.back();
   CurrentConference = static_cast<int>(Conferences.size() - 1);
   conference.AreaTag = CurrentAreaTag.view();
+  if (conference_keys_.size() + 1 == Conferences.size()) IndexConference(Conferences.size() - 1);
   conference.ConfNumber = CurrentConfNumber.view();
   // A byte: a line with more than 257 words still counts as 255 links.
   if (word_count > 2) conference.NodeLinkCount = static_cast<uint8_t>(std::min(word_count - 2, 255));
@@ -159,26 +192,19 @@ bool ActivityStore::AddConference(int word_count) {
 }
 
 void ActivityStore::AddConferenceCounts(int32_t tossed, int32_t forwarded, int32_t extracted) {
-  if (!FindConference()) return;
-  ConferenceRecord& conference = Conferences[static_cast<std::size_t>(CurrentConference)];
-  const std::size_t day = DaySlotOf(Totals.DayIndex);
-  AddInto(conference.Tossed, tossed);
-  AddInto(conference.Forwarded, forwarded);
-  AddInto(conference.Extracted, extracted);
-  conference.Active = 1;
-  AddInto(conference.Days[day].DayMsgs,
-          static_cast<int32_t>(static_cast<uint32_t>(tossed) + static_cast<uint32_t>(extracted)));
-  AddInto(conference.DayExtracted[day], extracted);
+  if (FindConference()) CountIntoConference(tossed, forwarded, extracted);
 }
 
 void ActivityStore::SetDayDate(DayNumber day) {
-  const std::size_t slot = DaySlotOf(Totals.DayIndex);
+  const std::size_t slot = DaySlot();
   for (ConferenceRecord& conference : Conferences) conference.Days[slot].DayDate = day;
 }
 
 void ActivityStore::FreeConferenceList() {
   std::vector<ConferenceRecord>().swap(Conferences);
   CurrentConference = -1;
+  conference_index_.fill(0);
+  conference_keys_.clear();
 }
 
 }  // namespace tallix

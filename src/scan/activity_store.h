@@ -3,8 +3,11 @@
 // and the run-wide totals. The area-list load fills conferences and regular nodes; the log scan
 // adds visiting nodes and every count; the reports read it after the scan.
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -107,18 +110,219 @@ class ActivityStore {
   int FreeSlot = 0;            // the first empty slot FindNode saw, 0 for none
   int CurrentConference = -1;  // index into Conferences, -1 for none
 
+  // FindNode and FindConference answer from lookup tables kept beside the node table and the
+  // list; they find exactly what a walk from slot 1 or from the head of the list would find.
   bool FindNode();
   AddNodeResult AddNode(bool visiting);
   // Amounts in this order: pktsRcvd, pktsSent, bytesRcvd, bytesSent, dayPkts, dayBytes, dayTossed.
   // Returns the slot credited, 0 when the amounts were dropped.
   int AddNodeCounts(int32_t pkts_rcvd, int32_t pkts_sent, int32_t bytes_rcvd, int32_t bytes_sent,
                     int32_t day_pkts, int32_t day_bytes, int32_t day_tossed);
+  // The same for `address` (cut to 25 characters) in place of CurrentNodeAddress, which is set
+  // to it only when the node is new. The log scan's way: the name is read where the line holds
+  // it, without a copy.
+  int AddNodeCounts(std::string_view address, int32_t pkts_rcvd, int32_t pkts_sent,
+                    int32_t bytes_rcvd, int32_t bytes_sent, int32_t day_pkts, int32_t day_bytes,
+                    int32_t day_tossed);
   bool FindConference();
   // False when the list is full (the caller stops the run with 255).
   bool AddConference(int word_count);
   void AddConferenceCounts(int32_t tossed, int32_t forwarded, int32_t extracted);
+  // The same for `tag` in place of CurrentAreaTag, which is left as it is.
+  void AddConferenceCounts(std::string_view tag, int32_t tossed, int32_t forwarded,
+                           int32_t extracted);
   void SetDayDate(DayNumber day);
   void FreeConferenceList();
+
+  // Rebuild the lookup tables after the records were moved around (the conference sort, the
+  // node sort). A conference appended or a node written into the next free slot by other means
+  // is noticed without this.
+  void ReindexConferences();
+  void ReindexNodes();
+
+ private:
+  // A node address or area tag (at most 25 bytes) zero-padded into four words, its length in the
+  // last: two names are the same when their keys are, four word compares.
+  struct NameKey {
+    std::array<uint64_t, 4> words{};
+    bool operator==(const NameKey& other) const {
+      return ((words[0] ^ other.words[0]) | (words[1] ^ other.words[1]) |
+              (words[2] ^ other.words[2]) | (words[3] ^ other.words[3])) == 0;
+    }
+  };
+  // The bytes in their order from the low end of the word, whatever the host's byte order.
+  static uint64_t LoadWord(const char* bytes) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    return word;
+  }
+  // Reads only the bytes of `name` (at most 25 of them), with no branch on its length once it
+  // has a word's worth: names of many lengths follow each other in a log.
+  static NameKey KeyOf(std::string_view name) {
+    NameKey key;
+    const std::size_t length = name.size();
+    const char* bytes = name.data();
+    if (length >= 8) [[likely]] {
+      key.words[0] = LoadWord(bytes);
+      for (std::size_t k = 1; k < 3; ++k) {
+        // The word from byte 8k, read as the eight bytes ending at the name's end when the
+        // name ends before it does, moved down; nothing when the name ends before byte 8k.
+        const std::size_t at = std::min(8 * k, length - 8);
+        const std::size_t skip = 8 * k - at;  // bytes of the read that lie before byte 8k
+        const uint64_t word = LoadWord(bytes + at);
+        key.words[k] = skip >= 8 ? 0 : word >> (8 * skip);
+      }
+      const uint64_t last = static_cast<uint8_t>(bytes[std::min<std::size_t>(24, length - 1)]);
+      key.words[3] = length > 24 ? last : 0;
+    } else if (length >= 4) {
+      // Two overlapping 4-byte reads.
+      uint32_t low = 0;
+      uint32_t high = 0;
+      std::memcpy(&low, bytes, 4);
+      std::memcpy(&high, bytes + length - 4, 4);
+      if constexpr (std::endian::native == std::endian::big) {
+        low = __builtin_bswap32(low);
+        high = __builtin_bswap32(high);
+      }
+      key.words[0] = uint64_t{low} | uint64_t{high} << (8 * (length - 4));
+    } else if (length > 0) {
+      key.words[0] = uint64_t{static_cast<uint8_t>(bytes[0])} |
+                     uint64_t{static_cast<uint8_t>(bytes[length / 2])} << (8 * (length / 2)) |
+                     uint64_t{static_cast<uint8_t>(bytes[length - 1])} << (8 * (length - 1));
+    }
+    key.words[3] |= uint64_t{length} << 8;
+    return key;
+  }
+  template <int Bits>
+  static std::size_t HashOf(const NameKey& key) {
+    const uint64_t mixed =
+        (key.words[0] * 0x9E3779B97F4A7C15u) ^ (key.words[1] * 0xC2B2AE3D27D4EB4Fu) ^
+        (key.words[2] * 0x165667B19E3779F9u) ^ (key.words[3] * 0xD6E8FEB86659FD93u);
+    return static_cast<std::size_t>(mixed >> (64 - Bits));
+  }
+  // Counters keep only the low bits of their sums; the amounts are longs.
+  template <typename Counter>
+  static void AddInto(Counter& counter, int32_t amount) {
+    counter = static_cast<Counter>(static_cast<uint32_t>(counter) + static_cast<uint32_t>(amount));
+  }
+  // The log's day slot, kept inside 1..32 whatever DayIndex holds.
+  std::size_t DaySlot() const {
+    return Totals.DayIndex < 1 ? 1 : Totals.DayIndex > kDaySlots ? kDaySlots : Totals.DayIndex;
+  }
+
+  // Open addressing over slot numbers and list positions (no pointers), so that a copied store
+  // keeps a right index.
+  static constexpr int kNodeIndexBits = 8;         // 256 entries for 75 slots
+  static constexpr int kConferenceIndexBits = 12;  // 4096 entries for 1199 records
+
+  bool FindNodeNamed(std::string_view address);
+  bool FindConferenceNamed(std::string_view tag);
+  bool FindConferenceByWalk(std::string_view tag);
+  int CountIntoNode(int32_t pkts_rcvd, int32_t pkts_sent, int32_t bytes_rcvd, int32_t bytes_sent,
+                    int32_t day_pkts, int32_t day_bytes, int32_t day_tossed);
+  int CountIntoNewNode(int32_t pkts_rcvd, int32_t pkts_sent, int32_t bytes_rcvd,
+                       int32_t bytes_sent, int32_t day_pkts, int32_t day_bytes,
+                       int32_t day_tossed);
+  void CountIntoConference(int32_t tossed, int32_t forwarded, int32_t extracted);
+  void IndexNode(int slot);
+  void IndexConference(std::size_t position);
+
+  std::array<uint8_t, std::size_t{1} << kNodeIndexBits> node_index_{};  // slot, 0 for none
+  std::array<NameKey, kNodeSlots + 1> node_keys_{};  // the Address of each indexed slot
+  int indexed_nodes_ = 0;                            // slots 1..indexed_nodes_ are indexed
+  std::array<uint16_t, std::size_t{1} << kConferenceIndexBits> conference_index_{};  // position + 1
+  std::vector<NameKey> conference_keys_;  // the AreaTag of each indexed record, in list order
 };
+
+// The lookups and the counting run for nearly every line of a log: they are inline here so the
+// scan's loops hold them whole.
+
+inline bool ActivityStore::FindNodeNamed(std::string_view address) {
+  // Slots are taken in order and never emptied during the scan, so the used ones are 1..n. A
+  // slot filled past the indexed ones, or an indexed one emptied, shows at that boundary.
+  const int n = indexed_nodes_;
+  const bool next_free = n == kNodeSlots || Nodes[n + 1].Address.empty();
+  const bool last_used = n == 0 || !Nodes[n].Address.empty();
+  if (!next_free || !last_used) [[unlikely]] ReindexNodes();
+  // The first empty slot is the one after the used ones.
+  FreeSlot = indexed_nodes_ < kNodeSlots ? indexed_nodes_ + 1 : 0;
+  if (address.empty()) return false;
+  const NameKey key = KeyOf(address);
+  constexpr std::size_t kMask = (std::size_t{1} << kNodeIndexBits) - 1;
+  for (std::size_t at = HashOf<kNodeIndexBits>(key);; at = (at + 1) & kMask) {
+    const int slot = node_index_[at];
+    if (slot == 0) return false;
+    if (node_keys_[slot] == key) {
+      NodeCursor = slot;
+      FreeSlot = 0;
+      return true;
+    }
+  }
+}
+
+inline int ActivityStore::CountIntoNode(int32_t pkts_rcvd, int32_t pkts_sent, int32_t bytes_rcvd,
+                                        int32_t bytes_sent, int32_t day_pkts, int32_t day_bytes,
+                                        int32_t day_tossed) {
+  NodeRecord& node = Nodes[NodeCursor];
+  AddInto(node.PktsRcvd, pkts_rcvd);
+  AddInto(node.PktsSent, pkts_sent);
+  AddInto(node.BytesRcvd, bytes_rcvd);
+  AddInto(node.BytesSent, bytes_sent);
+  AddInto(node.DayPkts, day_pkts);
+  AddInto(node.DayBytes, day_bytes);
+  AddInto(node.DayTossed, day_tossed);
+  AddInto(node.DayBytesSent[DaySlot()], bytes_sent);
+  return NodeCursor;
+}
+
+inline int ActivityStore::AddNodeCounts(std::string_view address, int32_t pkts_rcvd,
+                                        int32_t pkts_sent, int32_t bytes_rcvd, int32_t bytes_sent,
+                                        int32_t day_pkts, int32_t day_bytes, int32_t day_tossed) {
+  constexpr std::size_t kKept = decltype(CurrentNodeAddress)::kCapacity;
+  const std::string_view name = address.size() > kKept ? address.substr(0, kKept) : address;
+  if (FindNodeNamed(name)) [[likely]] {
+    return CountIntoNode(pkts_rcvd, pkts_sent, bytes_rcvd, bytes_sent, day_pkts, day_bytes,
+                         day_tossed);
+  }
+  CurrentNodeAddress = name;  // the node is created from it
+  return CountIntoNewNode(pkts_rcvd, pkts_sent, bytes_rcvd, bytes_sent, day_pkts, day_bytes,
+                          day_tossed);
+}
+
+inline bool ActivityStore::FindConferenceNamed(std::string_view tag) {
+  if (conference_keys_.size() != Conferences.size()) [[unlikely]] return FindConferenceByWalk(tag);
+  CurrentConference = -1;
+  // A record keeps at most 25 characters, so a longer tag is in no record.
+  if (tag.size() > decltype(ConferenceRecord::AreaTag)::kCapacity) return false;
+  const NameKey key = KeyOf(tag);
+  constexpr std::size_t kMask = (std::size_t{1} << kConferenceIndexBits) - 1;
+  for (std::size_t at = HashOf<kConferenceIndexBits>(key);; at = (at + 1) & kMask) {
+    const std::size_t entry = conference_index_[at];
+    if (entry == 0) return false;
+    if (conference_keys_[entry - 1] == key) {
+      CurrentConference = static_cast<int>(entry - 1);
+      return true;
+    }
+  }
+}
+
+inline void ActivityStore::CountIntoConference(int32_t tossed, int32_t forwarded,
+                                               int32_t extracted) {
+  ConferenceRecord& conference = Conferences[static_cast<std::size_t>(CurrentConference)];
+  const std::size_t day = DaySlot();
+  AddInto(conference.Tossed, tossed);
+  AddInto(conference.Forwarded, forwarded);
+  AddInto(conference.Extracted, extracted);
+  conference.Active = 1;
+  AddInto(conference.Days[day].DayMsgs,
+          static_cast<int32_t>(static_cast<uint32_t>(tossed) + static_cast<uint32_t>(extracted)));
+  AddInto(conference.DayExtracted[day], extracted);
+}
+
+inline void ActivityStore::AddConferenceCounts(std::string_view tag, int32_t tossed,
+                                               int32_t forwarded, int32_t extracted) {
+  if (FindConferenceNamed(tag)) CountIntoConference(tossed, forwarded, extracted);
+}
 
 }  // namespace tallix

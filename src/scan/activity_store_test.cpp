@@ -303,6 +303,100 @@ TEST_F(ActivityStoreTest, SetDayDateDatesTheCurrentSlotOfEveryConference) {
   }
 }
 
+// The lookups answer from tables beside the records; they must find what a walk from slot 1 or
+// from the head of the list finds.
+TEST_F(ActivityStoreTest, TheFirstConferenceOfATagInListOrderIsFound) {
+  AddConf("SAME");
+  AddConf("OTHER");
+  AddConf("SAME");
+  store.CurrentAreaTag = "SAME";
+  store.AddConferenceCounts(3, 0, 0);
+  EXPECT_EQ(store.CurrentConference, 0);
+  EXPECT_EQ(store.Conferences[0].Tossed, 3);
+  EXPECT_EQ(store.Conferences[2].Tossed, 0);
+
+  // A tag cut to 25 characters is found by its first 25 only.
+  AddConf(std::string(25, 'L') + "TAIL");
+  store.CurrentAreaTag = std::string(25, 'L');
+  EXPECT_TRUE(store.FindConference());
+  EXPECT_EQ(store.CurrentConference, 3);
+}
+
+TEST_F(ActivityStoreTest, EveryConferenceOfAFullListIsFoundAtItsPosition) {
+  for (std::size_t i = 0; i < kMaxConferences; ++i) AddConf("TAG" + std::to_string(i));
+  for (std::size_t i = 0; i < kMaxConferences; ++i) {
+    store.CurrentAreaTag = "TAG" + std::to_string(i);
+    ASSERT_TRUE(store.FindConference()) << i;
+    EXPECT_EQ(store.CurrentConference, static_cast<int>(i));
+  }
+  store.CurrentAreaTag = "TAG" + std::to_string(kMaxConferences);
+  EXPECT_FALSE(store.FindConference());
+  EXPECT_EQ(store.CurrentConference, -1);
+}
+
+// Names of every length from 1 to 25 that differ in one byte only are told apart.
+TEST_F(ActivityStoreTest, NamesDifferingInOneByteAreDifferentConferences) {
+  std::vector<std::string> tags;
+  for (std::size_t length = 1; length <= 25; ++length) {
+    tags.emplace_back(length, 'A');
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string tag(length, 'A');
+      tag[at] = 'B';
+      tags.push_back(tag);
+    }
+  }
+  for (const std::string& tag : tags) AddConf(tag);
+  for (std::size_t i = 0; i < tags.size(); ++i) {
+    store.CurrentAreaTag = tags[i];
+    ASSERT_TRUE(store.FindConference()) << tags[i];
+    EXPECT_EQ(store.CurrentConference, static_cast<int>(i)) << tags[i];
+    store.AddConferenceCounts(tags[i], 1, 0, 0);  // the log scan's way finds the same
+    EXPECT_EQ(store.Conferences[i].Tossed, 1) << tags[i];
+  }
+}
+
+TEST_F(ActivityStoreTest, RecordsPutInByHandAreFoundToo) {
+  // The way report tests build a store: records written straight into the list and the table.
+  ConferenceRecord& conference = store.Conferences.emplace_back();
+  conference.AreaTag = "BY_HAND";
+  store.Nodes[1].Address = "1:1/1";
+  store.Nodes[2].Address = "1:1/2";
+
+  store.CurrentAreaTag = "BY_HAND";
+  EXPECT_TRUE(store.FindConference());
+  EXPECT_EQ(store.CurrentConference, 0);
+  store.CurrentNodeAddress = "1:1/2";
+  EXPECT_TRUE(store.FindNode());
+  EXPECT_EQ(store.NodeCursor, 2);
+  store.CurrentNodeAddress = "1:1/3";
+  EXPECT_FALSE(store.FindNode());
+  EXPECT_EQ(store.FreeSlot, 3);
+}
+
+TEST_F(ActivityStoreTest, NodesCreatedDuringTheScanAreFoundInTheirSlots) {
+  AddConf("ECHO");
+  for (int n = 1; n <= 70; ++n) Regular("1:1/" + std::to_string(n));
+  StartScan();
+  for (int n = 1; n <= 5; ++n) Count("2:2/" + std::to_string(n), 0, 1, 0, 10);
+  // Every node of the full table, regular and visiting, is found where it was created.
+  for (int slot = 1; slot <= kNodeSlots; ++slot) {
+    const std::string address =
+        slot <= 70 ? "1:1/" + std::to_string(slot) : "2:2/" + std::to_string(slot - 70);
+    EXPECT_EQ(Count(address, 0, 1, 0, 10), slot) << address;
+  }
+  EXPECT_EQ(store.Nodes[71].PktsSent, 2);
+  EXPECT_EQ(store.Nodes[71].BytesSent, 20);
+  store.CurrentNodeAddress = "2:2/6";
+  EXPECT_FALSE(store.FindNode());
+  EXPECT_EQ(store.FreeSlot, 0);
+
+  // A copy of the store finds the same slots.
+  ActivityStore copy = store;
+  copy.CurrentNodeAddress = "2:2/3";
+  EXPECT_TRUE(copy.FindNode());
+  EXPECT_EQ(copy.NodeCursor, 73);
+}
+
 TEST_F(ActivityStoreTest, FreeConferenceListEmptiesTheList) {
   AddConf("FIRST");
   store.FreeConferenceList();

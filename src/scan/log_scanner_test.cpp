@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -823,6 +824,81 @@ TEST_F(LogScannerTest, WordsAreTheWordsOfTheirSeparatorSets) {
     } else {
       EXPECT_EQ(fresh.Node(address).BytesSent, bytes);
     }
+  }
+}
+
+// Lines of every shape made at random from the bytes that matter to their words and fields:
+// what the scan takes from them is what the word and number rules give.
+TEST_F(LogScannerTest, RandomLinesReadAsTheWordRulesRead) {
+  std::mt19937 random(1994);
+  const auto pick = [&random](std::string_view from) { return from[random() % from.size()]; };
+  const auto text = [&](std::string_view alphabet, std::size_t max_length) {
+    std::string t(random() % (max_length + 1), ' ');
+    for (char& c : t) c = pick(alphabet);
+    return t;
+  };
+  for (int round = 0; round < 400; ++round) {
+    // "mail for": the tosser's start or another one, an address with blanks or '(' in or
+    // around it, a count of digits or not.
+    const std::string start = round % 3 == 0 ? text("+ (aP", 10) : "+  Packed ";
+    std::string line = start.substr(0, 10);
+    line.resize(10, ' ');
+    line += "mail for" + text("  ", 2) + text("1:2/3.( ", 30) + text(" (", 3) +
+            text("0123456789 (x", 12);
+    line = line.substr(0, 80);
+    SCOPED_TRACE(line);
+    Board fresh;
+    fresh.Scan({Start("03/15/1993"), line});
+    const int32_t bytes = LongOr0(WordAt(6, line, " (").substr(0, 10));
+    EXPECT_EQ(fresh.store.Totals.BytesSentTotal, bytes);
+    const std::string_view address = WordAt(5, line, " ").substr(0, 25);
+    if (!address.empty()) {
+      EXPECT_EQ(fresh.Node(address).BytesSent, bytes);
+    }
+  }
+  for (int round = 0; round < 400; ++round) {
+    // Packet Conf lines: a tag with blanks around or inside it, fields of digits, blanks,
+    // signs and letters; lines cut anywhere.
+    std::string conf = "#    Conf: " + text("AB_ ", 25);
+    conf.resize(45, ' ');
+    conf += text("0123456789   +-x", 6);
+    conf.resize(62, ' ');
+    conf += text("0123456789   -", 6);
+    conf = conf.substr(0, 36 + random() % 45);
+    SCOPED_TRACE(conf);
+    Board fresh;
+    fresh.AddConference(std::string(TrimBlanks(conf.substr(11, 25))), {});
+    RecordingView view;
+    fresh.Scan({Start("03/15/1993"), Packet("A.PKT", "1"), conf}, &view);
+    const auto field = [&conf](std::size_t first, std::size_t last) {
+      return conf.size() < first ? std::string_view{}
+                                 : std::string_view(conf).substr(first - 1, last - first + 1);
+    };
+    const int32_t tossed = LongOr0(field(46, 51));
+    const int32_t forwarded = LongOr0(field(63, 68));
+    EXPECT_EQ(fresh.store.Totals.EchoTossedTotal, tossed);
+    EXPECT_EQ(fresh.store.Totals.EchoForwardedTotal, forwarded);
+    const ConferenceRecord& conference = fresh.store.Conferences.back();
+    EXPECT_EQ(conference.Tossed, static_cast<uint16_t>(tossed));
+    EXPECT_EQ(conference.Forwarded, static_cast<uint16_t>(forwarded));
+    EXPECT_EQ(conference.Active, 1);
+  }
+  for (int round = 0; round < 200; ++round) {
+    // Packet and origin lines with their separator sets.
+    const std::string packet = ("!  Processing:" + text("P.K1 !-", 40)).substr(0, 80);
+    const std::string origin = ("!  From:" + text("1:2/ !-", 50)).substr(0, 80);
+    SCOPED_TRACE(packet + " / " + origin);
+    Board fresh;
+    RecordingView view;
+    fresh.Scan({Start("03/15/1993"), packet, origin}, &view);
+    const auto word = [](int n, std::string_view line, std::string_view separators,
+                         std::size_t width) {
+      return PadRight(WordAt(n, line, separators).substr(0, width), static_cast<int>(width));
+    };
+    EXPECT_EQ(view.Last(ActivityField::kPacketName), word(2, packet, " !", 12));
+    EXPECT_EQ(fresh.store.Totals.BytesRcvdTotal, LongOr0(WordAt(3, packet, " !-").substr(0, 10)));
+    EXPECT_EQ(view.Last(ActivityField::kFromAddress), word(2, origin, " !-", 25));
+    EXPECT_EQ(view.Last(ActivityField::kToAddress), word(4, origin, " !-", 25));
   }
 }
 

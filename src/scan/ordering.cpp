@@ -42,6 +42,8 @@ void SortConferenceList(ActivityStore& store, bool by_area_name) {
   for (std::size_t index : order) sorted.push_back(std::move(list[index]));
   list = std::move(sorted);
   store.CurrentConference = -1;
+  // The first record of a tag in the new order is the one found from now on.
+  store.ReindexConferences();
 }
 
 void SortNodeTable(RunContext& ctx, ActivityStore& store) {
@@ -63,6 +65,7 @@ void SortNodeTable(RunContext& ctx, ActivityStore& store) {
     }
     if (smallest != i) std::swap(store.Nodes[i], store.Nodes[smallest]);
   }
+  store.ReindexNodes();
 }
 
 }  // namespace tallix

@@ -158,6 +158,48 @@ TEST_F(OrderingTest, EqualNodeKeysTakeTheLowestSlotFirst) {
   EXPECT_EQ(SlotAddresses(), (std::vector<std::string>{"1:1/1", "1:2/3", "1:02/3"}));
 }
 
+// Lookups after a sort find what a walk of the new order finds: the first record of a tag in
+// the sorted list, the slot a node moved to.
+TEST_F(OrderingTest, LookupsFollowTheSortedOrder) {
+  AddConf("20", "TWICE");
+  AddConf("10", "TWICE");
+  AddConf("5", "ONCE");
+  store.CurrentAreaTag = "TWICE";
+  ASSERT_TRUE(store.FindConference());
+  EXPECT_EQ(store.CurrentConference, 0);
+
+  SortConferenceList(store, false);  // 5, 10, 20
+  ASSERT_EQ(Numbers(), (std::vector<std::string>{"5", "10", "20"}));
+  const struct {
+    std::string_view tag;
+    int position;
+  } conference_cases[] = {{"TWICE", 1}, {"ONCE", 0}, {"NONE", -1}};
+  for (const auto& c : conference_cases) {
+    store.CurrentAreaTag = c.tag;
+    EXPECT_EQ(store.FindConference(), c.position >= 0) << c.tag;
+    EXPECT_EQ(store.CurrentConference, c.position) << c.tag;
+  }
+  store.CurrentAreaTag = "TWICE";
+  store.AddConferenceCounts(7, 0, 0);
+  EXPECT_EQ(store.Conferences[1].Tossed, 7);
+  EXPECT_EQ(store.Conferences[2].Tossed, 0);
+
+  AddNodes({"2:10/1", "1:200/5", "1:30/7"});
+  SortNodeTable(ctx, store);
+  const struct {
+    std::string_view address;
+    int slot;
+  } node_cases[] = {{"1:30/7", 1}, {"1:200/5", 2}, {"2:10/1", 3}};
+  for (const auto& c : node_cases) {
+    store.CurrentNodeAddress = c.address;
+    EXPECT_TRUE(store.FindNode()) << c.address;
+    EXPECT_EQ(store.NodeCursor, c.slot) << c.address;
+  }
+  store.CurrentNodeAddress = "3:3/3";
+  EXPECT_FALSE(store.FindNode());
+  EXPECT_EQ(store.FreeSlot, 4);
+}
+
 TEST_F(OrderingTest, ProgressLineWithFewNodesAndNoneInQuietMode) {
   AddNodes({"1:1/1"});
   SortNodeTable(ctx, store);
