@@ -176,10 +176,6 @@ void WriteNodeSummaryReport(RunContext& ctx, const ActivityStore& store, const N
 
 }  // namespace
 
-std::string ReportNumber(const NodeRecord& node) {
-  return PadLeftWith(LongToText(node.SlotNumber), '0', 2);
-}
-
 void WriteTransmittedMailHeader(RunContext& ctx, const ActivityStore& store,
                                 const NodeRecord& node, const ConferenceRecord* dates,
                                 OutputFile& file) {

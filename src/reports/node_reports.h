@@ -14,9 +14,6 @@ struct ConferenceRecord;
 struct NodeRecord;
 struct RunContext;
 
-// The node's SlotNumber as two digits with a leading zero: 07, 12.
-std::string ReportNumber(const NodeRecord& node);
-
 void WriteTransmittedMailReports(RunContext& ctx, const ActivityStore& store);
 void WriteNodeSummaryReports(RunContext& ctx, const ActivityStore& store);
 

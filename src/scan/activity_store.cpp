@@ -10,6 +10,8 @@
 
 namespace tallix {
 
+std::string ReportNumber(int slot_number) { return PadLeftWith(LongToText(slot_number), '0', 2); }
+
 namespace {
 
 // A NodeList holds at most 75 slot numbers; a full list takes no more.
@@ -23,7 +25,7 @@ void AppendToNodeList(ConferenceRecord& conference, int slot) {
 }
 
 std::string RecvdReportNameFor(int slot) {
-  return "RECVD-" + PadLeftWith(LongToText(slot), '0', 2) + ".RPT";
+  return "RECVD-" + ReportNumber(slot) + ".RPT";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +37,12 @@ struct NodeRecord {
   uint8_t Visiting = 0;
   std::array<int32_t, kDaySlots + 1> DayBytesSent{};  // index 1..32
 };
+
+// The "nn" of a node's report files (RECVD-nn.RPT, NDMSG-nn.RPT, SUMRY-nn.RPT): the slot the
+// node was created in, as two digits with a leading zero. It stays with the node when the node
+// table is sorted.
+std::string ReportNumber(int slot_number);
+inline std::string ReportNumber(const NodeRecord& node) { return ReportNumber(node.SlotNumber); }
 
 struct DaySlot {
   DayNumber DayDate = 0;
