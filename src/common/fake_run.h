@@ -2,7 +2,12 @@
 // A run over in-memory platform services, for unit tests of every layer.
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "common/fatal.h"
 #include "common/run_context.h"
@@ -21,6 +26,29 @@ struct FakeRun {
   RunContext ctx{console, fs, clock, env};
 
   FakeRun() { ctx.calendar = CalendarDefaultsNow(clock); }
+
+  // The lines of a file written in the run; a missing file, or a last line without its CR LF,
+  // fails the test.
+  std::vector<std::string> FileLines(std::string_view name) const {
+    const std::optional<std::string> content = fs.FileContent(name);
+    if (!content) {
+      ADD_FAILURE() << name << " was not written";
+      return {};
+    }
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < content->size()) {
+      const std::size_t end = content->find("\r\n", start);
+      if (end == std::string::npos) {
+        ADD_FAILURE() << "the last line of " << name << " has no CR LF";
+        lines.push_back(content->substr(start));
+        break;
+      }
+      lines.push_back(content->substr(start, end - start));
+      start = end + 2;
+    }
+    return lines;
+  }
 
   // Runs `step` and returns the exit code of the RunStop it ends with, or -1 when it returns.
   int ExitCodeOf(const std::function<void()>& step) {

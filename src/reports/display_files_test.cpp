@@ -91,27 +91,7 @@ class DisplayFilesTest : public ::testing::Test {
     return conference;
   }
 
-  // The file's lines; every line must end in CR LF.
-  Lines FileLines(std::string_view name) const {
-    const std::optional<std::string> content = run.fs.FileContent(name);
-    if (!content) {
-      ADD_FAILURE() << name << " was not written";
-      return {};
-    }
-    Lines lines;
-    std::size_t start = 0;
-    while (start < content->size()) {
-      const std::size_t end = content->find("\r\n", start);
-      if (end == std::string::npos) {
-        ADD_FAILURE() << "the last line of " << name << " has no CR LF";
-        lines.push_back(content->substr(start));
-        break;
-      }
-      lines.push_back(content->substr(start, end - start));
-      start = end + 2;
-    }
-    return lines;
-  }
+  Lines FileLines(std::string_view name) const { return run.FileLines(name); }
 
   Lines Write(const Writer& writer, std::string_view name, bool colour) {
     writer(run.ctx, store, name, colour);

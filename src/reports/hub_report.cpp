@@ -43,6 +43,15 @@ std::string ConferenceColumns(const ConferenceRecord& conference) {
   return "  " + PadLeft(conference.ConfNumber, 3) + "  " + PadRight(conference.AreaTag, 25);
 }
 
+DayColumnHeading DayColumns(const ConferenceRecord* dates, int days) {
+  DayColumnHeading columns{"  Num  Echomail Area Name       ", "  " + Bar(3) + "  " + Bar(24) + " "};
+  for (int day = 1; day <= days; ++day) {
+    columns.heading += " " + DayOfMonth(dates, day) + "  ";
+    columns.rule += Bar(4) + " ";
+  }
+  return columns;
+}
+
 void WriteHubPageHeader(RunContext& ctx, const ActivityStore& store, OutputFile& file) {
   const int days = DetailReportDays(store);
   const ConferenceRecord* dates = FirstConference(store);
@@ -53,14 +62,9 @@ void WriteHubPageHeader(RunContext& ctx, const ActivityStore& store, OutputFile&
   file.WriteLine("\xC0" + rule + "\xD9");
   file.WriteLine("");
   file.WriteLine("");
-  std::string heading = "  Num  Echomail Area Name       ";
-  std::string underline = "  " + Bar(3) + "  " + Bar(24) + " ";
-  for (int day = 1; day <= days; ++day) {
-    heading += " " + DayOfMonth(dates, day) + "  ";
-    underline += Bar(4) + " ";
-  }
-  file.WriteLine(heading + " MsgTotals  Nodes");
-  file.WriteLine(underline + " " + Bar(9) + "  " + Bar(5));
+  const DayColumnHeading columns = DayColumns(dates, days);
+  file.WriteLine(columns.heading + " MsgTotals  Nodes");
+  file.WriteLine(columns.rule + " " + Bar(9) + "  " + Bar(5));
 }
 
 void WriteHubReport(RunContext& ctx, const ActivityStore& store) {

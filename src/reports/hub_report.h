@@ -28,6 +28,14 @@ int DetailReportDays(const ActivityStore& store);
 // dates; two blanks when there is no conference to take them from.
 std::string DayOfMonth(const ConferenceRecord* conference, int day);
 
+// The column heading of the day slots from "  Num  Echomail Area Name" on, and its rule; each
+// day is " dd  " over "──── ".
+struct DayColumnHeading {
+  std::string heading;
+  std::string rule;
+};
+DayColumnHeading DayColumns(const ConferenceRecord* dates, int days);
+
 // A 5-character day cell: the count in "####" and a blank, or "   - " for none.
 std::string DayCountCell(int32_t count);
 

@@ -188,14 +188,9 @@ void WriteTransmittedMailHeader(RunContext& ctx, const ActivityStore& store,
   file.WriteLine("\xC0" + rule + "\xD9");
   file.WriteLine("");
   file.WriteLine("");
-  std::string heading = "  Num  Echomail Area Name       ";
-  std::string underline = "  " + Bar(3) + "  " + Bar(24) + " ";
-  for (int day = 1; day <= days; ++day) {
-    heading += " " + DayOfMonth(dates, day) + "  ";
-    underline += Bar(4) + " ";
-  }
-  file.WriteLine(heading + " TotalMsgs");
-  file.WriteLine(underline + " " + Bar(9));
+  const DayColumnHeading columns = DayColumns(dates, days);
+  file.WriteLine(columns.heading + " TotalMsgs");
+  file.WriteLine(columns.rule + " " + Bar(9));
 }
 
 void WriteTransmittedMailReports(RunContext& ctx, const ActivityStore& store) {

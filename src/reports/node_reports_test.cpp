@@ -20,26 +20,7 @@ using Lines = std::vector<std::string>;
 std::string B(int n) { return std::string(n, ' '); }
 std::string H(int n) { return std::string(n, '\xC4'); }  // ─
 
-Lines FileLines(const FakeRun& run, std::string_view name) {
-  const std::optional<std::string> content = run.fs.FileContent(name);
-  if (!content) {
-    ADD_FAILURE() << name << " was not written";
-    return {};
-  }
-  Lines lines;
-  std::size_t start = 0;
-  while (start < content->size()) {
-    const std::size_t end = content->find("\r\n", start);
-    if (end == std::string::npos) {
-      ADD_FAILURE() << "the last line of " << name << " has no CR LF";
-      lines.push_back(content->substr(start));
-      break;
-    }
-    lines.push_back(content->substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
+Lines FileLines(const FakeRun& run, std::string_view name) { return run.FileLines(name); }
 
 class NodeReportsTest : public ::testing::Test {
  protected:
