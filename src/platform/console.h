@@ -47,8 +47,8 @@ class Console {
   virtual bool Monochrome() const { return false; }
   // Opens a window whose interior then receives the line output; returns 0, or the window
   // service's status number when the window cannot be made. Line output draws no window.
-  virtual int OpenWindow(const WindowSpec& spec) {
-    (void)spec;
+  virtual int OpenWindow(const WindowSpec& layout) {
+    (void)layout;
     return 0;
   }
   // Erases the current window, bringing back what was beneath it.

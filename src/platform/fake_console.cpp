@@ -7,10 +7,10 @@ void FakeConsole::RestoreTerminal() {
   restored_at_ = transcript_.size();
 }
 
-int FakeConsole::OpenWindow(const WindowSpec& spec) {
+int FakeConsole::OpenWindow(const WindowSpec& layout) {
   if (window_status_ != 0) return window_status_;
   window_open_ = true;
-  window_title_ = spec.title;
+  window_title_ = layout.title;
   return 0;
 }
 

@@ -26,7 +26,7 @@ class FakeConsole : public Console {
   // A clear is marked in the transcript as "<clear>", so tests see where it happened.
   void ClearWindow() override { transcript_ += "<clear>"; }
   bool ShowsScreen() const override { return shows_screen_; }
-  int OpenWindow(const WindowSpec& spec) override;
+  int OpenWindow(const WindowSpec& layout) override;
   void CloseWindow() override { window_open_ = false; }
   void Wait(int milliseconds) override { waited_ms_ += milliseconds; }
 

@@ -36,17 +36,17 @@ constexpr std::array<DisplayFile, 5> kDisplayFiles = {{
 void OpenStatusWindow(RunContext& ctx) {
   Console& out = ctx.console;
   const uint8_t frame = out.Monochrome() ? 0x70 : 0x7F;
-  WindowSpec spec;
-  spec.left = 10;
-  spec.top = 10;
-  spec.right = 70;
-  spec.bottom = 18;
-  spec.text_attribute = 0x70;
-  spec.frame_attribute = frame;
-  spec.shadow_attribute = 0x08;
-  spec.title_attribute = frame;
-  spec.title = " Report Generation Status ";
-  const int status = out.OpenWindow(spec);
+  WindowSpec layout;
+  layout.left = 10;
+  layout.top = 10;
+  layout.right = 70;
+  layout.bottom = 18;
+  layout.text_attribute = 0x70;
+  layout.frame_attribute = frame;
+  layout.shadow_attribute = 0x08;
+  layout.title_attribute = frame;
+  layout.title = " Report Generation Status ";
+  const int status = out.OpenWindow(layout);
   if (status != 0) {
     out.WriteLine("Failed to Init RawWindow - Status = " + LongToText(status));
     EndRun(ctx, 1);
