@@ -56,33 +56,25 @@ if [ -f "$scenario/console.txt" ] && ! diff -u "$scenario/console.txt" "$scratch
   echo "$name: console output differs (expected first)"
   failed=1
 fi
-if [ -d "$scenario/expected" ]; then
+# compare_files WANT_DIR ROOT PREFIX SEPARATOR: every file below WANT_DIR must stand, byte for byte,
+# at the same place below ROOT; messages name it PREFIX + its path with SEPARATOR between parts.
+compare_files() {
+  local want rel shown
   while IFS= read -r -d '' want; do
-    rel=${want#"$scenario/expected/"}
-    if [ ! -f "$board/$rel" ]; then
-      echo "$name: $rel was not written"
+    rel=${want#"$1/"}
+    shown="$3${rel//\//$4}"
+    if [ ! -f "$2/$rel" ]; then
+      echo "$name: $shown was not written"
       failed=1
-    elif ! cmp -s "$want" "$board/$rel"; then
-      echo "$name: $rel differs (expected first):"
-      diff -u --text "$want" "$board/$rel" | head -n 40
+    elif ! cmp -s "$want" "$2/$rel"; then
+      echo "$name: $shown differs (expected first):"
+      diff -u --text "$want" "$2/$rel" | head -n 40
       failed=1
     fi
-  done < <(find "$scenario/expected" -type f -print0)
-fi
-if [ -d "$scenario/expected_on_c" ]; then
-  while IFS= read -r -d '' want; do
-    rel=${want#"$scenario/expected_on_c/"}
-    dos="C:\\${rel//\//\\}"
-    if [ ! -f "$scratch/$rel" ]; then
-      echo "$name: $dos was not written"
-      failed=1
-    elif ! cmp -s "$want" "$scratch/$rel"; then
-      echo "$name: $dos differs (expected first):"
-      diff -u --text "$want" "$scratch/$rel" | head -n 40
-      failed=1
-    fi
-  done < <(find "$scenario/expected_on_c" -type f -print0)
-fi
+  done < <(find "$1" -type f -print0)
+}
+[ -d "$scenario/expected" ] && compare_files "$scenario/expected" "$board" "" "/"
+[ -d "$scenario/expected_on_c" ] && compare_files "$scenario/expected_on_c" "$scratch" "C:\\" "\\"
 if [ -f "$scenario/absent" ]; then
   while IFS= read -r rel || [ -n "$rel" ]; do
     [ -z "$rel" ] && continue
