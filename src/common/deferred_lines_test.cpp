@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/fake_run.h"
 #include "common/fatal.h"
 #include "common/run_context.h"
 #include "platform/fake_console.h"
@@ -26,27 +27,14 @@ class AppendRecordingFileSystem : public FakeFileSystem {
   std::vector<std::string> appended;
 };
 
-class DeferredLinesTest : public ::testing::Test {
+class DeferredLinesTest : public ::testing::Test, public BasicFakeRun<AppendRecordingFileSystem> {
  protected:
   // The files of a test exist, empty, before their lines are queued.
   void CreateFiles(const std::vector<std::string>& names) {
     for (const auto& name : names) fs.AddFile(name, "");
   }
   std::string Content(std::string_view name) const { return fs.FileContent(name).value_or("<none>"); }
-  int ExitCodeOf(const std::function<void()>& step) {
-    try {
-      step();
-    } catch (const RunStop& stop) {
-      return stop.exit_code;
-    }
-    return -1;
-  }
 
-  FakeConsole console;
-  AppendRecordingFileSystem fs;
-  FixedClock clock{LocalTime{2026, 3, 15, 9, 5, 7}};
-  FakeEnvironment env;
-  RunContext ctx{console, fs, clock, env};
   DeferredLines deferred{ctx};
 };
 

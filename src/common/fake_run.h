@@ -18,14 +18,16 @@
 
 namespace tallix {
 
-struct FakeRun {
+// `FileSystemType` is FakeFileSystem or a test's own subclass of it that records or fails more.
+template <class FileSystemType>
+struct BasicFakeRun {
   FakeConsole console;
-  FakeFileSystem fs;
+  FileSystemType fs;
   FixedClock clock{LocalTime{2026, 3, 15, 9, 5, 7}};
   FakeEnvironment env;
   RunContext ctx{console, fs, clock, env};
 
-  FakeRun() { ctx.calendar = CalendarDefaultsNow(clock); }
+  BasicFakeRun() { ctx.calendar = CalendarDefaultsNow(clock); }
 
   // The lines of a file written in the run; a missing file, or a last line without its CR LF,
   // fails the test.
@@ -60,5 +62,7 @@ struct FakeRun {
     return -1;
   }
 };
+
+using FakeRun = BasicFakeRun<FakeFileSystem>;
 
 }  // namespace tallix

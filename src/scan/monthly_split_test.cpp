@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/deferred_lines.h"
+#include "common/fake_run.h"
 #include "common/fatal.h"
 #include "common/run_context.h"
 #include "platform/fake_console.h"
@@ -59,16 +60,11 @@ class SplitFileSystem : public FakeFileSystem {
   std::map<std::string, std::string> at_first_rename;
 };
 
-class MonthlySplitTest : public ::testing::Test {
+class MonthlySplitTest : public ::testing::Test, public BasicFakeRun<SplitFileSystem> {
  protected:
   // The exit code the split stops with, -1 when it returns.
   int Split(std::string_view log_name = "QP.LOG") {
-    try {
-      SplitLogByMonth(ctx, deferred, log_name);
-    } catch (const RunStop& stop) {
-      return stop.exit_code;
-    }
-    return -1;
+    return ExitCodeOf([&] { SplitLogByMonth(ctx, deferred, log_name); });
   }
   std::string Content(std::string_view name) const {
     return fs.FileContent(name).value_or("<none>");
@@ -78,11 +74,6 @@ class MonthlySplitTest : public ::testing::Test {
            " log file (on a monthly basis) --  Please wait!\n\n";
   }
 
-  FakeConsole console;
-  SplitFileSystem fs;
-  FixedClock clock{LocalTime{2026, 3, 15, 9, 5, 7}};
-  FakeEnvironment env;
-  RunContext ctx{console, fs, clock, env};
   DeferredLines deferred{ctx};
 };
 
@@ -140,10 +131,9 @@ TEST_F(MonthlySplitTest, OneFilePerMonthAndTheLastMonthAsTheLog) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    FakeConsole case_console;
-    SplitFileSystem case_fs;
-    RunContext case_ctx{case_console, case_fs, clock, env};
-    DeferredLines case_deferred{case_ctx};
+    BasicFakeRun<SplitFileSystem> fresh;
+    SplitFileSystem& case_fs = fresh.fs;
+    DeferredLines case_deferred{fresh.ctx};
 
     std::vector<std::string> lines{"log opened"};
     for (std::size_t i = 0; i < c.dates.size(); ++i) {
@@ -151,7 +141,7 @@ TEST_F(MonthlySplitTest, OneFilePerMonthAndTheLastMonthAsTheLog) {
       lines.push_back("#  session " + std::to_string(i));
     }
     case_fs.AddFile("QP.LOG", Dos(lines));
-    SplitLogByMonth(case_ctx, case_deferred, "QP.LOG");
+    SplitLogByMonth(fresh.ctx, case_deferred, "QP.LOG");
 
     std::vector<std::string> expected_files{"C:\\BOARD\\QP.BAK"};
     for (const auto& [name, sessions] : c.files) {
@@ -166,7 +156,7 @@ TEST_F(MonthlySplitTest, OneFilePerMonthAndTheLastMonthAsTheLog) {
     std::sort(expected_files.begin(), expected_files.end());
     EXPECT_EQ(case_fs.AllFiles(), expected_files);
     EXPECT_EQ(case_fs.FileContent("QP.BAK"), Dos(lines));
-    EXPECT_EQ(case_console.Transcript(), Opening("QP.LOG") + c.report);
+    EXPECT_EQ(fresh.console.Transcript(), Opening("QP.LOG") + c.report);
   }
 }
 
@@ -220,18 +210,17 @@ TEST_F(MonthlySplitTest, LogWithoutASessionStartIsLeftAlone) {
   for (const std::string& log :
        {std::string{}, Dos({"  Start Time:  09:00:00  03/02/1993", "Start time:  09:00:00  03/02/1993",
                             "!  Processing: 00000001.PKT - 1500 bytes"})}) {
-    FakeConsole case_console;
-    SplitFileSystem case_fs;
-    RunContext case_ctx{case_console, case_fs, clock, env};
-    DeferredLines case_deferred{case_ctx};
+    BasicFakeRun<SplitFileSystem> fresh;
+    SplitFileSystem& case_fs = fresh.fs;
+    DeferredLines case_deferred{fresh.ctx};
     case_fs.AddFile("QP.LOG", log);
     case_fs.AddFile("QP.BAK", "old backup\r\n");
     const auto before = case_fs.Snapshot();
 
-    SplitLogByMonth(case_ctx, case_deferred, "QP.LOG");
+    SplitLogByMonth(fresh.ctx, case_deferred, "QP.LOG");
     EXPECT_EQ(case_fs.Snapshot(), before);
     EXPECT_TRUE(case_fs.renames.empty());
-    EXPECT_EQ(case_console.Transcript(),
+    EXPECT_EQ(fresh.console.Transcript(),
               Opening("QP.LOG") +
                   "QP.LOG holds no session start, so the file split has NOT been performed.\n");
   }
@@ -275,25 +264,18 @@ TEST_F(MonthlySplitTest, RefusesToWriteOverTheLogItSplits) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.log_name);
-    FakeConsole case_console;
-    SplitFileSystem case_fs;
-    RunContext case_ctx{case_console, case_fs, clock, env};
-    DeferredLines case_deferred{case_ctx};
+    BasicFakeRun<SplitFileSystem> fresh;
+    SplitFileSystem& case_fs = fresh.fs;
+    DeferredLines case_deferred{fresh.ctx};
     std::vector<std::string> lines;
     for (const std::string& date : c.dates) lines.push_back(Session(date));
     case_fs.AddFile(c.log_name, Dos(lines));
     const auto before = case_fs.Snapshot();
 
-    int code = -1;
-    try {
-      SplitLogByMonth(case_ctx, case_deferred, c.log_name);
-    } catch (const RunStop& stop) {
-      code = stop.exit_code;
-    }
-    EXPECT_EQ(code, 1);
+    EXPECT_EQ(fresh.ExitCodeOf([&] { SplitLogByMonth(fresh.ctx, case_deferred, c.log_name); }), 1);
     EXPECT_EQ(case_fs.Snapshot(), before);
     EXPECT_TRUE(case_fs.renames.empty());
-    const std::string& out = case_console.Transcript();
+    const std::string& out = fresh.console.Transcript();
     EXPECT_NE(out.find("ERROR CODE : 005 - File Access Denied"), std::string::npos) << out;
     EXPECT_NE(out.find("Assoc File : " + std::string(c.refused) + " "), std::string::npos) << out;
   }
@@ -350,21 +332,20 @@ TEST_F(MonthlySplitTest, FailuresStopWithTheBoxAndKeepTheLog) {
   const std::string log = Dos({Session("03/02/1993"), "march", Session("04/01/1993"), "april"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    FakeConsole case_console;
-    SplitFileSystem case_fs;
-    RunContext case_ctx{case_console, case_fs, clock, env};
-    DeferredLines case_deferred{case_ctx};
+    BasicFakeRun<SplitFileSystem> fresh;
+    SplitFileSystem& case_fs = fresh.fs;
+    DeferredLines case_deferred{fresh.ctx};
     case_fs.AddFile("QP.LOG", log);
     c.arrange(case_fs);
 
     int code = -1;
     try {
-      SplitLogByMonth(case_ctx, case_deferred, "QP.LOG");
+      SplitLogByMonth(fresh.ctx, case_deferred, "QP.LOG");
     } catch (const RunStop& stop) {
       code = stop.exit_code;
     }
     EXPECT_EQ(code, 1);
-    const std::string& out = case_console.Transcript();
+    const std::string& out = fresh.console.Transcript();
     EXPECT_NE(out.find("ERROR CODE : " + std::string(c.box)), std::string::npos) << out;
     EXPECT_NE(out.find("Assoc File : " + std::string(c.file) + " "), std::string::npos) << out;
     if (c.log_kept) {
