@@ -1,5 +1,6 @@
 #include "common/deferred_lines.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "common/fatal.h"
@@ -14,50 +15,66 @@ void DeferredLines::DeferLine(std::string_view file_name, std::string_view line)
     FlushDeferredLines();
     return;
   }
-  // A free slot ends the used ones, so a line without its file would hide every later line.
   assert(!file_name.empty() && "a deferred line needs the name of its file");
   if (file_name.empty()) return;
-  Slot& slot = (*block_)[next_slot_ - 1];
-  slot.FileName = file_name;
-  slot.Line = line;
+  Block& block = *block_;
+  const std::size_t slot = next_slot_ - 1u;
+  const std::size_t start = slot == 0 ? 0 : block.ends[slot - 1];
+  const std::size_t length = std::min(line.size(), std::size_t{80});
+  char* const to = block.text.data() + start;
+  CopyShortText(to, line.data(), length);
+  to[length] = '\r';
+  to[length + 1] = '\n';
+  block.ends[slot] = static_cast<uint16_t>(start + length + 2);
+  block.files[slot] = FileOf(file_name);
   if (++next_slot_ == kSlots) FlushDeferredLines();
 }
 
-void DeferredLines::FlushDeferredLines() {
-  Block& slots = *block_;
-  // The used slots are 1 .. next - 1; a slot the walk has passed is never looked at again in this
-  // flush, so it is emptied on the way and the block is left all free without a second pass.
-  const std::size_t used = next_slot_ - 1u;
-  for (std::size_t i = 0; i < used; ++i) {
-    if (slots[i].Written == 0) AppendLinesOf(i, used);
-    slots[i].FileName.Clear();
-    slots[i].Line.Clear();
-    slots[i].Written = 0;
-  }
-  next_slot_ = 1;
+uint16_t DeferredLines::FileOf(std::string_view file_name) {
+  Block& block = *block_;
+  const std::string_view name = file_name.substr(0, FixedText<12>::kCapacity);
+  // Lines for one file mostly come in runs.
+  if (file_count_ > 0 && block.names[last_file_] == name) return last_file_;
+  uint16_t file = 0;
+  while (file < file_count_ && !(block.names[file] == name)) ++file;
+  if (file == file_count_) block.names[file_count_++] = name;
+  last_file_ = file;
+  return file;
 }
 
-// Opens the file of slot `first` once and appends every line queued for it, in queue order.
-void DeferredLines::AppendLinesOf(std::size_t first, std::size_t used) {
-  Block& slots = *block_;
-  const FixedText<12>& name = slots[first].FileName;
+void DeferredLines::FlushDeferredLines() {
+  const std::size_t used = next_slot_ - 1u;
+  const uint16_t files = file_count_;
+  // Emptied first: a flush that stops the run leaves no lines to be written twice.
+  next_slot_ = 1;
+  file_count_ = 0;
+  for (uint16_t file = 0; file < files; ++file) AppendLinesOf(file, used);
+}
+
+// Opens the file once and appends every line queued for it, in queue order.
+void DeferredLines::AppendLinesOf(uint16_t file, std::size_t used) {
+  const Block& block = *block_;
+  const std::string_view name = block.names[file].view();
   uint16_t error = kDosOk;
   // The file's own writer, not the checked output file: a failed write here gets the box.
-  std::unique_ptr<TextWriter> file = ctx_.fs.Append(name.view(), error);
-  if (!file) StopWithErrorBox(ctx_, error, name.view(), /*clear_first=*/true);
-  for (std::size_t j = first; j < used; ++j) {
-    Slot& slot = slots[j];
-    if (slot.Written != 0 || !(slot.FileName == name)) continue;
-    error = file->WriteLine(slot.Line.view());
-    if (error != kDosOk) {
-      file.reset();
-      StopWithErrorBox(ctx_, error, name.view(), /*clear_first=*/true);
+  std::unique_ptr<TextWriter> writer = ctx_.fs.Append(name, error);
+  if (!writer) StopWithErrorBox(ctx_, error, name, /*clear_first=*/true);
+  for (std::size_t i = 0; i < used;) {
+    if (block.files[i] != file) {
+      ++i;
+      continue;
     }
-    slot.Written = 1;
+    const std::size_t start = i == 0 ? 0 : block.ends[i - 1];
+    while (i < used && block.files[i] == file) ++i;
+    error = writer->WriteText({block.text.data() + start, block.ends[i - 1] - start});
+    if (error != kDosOk) {
+      writer.reset();
+      StopWithErrorBox(ctx_, error, name, /*clear_first=*/true);
+    }
   }
-  error = file->Close();
-  file.reset();
-  if (error != kDosOk) StopWithErrorBox(ctx_, error, name.view(), /*clear_first=*/true);
+  error = writer->Close();
+  writer.reset();
+  if (error != kDosOk) StopWithErrorBox(ctx_, error, name, /*clear_first=*/true);
 }
 
 }  // namespace tallix

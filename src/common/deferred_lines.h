@@ -4,6 +4,7 @@
 // line. The RECVD reports and the monthly log files go through it.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -36,20 +37,29 @@ class DeferredLines {
   uint16_t NextSlot() const { return next_slot_; }
 
  private:
-  struct Slot {
-    FixedText<12> FileName;  // empty: the slot is free
-    FixedText<80> Line;
-    uint8_t Written = 0;  // appended during the flush in progress
-  };
-  static_assert(sizeof(Slot) == 95, "a slot is 95 bytes");
-  using Block = std::array<Slot, kSlots>;  // slot n is element n - 1
+  static constexpr std::size_t kQueued = kSlots - 1;  // the lines a block holds before it flushes
+  static constexpr std::size_t kLineBytes = 80 + 2;   // a line cut to 80 and its CR LF
+  static_assert(kQueued * kLineBytes <= UINT16_MAX, "line ends are 16-bit offsets");
 
-  // Appends the lines of slot `first`'s file among the first `used` slots.
-  void AppendLinesOf(std::size_t first, std::size_t used);
+  // The queued lines as the bytes they are appended as, one behind the other, so a file's run
+  // of consecutive lines goes out in one write.
+  struct Block {
+    std::array<char, kQueued * kLineBytes> text;
+    std::array<uint16_t, kQueued> ends;    // where the bytes of each queued line end in `text`
+    std::array<uint16_t, kQueued> files;   // the line's file, an index into `names`
+    std::array<FixedText<12>, kQueued> names;  // the block's files in the order of their first line
+  };
+
+  // The index of the file in this block's names, added when it is new.
+  uint16_t FileOf(std::string_view file_name);
+  // Appends the lines queued for file `file` among the first `used` ones.
+  void AppendLinesOf(uint16_t file, std::size_t used);
 
   RunContext& ctx_;
   std::unique_ptr<Block> block_;
   uint16_t next_slot_ = 1;
+  uint16_t file_count_ = 0;
+  uint16_t last_file_ = 0;  // the file of the last queued line
 };
 
 }  // namespace tallix

@@ -12,6 +12,25 @@
 
 namespace tallix {
 
+// Fields and log lines are short and copied for every log line: copying in fixed-size pieces,
+// the last one overlapping, keeps the compiler from a string instruction whose start-up costs
+// more than the copy.
+inline void CopyShortText(char* to, const char* from, std::size_t count) {
+  if (count >= 16) {
+    std::size_t done = 0;
+    for (; done + 16 <= count; done += 16) std::memcpy(to + done, from + done, 16);
+    if (done < count) std::memcpy(to + count - 16, from + count - 16, 16);
+  } else if (count >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + count - 8, from + count - 8, 8);
+  } else if (count >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + count - 4, from + count - 4, 4);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
+  }
+}
+
 template <std::size_t N>
 class FixedText {
   static_assert(N > 0 && N <= 255, "a text holds at most 255 characters");
@@ -27,7 +46,7 @@ class FixedText {
   }
   void Assign(std::string_view text) {
     length_ = static_cast<uint8_t>(std::min(text.size(), N));
-    CopyShort(bytes_, text.data(), length_);
+    CopyShortText(bytes_, text.data(), length_);
   }
   void Clear() { length_ = 0; }
 
@@ -42,25 +61,6 @@ class FixedText {
   friend bool operator==(const FixedText& a, std::string_view b) { return a.view() == b; }
 
  private:
-  // Fields are short and filled for every log line: copying in fixed-size pieces, the last one
-  // overlapping, keeps the compiler from a string instruction whose start-up costs more than
-  // the copy.
-  static void CopyShort(char* to, const char* from, std::size_t count) {
-    if (count >= 16) {
-      std::size_t done = 0;
-      for (; done + 16 <= count; done += 16) std::memcpy(to + done, from + done, 16);
-      if (done < count) std::memcpy(to + count - 16, from + count - 16, 16);
-    } else if (count >= 8) {
-      std::memcpy(to, from, 8);
-      std::memcpy(to + count - 8, from + count - 8, 8);
-    } else if (count >= 4) {
-      std::memcpy(to, from, 4);
-      std::memcpy(to + count - 4, from + count - 4, 4);
-    } else {
-      for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
-    }
-  }
-
   uint8_t length_ = 0;
   char bytes_[N] = {};
 };

@@ -53,13 +53,11 @@ class FakeFileSystem::Writer final : public TextWriter {
   Writer(FakeFileSystem& fs, std::string key, std::size_t limit)
       : fs_(fs), key_(std::move(key)), limit_(limit) {}
 
-  uint16_t WriteLine(std::string_view line) override {
+  uint16_t WriteText(std::string_view bytes) override {
     if (closed_) return kDosFileNotOpen;
     if (failure_ != 0) return failure_;
     File* file = fs_.FindFile(key_);
     if (file == nullptr) return kDosOk;  // erased while open: the lines go nowhere
-    std::string bytes(line);
-    bytes += "\r\n";
     const std::size_t room = limit_ > file->content.size() ? limit_ - file->content.size() : 0;
     if (bytes.size() > room) {
       file->content.append(bytes, 0, room);

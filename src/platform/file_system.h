@@ -50,8 +50,14 @@ class TextReader {
 class TextWriter {
  public:
   virtual ~TextWriter() = default;
-  // Returns the DOS I/O result of the write (0 on success).
-  virtual uint16_t WriteLine(std::string_view line) = 0;
+  // Writes the bytes as they stand (whole lines with their CR LF); returns the DOS I/O result of
+  // the write (0 on success).
+  virtual uint16_t WriteText(std::string_view text) = 0;
+  // Writes the line and its CR LF.
+  uint16_t WriteLine(std::string_view line) {
+    if (const uint16_t error = WriteText(line); error != 0) return error;
+    return WriteText("\r\n");
+  }
   // Writes out what is buffered; returns the DOS I/O result of that write.
   virtual uint16_t Flush() = 0;
   // Writes out what is buffered and closes; returns the DOS I/O result.

@@ -20,6 +20,7 @@ namespace {
 
 constexpr std::size_t kReadBlockSize = 256 * 1024;
 constexpr std::size_t kWriteBufferSize = 64 * 1024;
+constexpr std::size_t kDirectWriteSize = 16 * 1024;
 
 std::string Join(const std::string& directory, std::string_view name) {
   std::string path = directory;
@@ -154,7 +155,7 @@ class PosixTextReader final : public BlockTextReader {
 // A failed write loses what was buffered and stays failed: every later call reports it.
 class PosixTextWriter final : public TextWriter {
  public:
-  explicit PosixTextWriter(int fd) : fd_(fd) { buffer_.reserve(kWriteBufferSize); }
+  explicit PosixTextWriter(int fd) : fd_(fd) {}
   ~PosixTextWriter() override {
     if (fd_ >= 0) {
       WriteBuffer();
@@ -164,20 +165,21 @@ class PosixTextWriter final : public TextWriter {
   PosixTextWriter(const PosixTextWriter&) = delete;
   PosixTextWriter& operator=(const PosixTextWriter&) = delete;
 
-  uint16_t WriteLine(std::string_view line) override {
+  uint16_t WriteText(std::string_view text) override {
     if (fd_ < 0) return kDosFileNotOpen;
     if (failure_ != 0) return failure_;
-    if (buffer_.size() + line.size() + 2 > kWriteBufferSize && WriteBuffer() != 0) return failure_;
-    if (line.size() + 2 > kWriteBufferSize) {
-      if (const int error = WriteAll(fd_, line.data(), line.size()); error != 0) {
-        failure_ = DosErrorFromErrno(error, IoStep::kWrite);
-        return failure_;
-      }
-    } else {
-      buffer_ += line;
+    if (text.size() < kDirectWriteSize) {
+      if (buffer_.size() + text.size() > kWriteBufferSize && WriteBuffer() != 0) return failure_;
+      if (buffer_.capacity() < kWriteBufferSize) buffer_.reserve(kWriteBufferSize);
+      buffer_ += text;
+      return kDosOk;
     }
-    buffer_ += "\r\n";
-    return kDosOk;
+    // A large piece (a block of deferred lines) goes out as it is, behind what is buffered.
+    if (!buffer_.empty() && WriteBuffer() != 0) return failure_;
+    if (const int error = WriteAll(fd_, text.data(), text.size()); error != 0) {
+      failure_ = DosErrorFromErrno(error, IoStep::kWrite);
+    }
+    return failure_;
   }
 
   uint16_t Flush() override {

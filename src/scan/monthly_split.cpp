@@ -76,11 +76,13 @@ std::unique_ptr<TextReader> OpenLog(RunContext& ctx, std::string_view log_name) 
   return log;
 }
 
-// The next line of the log, cut to 80 characters; a failed read stops with the box.
-std::string_view NextLine(RunContext& ctx, TextReader& log, std::string_view log_name) {
-  const std::string_view line = log.ReadLine(kLogLineLength);
+// The next line of the log, cut to 80 characters, into `line`; false when none is left. A
+// failed read stops with the box.
+bool NextLine(RunContext& ctx, TextReader& log, std::string_view log_name,
+              std::string_view& line) {
+  if (log.NextLine(kLogLineLength, line)) return true;
   if (log.Error() != kDosOk) StopWithErrorBox(ctx, log.Error(), log_name);
-  return line;
+  return false;
 }
 
 // The old .BAK is erased and every month file is created empty, so a .BAK or a month file under
@@ -97,8 +99,8 @@ void RefuseToOverwriteTheLog(RunContext& ctx, std::string_view log_name,
   if (log_file.rfind("QP-", 0) != 0 || FileKey(ctx.fs, log_file) != log_key) return;
   std::unique_ptr<TextReader> log = OpenLog(ctx, log_name);
   MonthFiles months;
-  while (!log->AtEnd()) {
-    const std::string_view line = NextLine(ctx, *log, log_name);
+  std::string_view line;
+  while (NextLine(ctx, *log, log_name, line)) {
     if (HasPrefixAt(kSessionStart, line, 1) && months.IsNewMonth(line) &&
         FileKey(ctx.fs, months.Current()) == log_key) {
       StopWithErrorBox(ctx, kDosAccessDenied, months.Current());
@@ -132,9 +134,8 @@ void SplitLogByMonth(RunContext& ctx, DeferredLines& deferred, std::string_view 
   // The lines before the first session go into no file.
   std::string_view line;
   bool session_seen = false;
-  while (!session_seen && !log->AtEnd()) {
-    line = NextLine(ctx, *log, log_name);
-    session_seen = HasPrefixAt(kSessionStart, line, 1);
+  while (!session_seen && NextLine(ctx, *log, log_name, line)) {
+    session_seen = line.starts_with(kSessionStart);
   }
   if (!session_seen) {
     out.WriteLine(std::string(log_name) +
@@ -144,14 +145,12 @@ void SplitLogByMonth(RunContext& ctx, DeferredLines& deferred, std::string_view 
 
   // From the first session to the last line of the log, every line goes into its month file.
   MonthFiles months;
-  for (;;) {
-    if (HasPrefixAt(kSessionStart, line, 1) && months.IsNewMonth(line)) {
+  do {
+    if (line.starts_with(kSessionStart) && months.IsNewMonth(line)) {
       StartMonthFile(ctx, deferred, months.Current());
     }
     deferred.DeferLine(months.Current(), line);
-    if (log->AtEnd()) break;
-    line = NextLine(ctx, *log, log_name);
-  }
+  } while (NextLine(ctx, *log, log_name, line));
   // The log keeps its name until every month file is complete and closed.
   deferred.DeferLine(DeferredLines::kFlushName, DeferredLines::kFlushLine);
   log.reset();
