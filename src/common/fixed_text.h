@@ -31,6 +31,25 @@ inline void CopyShortText(char* to, const char* from, std::size_t count) {
   }
 }
 
+// Whether the `count` bytes at `a` and `b` are the same; short texts are compared in a few
+// overlapping pieces, without a library call.
+inline bool SameShortText(const char* a, const char* b, std::size_t count) {
+  const auto differ = [a, b](std::size_t at, auto piece) {
+    decltype(piece) x;
+    decltype(piece) y;
+    std::memcpy(&x, a + at, sizeof x);
+    std::memcpy(&y, b + at, sizeof y);
+    return x != y;
+  };
+  if (count > 16) return std::memcmp(a, b, count) == 0;
+  if (count >= 8) return !(differ(0, uint64_t{}) || differ(count - 8, uint64_t{}));
+  if (count >= 4) return !(differ(0, uint32_t{}) || differ(count - 4, uint32_t{}));
+  for (std::size_t i = 0; i < count; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 template <std::size_t N>
 class FixedText {
   static_assert(N > 0 && N <= 255, "a text holds at most 255 characters");
@@ -57,8 +76,10 @@ class FixedText {
   bool empty() const { return length_ == 0; }
   char operator[](std::size_t i) const { return bytes_[i]; }
 
-  friend bool operator==(const FixedText& a, const FixedText& b) { return a.view() == b.view(); }
-  friend bool operator==(const FixedText& a, std::string_view b) { return a.view() == b; }
+  friend bool operator==(const FixedText& a, std::string_view b) {
+    return a.size() == b.size() && SameShortText(a.bytes_, b.data(), b.size());
+  }
+  friend bool operator==(const FixedText& a, const FixedText& b) { return a == b.view(); }
 
  private:
   uint8_t length_ = 0;

@@ -117,7 +117,13 @@ constexpr std::array<unsigned char, 38> kUpper437 = {
 
 bool IsControlOrBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-bool IsIn(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
+// Delimiter sets are a few characters: a plain loop beats a library search per character.
+bool IsIn(char c, std::string_view set) {
+  for (const char member : set) {
+    if (member == c) return true;
+  }
+  return false;
+}
 
 }  // namespace
 

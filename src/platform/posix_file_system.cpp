@@ -211,6 +211,28 @@ class PosixTextWriter final : public TextWriter {
   uint16_t failure_ = 0;
 };
 
+// Removes the files of `directory` whose names differ from `leaf` only in case, except the one
+// open as `fd`.
+void RemoveOtherSpellings(int fd, const std::string& directory, const std::string& leaf) {
+  struct stat created {};
+  fstat(fd, &created);
+  DIR* dir = opendir(directory.c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> others;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view entry_name = entry->d_name;
+    if (entry_name != leaf && SameNameIgnoringCase(entry_name, leaf)) others.emplace_back(entry_name);
+  }
+  closedir(dir);
+  for (const std::string& other : others) {
+    const std::string other_path = Join(directory, other);
+    struct stat st {};
+    if (lstat(other_path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+    if (st.st_dev == created.st_dev && st.st_ino == created.st_ino) continue;  // same file
+    unlink(other_path.c_str());
+  }
+}
+
 // Moves a file to another file system: copy, then remove the source. A copy that fails half
 // way is removed again, and so is the copy when the source cannot be removed.
 uint16_t MoveAcrossDevices(const std::string& from, const std::string& to) {
@@ -443,26 +465,9 @@ std::unique_ptr<TextWriter> PosixFileSystem::Create(std::string_view name, uint1
     error = errno == ENOENT ? uint16_t{kDosPathNotFound} : DosErrorFromErrno(errno, IoStep::kOpen);
     return nullptr;
   }
-  // The directory keeps one file of this name: the other spellings go.
-  struct stat created {};
-  fstat(fd, &created);
-  if (DIR* dir = opendir(lookup.parent.c_str())) {
-    std::vector<std::string> others;
-    while (const dirent* entry = readdir(dir)) {
-      const std::string_view entry_name = entry->d_name;
-      if (entry_name != lookup.leaf && SameNameIgnoringCase(entry_name, lookup.leaf)) {
-        others.emplace_back(entry_name);
-      }
-    }
-    closedir(dir);
-    for (const std::string& other : others) {
-      const std::string other_path = Join(lookup.parent, other);
-      struct stat st {};
-      if (lstat(other_path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
-      if (st.st_dev == created.st_dev && st.st_ino == created.st_ino) continue;  // same file
-      unlink(other_path.c_str());
-    }
-  }
+  // The directory keeps one file of this name: the other spellings go. A lookup that found no
+  // spelling at all has just listed the directory, so it is not listed again.
+  if (!lookup.found.empty()) RemoveOtherSpellings(fd, lookup.parent, lookup.leaf);
   error = kDosOk;
   return std::make_unique<PosixTextWriter>(fd);
 }
