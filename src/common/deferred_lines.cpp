@@ -5,6 +5,7 @@
 
 #include "common/fatal.h"
 #include "common/run_context.h"
+#include "platform/text_file.h"
 
 namespace tallix {
 
@@ -27,7 +28,7 @@ void DeferredLines::DeferLine(std::string_view file_name, std::string_view line)
   to[length + 1] = '\n';
   block.ends[slot] = static_cast<uint16_t>(start + length + 2);
   block.files[slot] = FileOf(file_name);
-  if (++next_slot_ == kSlots) FlushDeferredLines();
+  if (++next_slot_ == kSlots) Flush(/*keep_last_open=*/true);
 }
 
 uint16_t DeferredLines::FileOf(std::string_view file_name) {
@@ -42,23 +43,53 @@ uint16_t DeferredLines::FileOf(std::string_view file_name) {
   return file;
 }
 
-void DeferredLines::FlushDeferredLines() {
+void DeferredLines::FlushDeferredLines() { Flush(/*keep_last_open=*/false); }
+
+DeferredLines::~DeferredLines() = default;
+
+void DeferredLines::Flush(bool keep_last_open) {
+  const Block& block = *block_;
   const std::size_t used = next_slot_ - 1u;
   const uint16_t files = file_count_;
   // Emptied first: a flush that stops the run leaves no lines to be written twice.
   next_slot_ = 1;
   file_count_ = 0;
-  for (uint16_t file = 0; file < files; ++file) AppendLinesOf(file, used);
+  if (held_ != nullptr) {
+    uint16_t file = 0;
+    while (file < files && !(block.names[file] == held_name_)) ++file;
+    if (file == files) Close(std::move(held_), held_name_.view());
+  }
+  for (uint16_t file = 0; file < files; ++file) {
+    const std::string_view name = block.names[file].view();
+    std::unique_ptr<TextWriter> writer;
+    if (held_ != nullptr && held_name_ == name) {
+      writer = std::move(held_);
+    } else {
+      uint16_t error = kDosOk;
+      // The file's own writer, not the checked output file: a failed write here gets the box.
+      writer = ctx_.fs.Append(name, error);
+      if (!writer) StopWithErrorBox(ctx_, error, name, /*clear_first=*/true);
+    }
+    const std::string_view last_run = AppendLinesOf(file, used, *writer);
+    // A reopened file would take its next lines in front of an end-of-text mark among its last
+    // bytes: a file whose end is not known to be free of one is closed.
+    const bool plain_end = last_run.size() >= kAppendTailSize &&
+                           last_run.substr(last_run.size() - kAppendTailSize).find(kCtrlZ) ==
+                               std::string_view::npos;
+    if (keep_last_open && file + 1 == files && plain_end) {
+      held_ = std::move(writer);
+      held_name_ = name;
+    } else {
+      Close(std::move(writer), name);
+    }
+  }
 }
 
-// Opens the file once and appends every line queued for it, in queue order.
-void DeferredLines::AppendLinesOf(uint16_t file, std::size_t used) {
+// Appends every line queued for the file, in queue order.
+std::string_view DeferredLines::AppendLinesOf(uint16_t file, std::size_t used,
+                                              TextWriter& writer) {
   const Block& block = *block_;
-  const std::string_view name = block.names[file].view();
-  uint16_t error = kDosOk;
-  // The file's own writer, not the checked output file: a failed write here gets the box.
-  std::unique_ptr<TextWriter> writer = ctx_.fs.Append(name, error);
-  if (!writer) StopWithErrorBox(ctx_, error, name, /*clear_first=*/true);
+  std::string_view run;
   for (std::size_t i = 0; i < used;) {
     if (block.files[i] != file) {
       ++i;
@@ -66,13 +97,16 @@ void DeferredLines::AppendLinesOf(uint16_t file, std::size_t used) {
     }
     const std::size_t start = i == 0 ? 0 : block.ends[i - 1];
     while (i < used && block.files[i] == file) ++i;
-    error = writer->WriteText({block.text.data() + start, block.ends[i - 1] - start});
-    if (error != kDosOk) {
-      writer.reset();
-      StopWithErrorBox(ctx_, error, name, /*clear_first=*/true);
+    run = {block.text.data() + start, block.ends[i - 1] - start};
+    if (const uint16_t error = writer.WriteText(run); error != kDosOk) {
+      StopWithErrorBox(ctx_, error, block.names[file].view(), /*clear_first=*/true);
     }
   }
-  error = writer->Close();
+  return run;
+}
+
+void DeferredLines::Close(std::unique_ptr<TextWriter> writer, std::string_view name) {
+  const uint16_t error = writer->Close();
   writer.reset();
   if (error != kDosOk) StopWithErrorBox(ctx_, error, name, /*clear_first=*/true);
 }

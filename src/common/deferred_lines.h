@@ -14,6 +14,7 @@
 namespace tallix {
 
 struct RunContext;
+class TextWriter;
 
 class DeferredLines {
  public:
@@ -30,8 +31,9 @@ class DeferredLines {
   // A flush that cannot append stops the run with the error box naming the file.
   void DeferLine(std::string_view file_name, std::string_view line);
   // Appends every queued line to its file, the files in the order of their first line, and
-  // empties the block.
+  // empties the block; every file is closed afterwards.
   void FlushDeferredLines();
+  ~DeferredLines();
 
   // The slot the next line goes into, 1..649.
   uint16_t NextSlot() const { return next_slot_; }
@@ -52,14 +54,23 @@ class DeferredLines {
 
   // The index of the file in this block's names, added when it is new.
   uint16_t FileOf(std::string_view file_name);
-  // Appends the lines queued for file `file` among the first `used` ones.
-  void AppendLinesOf(uint16_t file, std::size_t used);
+  // Appends the queued lines; `keep_last_open` holds the last file's writer for the next flush.
+  void Flush(bool keep_last_open);
+  // Appends the lines queued for file `file` among the first `used` ones; returns the last run
+  // of consecutive lines written.
+  std::string_view AppendLinesOf(uint16_t file, std::size_t used, TextWriter& writer);
+  void Close(std::unique_ptr<TextWriter> writer, std::string_view name);
 
   RunContext& ctx_;
   std::unique_ptr<Block> block_;
   uint16_t next_slot_ = 1;
   uint16_t file_count_ = 0;
   uint16_t last_file_ = 0;  // the file of the last queued line
+  // A flush of a full block leaves its last file open: a file that takes block after block (a
+  // month of the log) is not reopened for each, and its writer sends the bytes out in large
+  // aligned pieces. Any flush that gives that file no line, and every asked-for flush, closes it.
+  std::unique_ptr<TextWriter> held_;
+  FixedText<12> held_name_;
 };
 
 }  // namespace tallix

@@ -91,6 +91,51 @@ TEST_F(DeferredLinesTest, The649thLineFlushesAndThe650thStartsTheEmptiedBlock) {
   EXPECT_EQ(fs.appended, (std::vector<std::string>{"A.RPT", "B.RPT", "B.RPT"}));
 }
 
+// Queues one full block of numbered lines for `name`, which flushes it.
+void QueueBlock(DeferredLines& deferred, std::string_view name, int first, std::string& expected) {
+  for (int n = first; n < first + 649; ++n) {
+    const std::string line = "line " + std::to_string(n);
+    deferred.DeferLine(name, line);
+    expected += line + "\r\n";
+  }
+}
+
+TEST_F(DeferredLinesTest, AFileTakingBlockAfterBlockStaysOpenUntilAFlushGivesItNoLine) {
+  CreateFiles({"A.LOG", "B.LOG"});
+  std::string expected_a;
+  std::string expected_b;
+  QueueBlock(deferred, "A.LOG", 1, expected_a);
+  QueueBlock(deferred, "A.LOG", 650, expected_a);
+  EXPECT_EQ(fs.appended, std::vector<std::string>{"A.LOG"});
+  EXPECT_EQ(Content("A.LOG"), expected_a);
+  deferred.DeferLine("Flush", "Buffer");  // closes A.LOG
+  QueueBlock(deferred, "A.LOG", 1299, expected_a);
+  EXPECT_EQ(fs.appended, (std::vector<std::string>{"A.LOG", "A.LOG"}));
+
+  // The block for B.LOG closes A.LOG first: its close failure still gets the box.
+  fs.FailClose("A.LOG", kDosWriteError);
+  EXPECT_EQ(ExitCodeOf([&] { QueueBlock(deferred, "B.LOG", 1, expected_b); }), 1);
+  EXPECT_EQ(ctx.error_code, kDosWriteError);
+  EXPECT_NE(console.Transcript().find("Assoc File : C:\\BOARD\\A.LOG"), std::string::npos);
+  EXPECT_EQ(Content("A.LOG"), expected_a);
+  EXPECT_EQ(Content("B.LOG"), "");
+}
+
+TEST_F(DeferredLinesTest, AFileEndingInAnEndOfTextMarkIsReopenedForItsNextLines) {
+  CreateFiles({"A.LOG"});
+  std::string expected;
+  QueueBlock(deferred, "A.LOG", 1, expected);
+  for (int n = 650; n < 1298; ++n) deferred.DeferLine("A.LOG", "line " + std::to_string(n));
+  deferred.DeferLine("A.LOG", "end\x1A");
+  deferred.DeferLine("A.LOG", "next");
+  deferred.FlushDeferredLines();
+  // Reopened, the file takes its next line in front of the mark, as any later append would.
+  const std::string content = Content("A.LOG");
+  const std::string ending = "line 1297\r\nendnext\r\n";
+  EXPECT_EQ(content.substr(content.size() - ending.size()), ending);
+  EXPECT_EQ(fs.appended, (std::vector<std::string>{"A.LOG", "A.LOG"}));
+}
+
 TEST_F(DeferredLinesTest, LongLinesAndNamesAreCutToTheirSlots) {
   CreateFiles({"RECVD-01.RPT"});
   const std::string hundred = std::string(79, 'x') + "yz" + std::string(19, '-');

@@ -19,8 +19,10 @@ namespace tallix {
 namespace {
 
 constexpr std::size_t kReadBlockSize = 256 * 1024;
-constexpr std::size_t kWriteBufferSize = 64 * 1024;
-constexpr std::size_t kDirectWriteSize = 16 * 1024;
+// Bytes are written out once this many are buffered, in whole pieces of kWriteChunk that end on
+// a multiple of it in the file: the host's page cache takes aligned writes far faster.
+constexpr std::size_t kWriteBufferSize = 128 * 1024;
+constexpr std::size_t kWriteChunk = 64 * 1024;
 
 std::string Join(const std::string& directory, std::string_view name) {
   std::string path = directory;
@@ -155,7 +157,8 @@ class PosixTextReader final : public BlockTextReader {
 // A failed write loses what was buffered and stays failed: every later call reports it.
 class PosixTextWriter final : public TextWriter {
  public:
-  explicit PosixTextWriter(int fd) : fd_(fd) {}
+  // `offset` is where the file ends as it is opened.
+  PosixTextWriter(int fd, int64_t offset) : fd_(fd), offset_(offset) {}
   ~PosixTextWriter() override {
     if (fd_ >= 0) {
       WriteBuffer();
@@ -168,17 +171,17 @@ class PosixTextWriter final : public TextWriter {
   uint16_t WriteText(std::string_view text) override {
     if (fd_ < 0) return kDosFileNotOpen;
     if (failure_ != 0) return failure_;
-    if (text.size() < kDirectWriteSize) {
-      if (buffer_.size() + text.size() > kWriteBufferSize && WriteBuffer() != 0) return failure_;
-      if (buffer_.capacity() < kWriteBufferSize) buffer_.reserve(kWriteBufferSize);
-      buffer_ += text;
-      return kDosOk;
+    if (text.size() > kWriteBufferSize) {
+      // A piece larger than the buffer goes out as it is, behind what is buffered.
+      if (WriteBuffer() != 0) return failure_;
+      return WriteOut(text);
     }
-    // A large piece (a block of deferred lines) goes out as it is, behind what is buffered.
-    if (!buffer_.empty() && WriteBuffer() != 0) return failure_;
-    if (const int error = WriteAll(fd_, text.data(), text.size()); error != 0) {
-      failure_ = DosErrorFromErrno(error, IoStep::kWrite);
-    }
+    if (buffer_.capacity() < 2 * kWriteBufferSize) buffer_.reserve(2 * kWriteBufferSize);
+    buffer_ += text;
+    if (buffer_.size() < kWriteBufferSize) return kDosOk;
+    const int64_t end = offset_ + static_cast<int64_t>(buffer_.size());
+    const auto count = static_cast<std::size_t>(end - end % kWriteChunk - offset_);
+    if (WriteOut({buffer_.data(), count}) == 0) buffer_.erase(0, count);
     return failure_;
   }
 
@@ -200,13 +203,20 @@ class PosixTextWriter final : public TextWriter {
 
  private:
   uint16_t WriteBuffer() {
-    const int error = WriteAll(fd_, buffer_.data(), buffer_.size());
+    WriteOut(buffer_);
     buffer_.clear();
-    if (error != 0) failure_ = DosErrorFromErrno(error, IoStep::kWrite);
+    return failure_;
+  }
+  uint16_t WriteOut(std::string_view bytes) {
+    if (const int error = WriteAll(fd_, bytes.data(), bytes.size()); error != 0) {
+      failure_ = DosErrorFromErrno(error, IoStep::kWrite);
+    }
+    offset_ += static_cast<int64_t>(bytes.size());
     return failure_;
   }
 
   int fd_;
+  int64_t offset_;  // where buffer_ starts in the file
   std::string buffer_;
   uint16_t failure_ = 0;
 };
@@ -469,7 +479,7 @@ std::unique_ptr<TextWriter> PosixFileSystem::Create(std::string_view name, uint1
   // spelling at all has just listed the directory, so it is not listed again.
   if (!lookup.found.empty()) RemoveOtherSpellings(fd, lookup.parent, lookup.leaf);
   error = kDosOk;
-  return std::make_unique<PosixTextWriter>(fd);
+  return std::make_unique<PosixTextWriter>(fd, 0);
 }
 
 std::unique_ptr<TextWriter> PosixFileSystem::Append(std::string_view name, uint16_t& error) {
@@ -496,21 +506,25 @@ std::unique_ptr<TextWriter> PosixFileSystem::Append(std::string_view name, uint1
   }
   // Lines go in front of an end-of-text mark near the end, where a reader will still see them.
   struct stat st {};
+  int64_t end = 0;
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    end = st.st_size;
     char tail[kAppendTailSize];
     const off_t start = std::max<off_t>(0, st.st_size - static_cast<off_t>(kAppendTailSize));
     const ssize_t got = pread(fd, tail, sizeof tail, start);
     if (got > 0) {
       const std::size_t cut = AppendPointInTail({tail, static_cast<std::size_t>(got)});
-      if (cut < static_cast<std::size_t>(got) &&
-          ftruncate(fd, start + static_cast<off_t>(cut)) != 0) {
-        error = DosErrorFromErrno(errno, IoStep::kWrite);
-        close(fd);
-        return nullptr;
+      if (cut < static_cast<std::size_t>(got)) {
+        end = start + static_cast<off_t>(cut);
+        if (ftruncate(fd, end) != 0) {
+          error = DosErrorFromErrno(errno, IoStep::kWrite);
+          close(fd);
+          return nullptr;
+        }
       }
     }
   }
-  return std::make_unique<PosixTextWriter>(fd);
+  return std::make_unique<PosixTextWriter>(fd, end);
 }
 
 bool PosixFileSystem::FileExists(std::string_view name) {

@@ -233,6 +233,26 @@ TEST_F(PosixFileSystemTest, AppendWritesInFrontOfAnEndOfTextMark) {
   EXPECT_EQ(Get("board/B.LOG"), std::string(300, 'x') + "\r\ntwo\r\n");
 }
 
+TEST_F(PosixFileSystemTest, AppendedPiecesOfEverySizeArriveInOrder) {
+  // The writer sends whole aligned pieces and keeps the rest: pieces below, at and above its
+  // buffer, behind a file of odd length, must come out exactly as given.
+  const std::string start(1000003, 's');
+  Put("board/MONTH.LOG", start);
+  PosixFileSystem fs = MakeFs();
+  uint16_t error = 99;
+  auto writer = fs.Append("MONTH.LOG", error);
+  ASSERT_NE(writer, nullptr);
+  std::string expected = start;
+  int piece = 0;
+  for (const std::size_t size : {1, 31867, 65536, 98304, 131071, 131072, 300001, 7, 65535}) {
+    const std::string text(size, static_cast<char>('a' + piece++));
+    EXPECT_EQ(writer->WriteText(text), 0) << size;
+    expected += text;
+  }
+  EXPECT_EQ(writer->Close(), 0);
+  EXPECT_EQ(Get("board/MONTH.LOG"), expected);
+}
+
 TEST_F(PosixFileSystemTest, WriteToAFullDeviceFailsWith101) {
   ASSERT_EQ(symlink("/dev/full", (root_ + "/board/FULL.TXT").c_str()), 0);
   PosixFileSystem fs = MakeFs();
