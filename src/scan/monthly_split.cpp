@@ -32,6 +32,12 @@ class MonthFiles {
   bool IsNewMonth(std::string_view session_line) {
     const std::string_view month = WordAt(4, session_line, kDateSeparators).substr(0, 4);
     const std::string_view full_year = WordAt(6, session_line, kDateSeparators).substr(0, 4);
+    // Most sessions fall in the month of the one before.
+    if (!current_.empty() && month == last_month_.view() && full_year == last_year_.view()) {
+      return false;
+    }
+    last_month_ = month;
+    last_year_ = full_year;
     const std::string_view year =
         full_year.size() > 2 ? full_year.substr(2, 2) : std::string_view{};
 
@@ -57,6 +63,8 @@ class MonthFiles {
   int Started() const { return static_cast<int>(started_.size()); }
 
  private:
+  FixedText<4> last_month_;  // the month and year words of the last session line
+  FixedText<4> last_year_;
   std::string latest_;   // four-digit year and month of the latest month seen
   std::string current_;  // the file the lines go to
   std::vector<std::string> started_;
