@@ -18,8 +18,27 @@ namespace tallix {
 namespace {
 
 constexpr std::string_view kSessionStart = "Start Time:";
-// "Start Time:  09:00:00  03/14/1993": the month is word 4, the year word 6.
-constexpr std::string_view kDateSeparators = " /";
+// "Start Time:  09:00:00  03/14/1993": the month is word 4, the year word 6, with blank and '/'
+// between words.
+struct SessionDate {
+  std::string_view month;
+  std::string_view year;
+};
+
+SessionDate DateWordsOf(std::string_view session_line) {
+  const auto separates = [](char c) { return c == ' ' || c == '/'; };
+  SessionDate date;
+  std::size_t i = 0;
+  const std::size_t size = session_line.size();
+  for (int word = 1; word <= 6; ++word) {
+    while (i < size && separates(session_line[i])) ++i;
+    const std::size_t start = i;
+    while (i < size && !separates(session_line[i])) ++i;
+    if (word == 4) date.month = session_line.substr(start, i - start);
+    if (word == 6) date.year = session_line.substr(start, i - start);
+  }
+  return date;
+}
 constexpr std::size_t kMonthFileNameLength = 12;
 
 // Which month file the lines of the log go to. Months are ordered by the four-digit year and
@@ -30,8 +49,9 @@ class MonthFiles {
   // file has not been started in this split; Current() then names the file to start. A session
   // of an earlier month (a clock set back) joins the current file.
   bool IsNewMonth(std::string_view session_line) {
-    const std::string_view month = WordAt(4, session_line, kDateSeparators).substr(0, 4);
-    const std::string_view full_year = WordAt(6, session_line, kDateSeparators).substr(0, 4);
+    const SessionDate date = DateWordsOf(session_line);
+    const std::string_view month = date.month.substr(0, 4);
+    const std::string_view full_year = date.year.substr(0, 4);
     // Most sessions fall in the month of the one before.
     if (!current_.empty() && month == last_month_.view() && full_year == last_year_.view()) {
       return false;
