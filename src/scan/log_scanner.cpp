@@ -497,8 +497,7 @@ class LogScanner {
  private:
   // Moves to the next line of the log; when none is left, has_line_ turns false.
   void NextLine() {
-    const bool more = blocks_ != nullptr ? blocks_->NextLine(kLogLineLength, line_)
-                                         : log_.NextLine(kLogLineLength, line_);
+    const bool more = lines_.Next(kLogLineLength, line_);
     if (!more) [[unlikely]] {
       StopOnReadError();
       has_line_ = false;
@@ -760,8 +759,7 @@ class LogScanner {
   RunContext& ctx_;
   ActivityStore& store_;
   TextReader& log_;
-  // The log's own reader when it splits blocks into lines, so the per-line call is inlined.
-  BlockTextReader* const blocks_ = dynamic_cast<BlockTextReader*>(&log_);
+  LineWalk lines_{log_};
   ActivityView* view_;
   RecvdReports& recvd_;
   ScanState state_;

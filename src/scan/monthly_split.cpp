@@ -12,6 +12,7 @@
 #include "common/run_context.h"
 #include "common/text.h"
 #include "platform/dos_name.h"
+#include "platform/text_file.h"
 #include "scan/log_scanner.h"
 
 namespace tallix {
@@ -104,14 +105,26 @@ std::unique_ptr<TextReader> OpenLog(RunContext& ctx, std::string_view log_name) 
   return log;
 }
 
-// The next line of the log, cut to 80 characters, into `line`; false when none is left. A
-// failed read stops with the box.
-bool NextLine(RunContext& ctx, TextReader& log, std::string_view log_name,
-              std::string_view& line) {
-  if (log.NextLine(kLogLineLength, line)) return true;
-  if (log.Error() != kDosOk) StopWithErrorBox(ctx, log.Error(), log_name);
-  return false;
-}
+// The lines of the log, cut to 80 characters; a failed read stops with the box.
+class LogLines {
+ public:
+  LogLines(RunContext& ctx, std::string_view log_name)
+      : ctx_(ctx), name_(log_name), log_(OpenLog(ctx, log_name)), walk_(*log_) {}
+  // The next line into `line`; false when none is left.
+  bool Next(std::string_view& line) {
+    if (walk_.Next(kLogLineLength, line)) return true;
+    if (log_->Error() != kDosOk) StopWithErrorBox(ctx_, log_->Error(), name_);
+    return false;
+  }
+  // Closes the log; no line is taken after this.
+  void Close() { log_.reset(); }
+
+ private:
+  RunContext& ctx_;
+  std::string_view name_;
+  std::unique_ptr<TextReader> log_;
+  LineWalk walk_;
+};
 
 // The old .BAK is erased and every month file is created empty, so a .BAK or a month file under
 // the log's own name would lose the sysop's log. Such a split is refused before any file is
@@ -125,10 +138,10 @@ void RefuseToOverwriteTheLog(RunContext& ctx, std::string_view log_name,
   // only such a log costs a first pass over its session lines.
   const std::string log_file = FileNamePart(log_key);
   if (log_file.rfind("QP-", 0) != 0 || FileKey(ctx.fs, log_file) != log_key) return;
-  std::unique_ptr<TextReader> log = OpenLog(ctx, log_name);
+  LogLines log(ctx, log_name);
   MonthFiles months;
   std::string_view line;
-  while (NextLine(ctx, *log, log_name, line)) {
+  while (log.Next(line)) {
     if (HasPrefixAt(kSessionStart, line, 1) && months.IsNewMonth(line) &&
         FileKey(ctx.fs, months.Current()) == log_key) {
       StopWithErrorBox(ctx, kDosAccessDenied, months.Current());
@@ -155,14 +168,14 @@ void SplitLogByMonth(RunContext& ctx, DeferredLines& deferred, std::string_view 
                 " log file (on a monthly basis) --  Please wait!");
   out.WriteLine();
 
-  std::unique_ptr<TextReader> log = OpenLog(ctx, log_name);
+  LogLines log(ctx, log_name);
   const FixedText<12> bak_name{FileStem(log_name) + ".BAK"};
   RefuseToOverwriteTheLog(ctx, log_name, bak_name);
 
   // The lines before the first session go into no file.
   std::string_view line;
   bool session_seen = false;
-  while (!session_seen && NextLine(ctx, *log, log_name, line)) {
+  while (!session_seen && log.Next(line)) {
     session_seen = line.starts_with(kSessionStart);
   }
   if (!session_seen) {
@@ -178,10 +191,10 @@ void SplitLogByMonth(RunContext& ctx, DeferredLines& deferred, std::string_view 
       StartMonthFile(ctx, deferred, months.Current());
     }
     deferred.DeferLine(months.Current(), line);
-  } while (NextLine(ctx, *log, log_name, line));
+  } while (log.Next(line));
   // The log keeps its name until every month file is complete and closed.
   deferred.DeferLine(DeferredLines::kFlushName, DeferredLines::kFlushLine);
-  log.reset();
+  log.Close();
 
   if (ctx.fs.FileExists(bak_name)) {
     if (const uint16_t error = ctx.fs.Erase(bak_name); error != kDosOk) {
