@@ -1,7 +1,7 @@
 #pragma once
 // Lines for many small files collected in one fixed block and appended a file at a time, so a
-// report that grows by a line per log line costs one open and close per 649 lines, not one per
-// line. The RECVD reports and the monthly log files go through it.
+// report that grows by a line per log line costs at most one open and close per 649 lines, not
+// one per line. The RECVD reports and the monthly log files go through it.
 
 #include <array>
 #include <cstddef>
