@@ -181,7 +181,9 @@ class PosixTextWriter final : public TextWriter {
     if (buffer_.size() < kWriteBufferSize) return kDosOk;
     const int64_t end = offset_ + static_cast<int64_t>(buffer_.size());
     const auto count = static_cast<std::size_t>(end - end % kWriteChunk - offset_);
-    if (WriteOut({buffer_.data(), count}) == 0) buffer_.erase(0, count);
+    WriteOut({buffer_.data(), count});
+    // A failed write loses what was buffered, as WriteBuffer does.
+    buffer_.erase(0, failure_ == 0 ? count : buffer_.size());
     return failure_;
   }
 
@@ -231,7 +233,9 @@ void RemoveOtherSpellings(int fd, const std::string& directory, const std::strin
   std::vector<std::string> others;
   while (const dirent* entry = readdir(dir)) {
     const std::string_view entry_name = entry->d_name;
-    if (entry_name != leaf && SameNameIgnoringCase(entry_name, leaf)) others.emplace_back(entry_name);
+    if (entry_name != leaf && SameNameIgnoringCase(entry_name, leaf)) {
+      others.emplace_back(entry_name);
+    }
   }
   closedir(dir);
   for (const std::string& other : others) {
