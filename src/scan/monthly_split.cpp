@@ -40,6 +40,7 @@ SessionDate DateWordsOf(std::string_view session_line) {
   }
   return date;
 }
+
 constexpr std::size_t kMonthFileNameLength = 12;
 
 // Which month file the lines of the log go to. Months are ordered by the four-digit year and
