@@ -21,7 +21,7 @@ void DeferredLines::DeferLine(std::string_view file_name, std::string_view line)
   Block& block = *block_;
   const std::size_t slot = next_slot_ - 1u;
   const std::size_t start = slot == 0 ? 0 : block.ends[slot - 1];
-  const std::size_t length = std::min(line.size(), std::size_t{80});
+  const std::size_t length = std::min(line.size(), kLineLength);
   char* const to = block.text.data() + start;
   CopyShortText(to, line.data(), length);
   to[length] = '\r';
@@ -36,10 +36,15 @@ uint16_t DeferredLines::FileOf(std::string_view file_name) {
   const std::string_view name = file_name.substr(0, FixedText<12>::kCapacity);
   // Lines for one file mostly come in runs.
   if (file_count_ > 0 && block.names[last_file_] == name) return last_file_;
-  uint16_t file = 0;
-  while (file < file_count_ && !(block.names[file] == name)) ++file;
+  const uint16_t file = IndexOfName(name, file_count_);
   if (file == file_count_) block.names[file_count_++] = name;
   last_file_ = file;
+  return file;
+}
+
+uint16_t DeferredLines::IndexOfName(std::string_view name, uint16_t count) const {
+  uint16_t file = 0;
+  while (file < count && !(block_->names[file] == name)) ++file;
   return file;
 }
 
@@ -54,10 +59,8 @@ void DeferredLines::Flush(bool keep_last_open) {
   // Emptied first: a flush that stops the run leaves no lines to be written twice.
   next_slot_ = 1;
   file_count_ = 0;
-  if (held_ != nullptr) {
-    uint16_t file = 0;
-    while (file < files && !(block.names[file] == held_name_)) ++file;
-    if (file == files) Close(std::move(held_), held_name_.view());
+  if (held_ != nullptr && IndexOfName(held_name_.view(), files) == files) {
+    Close(std::move(held_), held_name_.view());
   }
   for (uint16_t file = 0; file < files; ++file) {
     const std::string_view name = block.names[file].view();

@@ -40,7 +40,8 @@ class DeferredLines {
 
  private:
   static constexpr std::size_t kQueued = kSlots - 1;  // the lines a block holds before it flushes
-  static constexpr std::size_t kLineBytes = 80 + 2;   // a line cut to 80 and its CR LF
+  static constexpr std::size_t kLineLength = 80;                // a longer line is cut
+  static constexpr std::size_t kLineBytes = kLineLength + 2;   // a line and its CR LF
   static_assert(kQueued * kLineBytes <= UINT16_MAX, "line ends are 16-bit offsets");
 
   // The queued lines as the bytes they are appended as, one behind the other, so a file's run
@@ -54,6 +55,8 @@ class DeferredLines {
 
   // The index of the file in this block's names, added when it is new.
   uint16_t FileOf(std::string_view file_name);
+  // The index of `name` among the block's first `count` names, `count` when it is not there.
+  uint16_t IndexOfName(std::string_view name, uint16_t count) const;
   // Appends the queued lines; `keep_last_open` holds the last file's writer for the next flush.
   void Flush(bool keep_last_open);
   // Appends the lines queued for file `file` among the first `used` ones; returns the last run

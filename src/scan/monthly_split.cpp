@@ -143,7 +143,7 @@ void RefuseToOverwriteTheLog(RunContext& ctx, std::string_view log_name,
   MonthFiles months;
   std::string_view line;
   while (log.Next(line)) {
-    if (HasPrefixAt(kSessionStart, line, 1) && months.IsNewMonth(line) &&
+    if (line.starts_with(kSessionStart) && months.IsNewMonth(line) &&
         FileKey(ctx.fs, months.Current()) == log_key) {
       StopWithErrorBox(ctx, kDosAccessDenied, months.Current());
     }
