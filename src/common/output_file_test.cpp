@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "common/fake_run.h"
-#include "platform/posix_file_system.h"
+#include "platform/posix/file_system.h"
 
 namespace tallix {
 namespace {

@@ -1,8 +1,5 @@
 // Program entry: the host's platform services, the run, and its exit code.
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <new>
 #include <string>
 #include <vector>
@@ -10,27 +7,20 @@
 #include "common/fatal.h"
 #include "common/run_context.h"
 #include "driver/run_driver.h"
-#include "platform/posix_environment.h"
-#include "platform/posix_file_system.h"
-#include "platform/signals.h"
-#include "platform/system_clock.h"
-#include "platform/terminal_console.h"
+#include "platform/posix/environment.h"
+#include "platform/posix/file_system.h"
+#include "platform/posix/signals.h"
+#include "platform/posix/system_clock.h"
+#include "platform/posix/terminal_console.h"
 
 int main(int argc, char** argv) {
   using namespace tallix;
   InstallTerminalRestoreOnSignal();
 
-  std::string working_directory = "/";
-  if (char* cwd = getcwd(nullptr, 0)) {
-    working_directory = cwd;
-    std::free(cwd);
-  }
-  const char* drives = std::getenv("TALLIX_DRIVES");
-
-  TerminalConsole console;
-  PosixFileSystem fs(drives != nullptr ? drives : "", working_directory);
-  SystemClock clock;
   PosixEnvironment env;
+  TerminalConsole console;
+  PosixFileSystem fs(env.Get("TALLIX_DRIVES").value_or(""), env.WorkingDirectory());
+  SystemClock clock;
   RunContext ctx(console, fs, clock, env);
 
   int exit_code = 0;

@@ -1,5 +1,6 @@
 #pragma once
-// The two environment variables the program reads: COMSPEC and PATH.
+// The process environment as the program reads it: a few named variables and the working
+// directory.
 
 #include <optional>
 #include <string>
@@ -7,11 +8,16 @@
 
 namespace tallix {
 
+// Every variable the program reads; any other name is never answered.
+bool IsReadVariable(std::string_view name);
+
 class Environment {
  public:
   virtual ~Environment() = default;
-  // Only "COMSPEC" and "PATH" are answered; any other name gives nothing.
+  // The value of a variable IsReadVariable names; nothing when it is unset or not such a name.
   virtual std::optional<std::string> Get(std::string_view name) = 0;
+  // The host's absolute working directory; "/" when the host cannot tell it.
+  virtual std::string WorkingDirectory() = 0;
 };
 
 }  // namespace tallix

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/fake_file_system.h"
+#include "platform/fake/fake_file_system.h"
 
 namespace tallix {
 namespace {

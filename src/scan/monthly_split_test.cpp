@@ -13,10 +13,10 @@
 #include "common/fake_run.h"
 #include "common/fatal.h"
 #include "common/run_context.h"
-#include "platform/fake_console.h"
-#include "platform/fake_environment.h"
-#include "platform/fake_file_system.h"
-#include "platform/fixed_clock.h"
+#include "platform/fake/fake_console.h"
+#include "platform/fake/fake_environment.h"
+#include "platform/fake/fake_file_system.h"
+#include "platform/fake/fixed_clock.h"
 
 namespace tallix {
 namespace {

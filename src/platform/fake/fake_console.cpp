@@ -1,4 +1,4 @@
-#include "platform/fake_console.h"
+#include "platform/fake/fake_console.h"
 
 namespace tallix {
 

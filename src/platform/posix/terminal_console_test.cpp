@@ -1,4 +1,4 @@
-#include "platform/terminal_console.h"
+#include "platform/posix/terminal_console.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp437.h"
-#include "platform/fake_console.h"
+#include "platform/fake/fake_console.h"
 
 namespace tallix {
 namespace {

@@ -1,6 +1,5 @@
 #pragma once
-// An environment for tests: the values it was given, answered under the same rule as the host's
-// (COMSPEC and PATH only).
+// An environment for tests: the values it was given, answered under the same rule as the host's.
 
 #include <map>
 #include <string>
@@ -13,15 +12,19 @@ class FakeEnvironment : public Environment {
  public:
   void Set(std::string name, std::string value) { values_[std::move(name)] = std::move(value); }
   void Unset(const std::string& name) { values_.erase(name); }
+  void SetWorkingDirectory(std::string directory) { working_directory_ = std::move(directory); }
+
   std::optional<std::string> Get(std::string_view name) override {
-    if (name != "COMSPEC" && name != "PATH") return std::nullopt;
+    if (!IsReadVariable(name)) return std::nullopt;
     const auto it = values_.find(std::string(name));
     if (it == values_.end()) return std::nullopt;
     return it->second;
   }
+  std::string WorkingDirectory() override { return working_directory_; }
 
  private:
   std::map<std::string, std::string> values_;
+  std::string working_directory_ = "/";
 };
 
 }  // namespace tallix

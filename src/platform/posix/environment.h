@@ -1,5 +1,5 @@
 #pragma once
-// COMSPEC and PATH from the process environment.
+// The variables the program reads and the working directory, from the process.
 
 #include "platform/environment.h"
 
@@ -8,6 +8,7 @@ namespace tallix {
 class PosixEnvironment : public Environment {
  public:
   std::optional<std::string> Get(std::string_view name) override;
+  std::string WorkingDirectory() override;
 };
 
 }  // namespace tallix

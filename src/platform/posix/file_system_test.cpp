@@ -1,4 +1,4 @@
-#include "platform/posix_file_system.h"
+#include "platform/posix/file_system.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fake_file_system.h"
+#include "platform/fake/fake_file_system.h"
 
 namespace tallix {
 namespace {

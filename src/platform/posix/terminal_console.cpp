@@ -1,11 +1,11 @@
-#include "platform/terminal_console.h"
+#include "platform/posix/terminal_console.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "platform/cp437.h"
-#include "platform/signals.h"
+#include "platform/posix/signals.h"
 
 namespace tallix {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/signals.h"
+#include "platform/posix/signals.h"
 
 #include <signal.h>
 #include <termios.h>
@@ -8,7 +8,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "platform/terminal_console.h"
+#include "platform/posix/terminal_console.h"
 
 namespace tallix {
 namespace {

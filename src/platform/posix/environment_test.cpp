@@ -1,15 +1,17 @@
-#include "platform/posix_environment.h"
+#include "platform/posix/environment.h"
+
+#include <unistd.h>
 
 #include <cstdlib>
 
 #include <gtest/gtest.h>
 
-#include "platform/fake_environment.h"
+#include "platform/fake/fake_environment.h"
 
 namespace tallix {
 namespace {
 
-TEST(PosixEnvironmentTest, AnswersOnlyComspecAndPath) {
+TEST(PosixEnvironmentTest, AnswersOnlyTheVariablesTheProgramReads) {
   const char* saved = std::getenv("COMSPEC");
   const std::optional<std::string> saved_comspec = saved ? std::optional<std::string>(saved)
                                                          : std::nullopt;
@@ -33,6 +35,13 @@ TEST(PosixEnvironmentTest, AnswersOnlyComspecAndPath) {
   EXPECT_EQ(fake.Get("COMSPEC"), "/bin/sh");
   EXPECT_EQ(fake.Get("HOME"), std::nullopt);
   EXPECT_EQ(fake.Get("PATH"), std::nullopt);
+}
+
+TEST(PosixEnvironmentTest, WorkingDirectoryIsTheProcessOne) {
+  char* cwd = getcwd(nullptr, 0);
+  ASSERT_NE(cwd, nullptr);
+  EXPECT_EQ(PosixEnvironment().WorkingDirectory(), cwd);
+  std::free(cwd);
 }
 
 }  // namespace
