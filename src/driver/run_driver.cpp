@@ -6,6 +6,7 @@
 
 #include "common/dates.h"
 #include "common/deferred_lines.h"
+#include "common/fatal.h"
 #include "common/run_context.h"
 #include "common/text.h"
 #include "config/area_list.h"
@@ -23,6 +24,18 @@ namespace {
 constexpr std::string_view kBanner = "TALLIX! v1.02 - Activity Log Analyzer for QUAYPOST! v2.+";
 
 constexpr int kNoticeInner = 73;
+
+// "--help" and "--version", the long forms a Linux user tries first, answer before QP.CFG is
+// read; the first of them on the command line decides. Returns when neither is given.
+void AnswerLongOptions(RunContext& ctx, const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--help") ShowUsage(ctx);
+    if (arg == "--version") {
+      ctx.console.WriteLine(kBanner);
+      EndRun(ctx, 0);
+    }
+  }
+}
 
 std::string NoticeLine(std::string_view text) {
   return "  \xB3" + PadRight(text, kNoticeInner) + "\xB3";  // │ ... │
@@ -66,6 +79,7 @@ void PrintRunTimes(RunContext& ctx) {
 
 void RunProgram(RunContext& ctx, const std::vector<std::string>& args) {
   InitRunState(ctx);
+  AnswerLongOptions(ctx, args);
   // The run's one block of deferred lines, taken at start-up.
   DeferredLines deferred(ctx);
   ctx.console.WriteLine();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/fake_run.h"
+#include "driver/command_line.h"
 
 namespace tallix {
 namespace {
@@ -54,6 +55,40 @@ TEST(ShowLongLogNotice, ElevenFramedLinesOnlyForALongLog) {
                           "\xB3");
   EXPECT_EQ(lines[11], "  \xD4" + std::string(73, '\xCD') + "\xBE");
   for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i].size(), 77u) << i;
+}
+
+TEST(RunProgram, LongOptionsAnswerWithoutQpCfg) {
+  FakeRun usage;
+  ASSERT_EQ(usage.ExitCodeOf([&] { ShowUsage(usage.ctx); }), 0);
+  const std::string usage_text = usage.console.Transcript();
+  const std::string version_text =
+      "TALLIX! v1.02 - Activity Log Analyzer for QUAYPOST! v2.+\n";
+
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+    std::string transcript;  // empty: the missing QP.CFG's box, as for any DOS option
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, usage_text},
+      {{"/D", "--help", "/S"}, 0, usage_text},
+      {{"--version"}, 0, version_text},
+      {{"--version", "--help"}, 0, version_text},
+      {{"/?"}, 1, ""},
+      {{"--HELP"}, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    FakeRun run;  // an empty directory: no QP.CFG
+    EXPECT_EQ(run.ExitCodeOf([&] { RunProgram(run.ctx, c.args); }), c.exit_code);
+    if (c.transcript.empty()) {
+      EXPECT_NE(run.console.Transcript().find("ERROR CODE : 002 - File Not Found"),
+                std::string::npos);
+      EXPECT_NE(run.console.Transcript().find("QP.CFG"), std::string::npos);
+    } else {
+      EXPECT_EQ(run.console.Transcript(), c.transcript);
+    }
+  }
 }
 
 }  // namespace
