@@ -33,6 +33,8 @@ class DrivesOnlyFileSystem : public FileSystem {
   uint16_t Erase(std::string_view) override { return kDosFileNotFound; }
   uint16_t Rename(std::string_view, std::string_view) override { return kDosFileNotFound; }
   std::vector<std::string> List(std::string_view) override { return {}; }
+  void ProtectFile(std::string_view) override {}
+  bool IsProtected(std::string_view) override { return false; }
   char CurrentDrive() override { return drive_; }
   std::string CurrentDirectory(char drive) override {
     asked_.push_back(drive);

@@ -7,6 +7,7 @@
 #include "common/run_context.h"
 #include "common/text.h"
 #include "driver/run_driver.h"
+#include "scan/log_scanner.h"
 #include "scan/monthly_split.h"
 
 namespace tallix {
@@ -72,11 +73,7 @@ std::unique_ptr<TextReader> ParseCommandLine(RunContext& ctx, DeferredLines& def
     }
   }
 
-  // An empty name would read standard input as the log: report it as a missing file instead.
-  uint16_t error = kDosFileNotFound;
-  std::unique_ptr<TextReader> log;
-  if (!options.LogFileName.empty()) log = ctx.fs.OpenRead(options.LogFileName, error);
-  if (!log) StopWithErrorBox(ctx, error, options.LogFileName);
+  std::unique_ptr<TextReader> log = OpenLog(ctx, options.LogFileName);
   options.LogSize = log->Size();
 
   if (options.GenerateNetmail && !options.ReceivedReports && !options.TransmittedReports &&

@@ -81,6 +81,13 @@ class FileSystem {
   // Names (without directory) of the files matching a DOS wildcard such as C:\MAIL\*.MSG,
   // matched case-insensitively; directories are not listed.
   virtual std::vector<std::string> List(std::string_view pattern) = 0;
+  // Keeps every output of the run off the file `name` leads to now (the sysop's log): creating,
+  // appending to, erasing or renaming onto it fails with 5 under any name that reaches it, a
+  // symbolic or hard link included. The file itself may still be renamed; the guard follows it.
+  // A name that leads to no file guards nothing.
+  virtual void ProtectFile(std::string_view name) = 0;
+  // True when `name` reaches the protected file, so an output under that name would be refused.
+  virtual bool IsProtected(std::string_view name) = 0;
   // The current drive letter, upper case ('C').
   virtual char CurrentDrive() = 0;
   // The current directory of a drive in DOS form, such as C:\home\sysop\board (the host's

@@ -772,6 +772,17 @@ class LogScanner {
 
 }  // namespace
 
+std::unique_ptr<TextReader> OpenLog(RunContext& ctx, std::string_view log_name) {
+  uint16_t error = kDosFileNotFound;  // no name at all is a missing file, never standard input
+  std::unique_ptr<TextReader> log;
+  if (!log_name.empty()) log = ctx.fs.OpenRead(log_name, error);
+  if (!log) StopWithErrorBox(ctx, error, log_name);
+  // A report, display file or month file that is the log under another name or through a link
+  // would empty it.
+  ctx.fs.ProtectFile(log_name);
+  return log;
+}
+
 void ScanLog(RunContext& ctx, ActivityStore& store, TextReader& log, ActivityView* view,
              RecvdReports& recvd) {
   LogScanner(ctx, store, log, view, recvd).Run();

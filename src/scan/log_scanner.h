@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 namespace tallix {
@@ -29,6 +30,10 @@ inline bool HasPrefixAt(std::string_view prefix, std::string_view line, int colu
   return line[start] == prefix[0] &&
          std::memcmp(line.data() + start + 1, prefix.data() + 1, prefix.size() - 1) == 0;
 }
+
+// Opens the log for reading and keeps every output of the run off it (ProtectFile). A log that
+// cannot be opened, or no name at all, stops the run with the error box naming it.
+std::unique_ptr<TextReader> OpenLog(RunContext& ctx, std::string_view log_name);
 
 // Reads `log` from its first line to its last into `store`. With /D it queues the RECVD report
 // lines in `recvd`; `view` (null with /Q) is told every value that changes and the meter's

@@ -92,20 +92,6 @@ class MonthFiles {
   std::vector<std::string> started_;
 };
 
-// The file a name stands for as one text: the full path with "." and ".." applied, upper case.
-std::string FileKey(FileSystem& fs, std::string_view name) {
-  const DosName dos = SplitDosName(FullPath(fs, name), fs.CurrentDrive(), {});
-  return UpperCase(DosPathText(dos.drive, dos.parts));
-}
-
-std::unique_ptr<TextReader> OpenLog(RunContext& ctx, std::string_view log_name) {
-  uint16_t error = kDosFileNotFound;  // no name at all is a missing file, never standard input
-  std::unique_ptr<TextReader> log;
-  if (!log_name.empty()) log = ctx.fs.OpenRead(log_name, error);
-  if (!log) StopWithErrorBox(ctx, error, log_name);
-  return log;
-}
-
 // The lines of the log, cut to 80 characters; a failed read stops with the box.
 class LogLines {
  public:
@@ -127,24 +113,28 @@ class LogLines {
   LineWalk walk_;
 };
 
-// The old .BAK is erased and every month file is created empty, so a .BAK or a month file under
-// the log's own name would lose the sysop's log. Such a split is refused before any file is
-// touched, with the box naming the file that would have overwritten the log.
+// The old .BAK is erased and every month file is created empty, so a .BAK or a month file that
+// is the log under another name or through a link would lose the sysop's log. Such a split is
+// refused before any file is touched, with the box naming the file that would have overwritten
+// the log.
 void RefuseToOverwriteTheLog(RunContext& ctx, std::string_view log_name,
                              std::string_view bak_name) {
-  const std::string log_key = FileKey(ctx.fs, log_name);
-  if (FileKey(ctx.fs, bak_name) == log_key) StopWithErrorBox(ctx, kDosAccessDenied, bak_name);
+  if (ctx.fs.IsProtected(bak_name)) StopWithErrorBox(ctx, kDosAccessDenied, bak_name);
 
-  // Month files are QP-... in the current directory; any other log cannot be one of them, and
-  // only such a log costs a first pass over its session lines.
-  const std::string log_file = FileNamePart(log_key);
-  if (log_file.rfind("QP-", 0) != 0 || FileKey(ctx.fs, log_file) != log_key) return;
+  // Month files are QP-mmyy.LOG in the current directory (cut to twelve characters when a
+  // month word is odd); only when one of those is the log does it cost a first pass over the
+  // log's session lines to see whether its month comes up.
+  const std::vector<std::string> month_names = ctx.fs.List("QP-*.*");
+  if (std::none_of(month_names.begin(), month_names.end(),
+                   [&](const std::string& name) { return ctx.fs.IsProtected(name); })) {
+    return;
+  }
   LogLines log(ctx, log_name);
   MonthFiles months;
   std::string_view line;
   while (log.Next(line)) {
     if (line.starts_with(kSessionStart) && months.IsNewMonth(line) &&
-        FileKey(ctx.fs, months.Current()) == log_key) {
+        ctx.fs.IsProtected(months.Current())) {
       StopWithErrorBox(ctx, kDosAccessDenied, months.Current());
     }
   }

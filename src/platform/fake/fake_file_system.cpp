@@ -172,8 +172,9 @@ std::vector<std::string> FakeFileSystem::AllFiles() const {
   return names;
 }
 
-uint16_t FakeFileSystem::OpenCheck(const Key& key, bool must_exist) const {
+uint16_t FakeFileSystem::OpenCheck(const Key& key, bool must_exist, bool reading) const {
   if (const auto it = open_failures_.find(key.key); it != open_failures_.end()) return it->second;
+  if (!reading && IsProtectedKey(key)) return kDosAccessDenied;
   if (!key.parent.empty() && !DirectoryExists(key.parent)) return kDosPathNotFound;
   if (DirectoryExists(key.key)) return kDosAccessDenied;
   if (must_exist && files_.count(key.key) == 0) return kDosFileNotFound;
@@ -182,7 +183,7 @@ uint16_t FakeFileSystem::OpenCheck(const Key& key, bool must_exist) const {
 
 std::unique_ptr<TextReader> FakeFileSystem::OpenRead(std::string_view name, uint16_t& error) {
   const Key key = KeyOf(name);
-  if ((error = OpenCheck(key, true)) != kDosOk) return nullptr;
+  if ((error = OpenCheck(key, true, true)) != kDosOk) return nullptr;
   std::optional<ReadFailure> failure;
   if (const auto it = read_failures_.find(key.key); it != read_failures_.end()) {
     failure = it->second;
@@ -217,7 +218,7 @@ bool FakeFileSystem::FileExists(std::string_view name) {
 uint16_t FakeFileSystem::Erase(std::string_view name) {
   const Key key = KeyOf(name);
   if (!key.parent.empty() && !DirectoryExists(key.parent)) return kDosPathNotFound;
-  if (DirectoryExists(key.key)) return kDosAccessDenied;
+  if (DirectoryExists(key.key) || IsProtectedKey(key)) return kDosAccessDenied;
   return files_.erase(key.key) > 0 ? kDosOk : kDosFileNotFound;
 }
 
@@ -238,7 +239,19 @@ uint16_t FakeFileSystem::Rename(std::string_view from, std::string_view to) {
   File moved{target.full, std::move(it->second.content)};
   files_.erase(it);
   files_[target.key] = std::move(moved);
+  if (IsProtectedKey(source)) protected_key_ = target.key;  // the guard follows the file
   return kDosOk;
+}
+
+void FakeFileSystem::ProtectFile(std::string_view name) {
+  const Key key = KeyOf(name);
+  protected_key_ = files_.count(key.key) > 0 ? key.key : std::string();
+}
+
+bool FakeFileSystem::IsProtected(std::string_view name) { return IsProtectedKey(KeyOf(name)); }
+
+bool FakeFileSystem::IsProtectedKey(const Key& key) const {
+  return !protected_key_.empty() && key.key == protected_key_;
 }
 
 std::vector<std::string> FakeFileSystem::List(std::string_view pattern) {

@@ -49,6 +49,9 @@ class FakeFileSystem : public FileSystem {
   uint16_t Erase(std::string_view name) override;
   uint16_t Rename(std::string_view from, std::string_view to) override;
   std::vector<std::string> List(std::string_view pattern) override;
+  // The fake has no links: only the protected file's own name, in any case, reaches it.
+  void ProtectFile(std::string_view name) override;
+  bool IsProtected(std::string_view name) override;
   char CurrentDrive() override { return current_drive_; }
   std::string CurrentDirectory(char drive) override;
 
@@ -73,8 +76,10 @@ class FakeFileSystem : public FileSystem {
   };
   Key KeyOf(std::string_view name) const;
   bool DirectoryExists(const std::string& key) const;
-  // 0 when the file can be opened, else 2, 3, 5 or the injected error.
-  uint16_t OpenCheck(const Key& key, bool must_exist) const;
+  // 0 when the file can be opened, else 2, 3, 5 or the injected error; only `reading` may open
+  // the protected file.
+  uint16_t OpenCheck(const Key& key, bool must_exist, bool reading = false) const;
+  bool IsProtectedKey(const Key& key) const;
   File* FindFile(const std::string& key);
   void AddDirectories(char drive, const std::vector<std::string>& parts);
 
@@ -87,6 +92,7 @@ class FakeFileSystem : public FileSystem {
   std::map<std::string, ReadFailure> read_failures_;
   std::map<std::string, uint16_t> close_failures_;
   std::size_t read_block_size_ = 0;
+  std::string protected_key_;  // empty when no file is protected
 };
 
 }  // namespace tallix

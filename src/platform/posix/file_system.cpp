@@ -223,23 +223,27 @@ class PosixTextWriter final : public TextWriter {
   uint16_t failure_ = 0;
 };
 
-// Removes the files of `directory` whose names differ from `leaf` only in case, except the one
-// open as `fd`.
-void RemoveOtherSpellings(int fd, const std::string& directory, const std::string& leaf) {
-  struct stat created {};
-  fstat(fd, &created);
-  DIR* dir = opendir(directory.c_str());
-  if (dir == nullptr) return;
+// The files of `directory` whose names differ from `leaf` only in case: a file created as
+// `leaf` replaces them.
+std::vector<std::string> OtherSpellings(const std::string& directory, const std::string& leaf) {
   std::vector<std::string> others;
+  DIR* dir = opendir(directory.c_str());
+  if (dir == nullptr) return others;
   while (const dirent* entry = readdir(dir)) {
     const std::string_view entry_name = entry->d_name;
     if (entry_name != leaf && SameNameIgnoringCase(entry_name, leaf)) {
-      others.emplace_back(entry_name);
+      others.push_back(Join(directory, entry_name));
     }
   }
   closedir(dir);
-  for (const std::string& other : others) {
-    const std::string other_path = Join(directory, other);
+  return others;
+}
+
+// Removes the other spellings of the file just created as `fd`, except any that is that file.
+void RemoveOtherSpellings(int fd, const std::vector<std::string>& others) {
+  struct stat created {};
+  fstat(fd, &created);
+  for (const std::string& other_path : others) {
     struct stat st {};
     if (lstat(other_path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
     if (st.st_dev == created.st_dev && st.st_ino == created.st_ino) continue;  // same file
@@ -473,15 +477,21 @@ std::unique_ptr<TextWriter> PosixFileSystem::Create(std::string_view name, uint1
     return nullptr;
   }
   const std::string path = Join(lookup.parent, lookup.leaf);
+  // The directory keeps one file of this name: the other spellings go. A lookup that found no
+  // spelling at all has just listed the directory, so it is not listed again.
+  std::vector<std::string> others;
+  if (!lookup.found.empty()) others = OtherSpellings(lookup.parent, lookup.leaf);
+  if (ReachesAny(path, others)) {
+    error = kDosAccessDenied;
+    return nullptr;
+  }
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
     // ENOENT here means the directory went away since the lookup.
     error = errno == ENOENT ? uint16_t{kDosPathNotFound} : DosErrorFromErrno(errno, IoStep::kOpen);
     return nullptr;
   }
-  // The directory keeps one file of this name: the other spellings go. A lookup that found no
-  // spelling at all has just listed the directory, so it is not listed again.
-  if (!lookup.found.empty()) RemoveOtherSpellings(fd, lookup.parent, lookup.leaf);
+  RemoveOtherSpellings(fd, others);
   error = kDosOk;
   return std::make_unique<PosixTextWriter>(fd, 0);
 }
@@ -495,11 +505,19 @@ std::unique_ptr<TextWriter> PosixFileSystem::Append(std::string_view name, uint1
   if (!dos.parts.empty()) {
     std::string exact = roots_[dos.drive - 'A'];
     for (const std::string& part : dos.parts) exact = Join(exact, part);
+    if (Reaches(exact)) {
+      error = kDosAccessDenied;
+      return nullptr;
+    }
     fd = open(exact.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
   }
   if (fd < 0) {
     const Lookup lookup = Find(name);
     if ((error = lookup.MissingError()) != kDosOk) return nullptr;
+    if (Reaches(lookup.found)) {
+      error = kDosAccessDenied;
+      return nullptr;
+    }
     fd = open(lookup.found.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
     // A file we may write but not read still takes lines, without the end-of-text check.
     if (fd < 0 && errno == EACCES) fd = open(lookup.found.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
@@ -541,7 +559,9 @@ bool PosixFileSystem::FileExists(std::string_view name) {
 uint16_t PosixFileSystem::Erase(std::string_view name) {
   const Lookup lookup = Find(name);
   if (const uint16_t missing = lookup.MissingError(); missing != kDosOk) return missing;
-  if (lookup.leaf.empty() || IsDirectory(lookup.found)) return kDosAccessDenied;
+  if (lookup.leaf.empty() || IsDirectory(lookup.found) || Reaches(lookup.found)) {
+    return kDosAccessDenied;
+  }
   if (unlink(lookup.found.c_str()) != 0) return DosErrorFromErrno(errno, IoStep::kOpen);
   return kDosOk;
 }
@@ -554,7 +574,16 @@ uint16_t PosixFileSystem::Rename(std::string_view from, std::string_view to) {
   if (!target.parent_found) return kDosPathNotFound;
   if (target.leaf.empty()) return kDosAccessDenied;
   const std::string destination = Join(target.parent, target.leaf);
+  // An existing target is refused below unless it is the source itself, so no rename lands on
+  // the protected file; a move to another device gives the file a new inode to guard.
+  const bool moves_protected = Reaches(source.found);
+  const uint16_t result = RenameHost(source, target, destination);
+  if (result == kDosOk && moves_protected) ProtectHostPath(destination);
+  return result;
+}
 
+uint16_t PosixFileSystem::RenameHost(const Lookup& source, const Lookup& target,
+                                     const std::string& destination) {
   if (!target.found.empty()) {
     // Only a change of spelling of the file itself may land on an existing name.
     struct stat a {};
@@ -588,6 +617,40 @@ uint16_t PosixFileSystem::Rename(std::string_view from, std::string_view to) {
     }
   }
   return kDosOk;
+}
+
+void PosixFileSystem::ProtectFile(std::string_view name) {
+  protected_.reset();
+  const Lookup lookup = Find(name);
+  if (!lookup.found.empty()) ProtectHostPath(lookup.found);
+}
+
+void PosixFileSystem::ProtectHostPath(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0) protected_ = FileId{st.st_dev, st.st_ino};
+}
+
+bool PosixFileSystem::IsProtected(std::string_view name) {
+  if (!protected_) return false;
+  const Lookup lookup = Find(name);
+  if (!lookup.parent_found || lookup.leaf.empty()) return false;
+  std::vector<std::string> others;
+  if (!lookup.found.empty()) others = OtherSpellings(lookup.parent, lookup.leaf);
+  return ReachesAny(Join(lookup.parent, lookup.leaf), others);
+}
+
+bool PosixFileSystem::Reaches(const std::string& path) const {
+  if (!protected_ || path.empty()) return false;
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && st.st_dev == protected_->device &&
+         st.st_ino == protected_->inode;
+}
+
+bool PosixFileSystem::ReachesAny(const std::string& path,
+                                 const std::vector<std::string>& others) const {
+  return Reaches(path) ||
+         std::any_of(others.begin(), others.end(),
+                     [this](const std::string& other) { return Reaches(other); });
 }
 
 std::vector<std::string> PosixFileSystem::List(std::string_view pattern) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,8 @@ class PosixFileSystem : public FileSystem {
   uint16_t Erase(std::string_view name) override;
   uint16_t Rename(std::string_view from, std::string_view to) override;
   std::vector<std::string> List(std::string_view pattern) override;
+  void ProtectFile(std::string_view name) override;
+  bool IsProtected(std::string_view name) override;
   char CurrentDrive() override { return current_drive_; }
   std::string CurrentDirectory(char drive) override;
 
@@ -54,10 +57,22 @@ class PosixFileSystem : public FileSystem {
  private:
   struct Lookup;
   Lookup Find(std::string_view name) const;
+  // True when the host path, followed through its links, is the protected file.
+  bool Reaches(const std::string& path) const;
+  // True when `path` or one of `others` (its other spellings) is the protected file.
+  bool ReachesAny(const std::string& path, const std::vector<std::string>& others) const;
+  void ProtectHostPath(const std::string& path);
+  uint16_t RenameHost(const Lookup& source, const Lookup& target, const std::string& destination);
 
   std::array<std::string, 26> roots_;
   char current_drive_ = 'C';
   std::vector<std::string> current_parts_;
+  // Device and inode of the protected file.
+  struct FileId {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+  };
+  std::optional<FileId> protected_;
 };
 
 }  // namespace tallix

@@ -296,6 +296,61 @@ TEST_F(PosixFileSystemTest, RenameNeverOverwrites) {
   EXPECT_EQ(Entries("board"), (std::vector<std::string>{"C.TXT", "b.txt"}));
 }
 
+// Every name that reaches the protected log (its own in another case, a symbolic link, a hard
+// link, a link in another directory) is refused for every way of writing; the log stays whole
+// and can still be read and renamed away, and the guard goes with it.
+TEST_F(PosixFileSystemTest, NoOutputReachesTheProtectedFile) {
+  Put("board/QP.LOG", "log\r\n");
+  Put("board/OTHER.TXT", "other\r\n");
+  fs::create_symlink("QP.LOG", root_ + "/board/SYM.RPT");
+  fs::create_hard_link(root_ + "/board/QP.LOG", root_ + "/board/HARD.RPT");
+  fs::create_directory(root_ + "/logs");
+  fs::create_symlink("../board/QP.LOG", root_ + "/logs/FAR.RPT");
+  fs::create_symlink("OTHER.TXT", root_ + "/board/ELSEWHERE.RPT");
+  PosixFileSystem fs = MakeFs();
+  fs.ProtectFile("qp.log");
+
+  for (const char* name : {"QP.LOG", "qp.log", "SYM.RPT", "sym.rpt", "HARD.RPT", "\\LOGS\\FAR.RPT"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(fs.IsProtected(name));
+    uint16_t error = 0;
+    EXPECT_EQ(fs.Create(name, error), nullptr);
+    EXPECT_EQ(error, kDosAccessDenied);
+    error = 0;
+    EXPECT_EQ(fs.Append(name, error), nullptr);
+    EXPECT_EQ(error, kDosAccessDenied);
+    EXPECT_EQ(fs.Erase(name), kDosAccessDenied);
+    EXPECT_EQ(fs.Rename("OTHER.TXT", name), kDosAccessDenied);
+  }
+  // A new file whose other spelling is the log would replace it.
+  fs::create_symlink("QP.LOG", root_ + "/board/tallix1.asc");
+  uint16_t error = 0;
+  EXPECT_EQ(fs.Create("TALLIX1.ASC", error), nullptr);
+  EXPECT_EQ(error, kDosAccessDenied);
+  EXPECT_TRUE(fs.IsProtected("TALLIX1.ASC"));
+  EXPECT_EQ(Get("board/QP.LOG"), "log\r\n");
+
+  // A link that leads elsewhere is followed as before.
+  EXPECT_FALSE(fs.IsProtected("ELSEWHERE.RPT"));
+  auto elsewhere = fs.Create("ELSEWHERE.RPT", error);
+  ASSERT_NE(elsewhere, nullptr);
+  EXPECT_EQ(elsewhere->WriteLine("new"), 0);
+  EXPECT_EQ(elsewhere->Close(), 0);
+  EXPECT_EQ(Get("board/OTHER.TXT"), "new\r\n");
+
+  auto log = fs.OpenRead("SYM.RPT", error);
+  ASSERT_NE(log, nullptr);
+  EXPECT_EQ(log->ReadLine(80), "log");
+  EXPECT_EQ(fs.Rename("QP.LOG", "QP.BAK"), 0);
+  EXPECT_TRUE(fs.IsProtected("QP.BAK"));
+  EXPECT_TRUE(fs.IsProtected("HARD.RPT"));
+  EXPECT_FALSE(fs.IsProtected("QP.LOG"));
+  auto month = fs.Create("QP.LOG", error);
+  ASSERT_NE(month, nullptr);
+  EXPECT_EQ(month->Close(), 0);
+  EXPECT_EQ(Get("board/QP.BAK"), "log\r\n");
+}
+
 TEST_F(PosixFileSystemTest, RenameMovesAcrossFileSystems) {
   struct stat here {};
   struct stat there {};
@@ -312,8 +367,10 @@ TEST_F(PosixFileSystemTest, RenameMovesAcrossFileSystems) {
   std::ofstream(other + "/TAKEN.LOG") << "taken";
   PosixFileSystem fs("C=" + root_ + ";D=" + other, root_ + "/board");
 
+  fs.ProtectFile("QP.LOG");
   EXPECT_EQ(fs.Rename("QP.LOG", "D:\\taken.log"), kDosAccessDenied);
   EXPECT_EQ(fs.Rename("QP.LOG", "D:\\QP.BAK"), 0);
+  EXPECT_TRUE(fs.IsProtected("D:\\QP.BAK"));  // the moved copy is the log now
   EXPECT_FALSE(fs.FileExists("C:QP.LOG"));
   std::ifstream moved(other + "/QP.BAK", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(moved), {}), content);

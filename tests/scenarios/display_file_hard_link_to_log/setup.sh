@@ -1,0 +1,1 @@
+ln QP.LOG TALLIX1.ASC

@@ -1,0 +1,1 @@
+ln -s QP.LOG RECVD-01.RPT

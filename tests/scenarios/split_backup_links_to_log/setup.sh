@@ -1,0 +1,1 @@
+ln -s QP.LOG QP.BAK

@@ -1,0 +1,1 @@
+ln QP.LOG QP-0494.LOG

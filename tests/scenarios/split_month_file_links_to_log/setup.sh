@@ -1,0 +1,1 @@
+ln -s QP.LOG QP-0498.LOG
