@@ -115,7 +115,7 @@ TEST_F(DeferredLinesTest, AFileTakingBlockAfterBlockStaysOpenUntilAFlushGivesItN
   // The block for B.LOG closes A.LOG first: its close failure still gets the box.
   fs.FailClose("A.LOG", kDosWriteError);
   EXPECT_EQ(ExitCodeOf([&] { QueueBlock(deferred, "B.LOG", 1, expected_b); }), 1);
-  EXPECT_EQ(ctx.error_code, kDosWriteError);
+  EXPECT_TRUE(ShowsErrorCode(console, kDosWriteError));
   EXPECT_NE(console.Transcript().find("Assoc File : C:\\BOARD\\A.LOG"), std::string::npos);
   EXPECT_EQ(Content("A.LOG"), expected_a);
   EXPECT_EQ(Content("B.LOG"), "");
@@ -174,7 +174,7 @@ TEST_F(DeferredLinesTest, AFileNotCreatedFirstStopsTheFlushWithThe002Box) {
   deferred.DeferLine("A.RPT", "also kept");
   console.WriteLine("Reading in AREAS.BBS...");
   EXPECT_EQ(ExitCodeOf([&] { deferred.DeferLine("Flush", "Buffer"); }), 1);
-  EXPECT_EQ(ctx.error_code, 2);
+  EXPECT_TRUE(ShowsErrorCode(console, 2));
   // The file of the first slot went out whole before the missing one was reached.
   EXPECT_EQ(Content("A.RPT"), "kept\r\nalso kept\r\n");
   EXPECT_FALSE(fs.FileExists("RECVD-09.RPT"));
@@ -219,7 +219,7 @@ TEST_F(DeferredLinesTest, WriteAndCloseFailuresStopWithTheBoxNotTheRuntimeError)
       code = stop.exit_code;
     }
     EXPECT_EQ(code, 1);
-    EXPECT_EQ(run.error_code, c.code);
+    EXPECT_TRUE(ShowsErrorCode(screen, c.code));
     EXPECT_EQ(files.FileContent("A.RPT"), "written\r\n");
     const std::string& out = screen.Transcript();
     EXPECT_EQ(out.rfind("<clear>", 0), 0u) << out;

@@ -66,9 +66,8 @@ std::string FramedLine(std::string_view text) {
 
 }  // namespace
 
-void ShowErrorBox(RunContext& ctx, std::string_view file_name) {
+void ShowErrorBox(RunContext& ctx, uint16_t code, std::string_view file_name) {
   Console& out = ctx.console;
-  const uint16_t code = ctx.error_code;
   const BoxText* box = nullptr;
   for (const BoxText& candidate : kBoxes) {
     if (candidate.code == code) box = &candidate;

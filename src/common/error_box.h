@@ -2,13 +2,14 @@
 // The error box for the I/O result of a failed file operation, or its one-line form for codes
 // without a box.
 
+#include <cstdint>
 #include <string_view>
 
 namespace tallix {
 
 struct RunContext;
 
-// Prints the box for ctx.error_code naming `file_name`; returns to the caller.
-void ShowErrorBox(RunContext& ctx, std::string_view file_name);
+// Prints the box for the I/O result `code` naming `file_name`; returns to the caller.
+void ShowErrorBox(RunContext& ctx, uint16_t code, std::string_view file_name);
 
 }  // namespace tallix

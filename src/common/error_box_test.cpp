@@ -14,8 +14,7 @@ std::vector<std::string> BoxLines(uint16_t code, const std::string& name,
                                   const char* directory = "C:\\BOARD") {
   FakeRun run;
   run.fs.SetCurrentDirectory(directory);
-  run.ctx.error_code = code;
-  ShowErrorBox(run.ctx, name);
+  ShowErrorBox(run.ctx, code, name);
   std::vector<std::string> lines;
   std::istringstream in(run.console.Transcript());
   for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -92,10 +91,9 @@ TEST(ShowErrorBox, OtherCodesGetOneLineWithTheNameAsPassed) {
   EXPECT_EQ(BoxLines(103, "DTL-HUB.RPT"), expected);
 }
 
-TEST(StopWithErrorBox, SetsTheCodeAndEndsWithExitCodeOne) {
+TEST(StopWithErrorBox, ShowsTheCodeAndEndsWithExitCodeOne) {
   FakeRun run;
   EXPECT_EQ(run.ExitCodeOf([&] { StopWithErrorBox(run.ctx, 5, "TALLIX1.ASC"); }), 1);
-  EXPECT_EQ(run.ctx.error_code, 5);
   EXPECT_NE(run.console.Transcript().find("005 - File Access Denied"), std::string::npos);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A run over in-memory platform services, for unit tests of every layer.
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -64,5 +65,14 @@ struct BasicFakeRun {
 };
 
 using FakeRun = BasicFakeRun<FakeFileSystem>;
+
+// Whether the console shows the error box, or its one-line form, for `code`.
+inline bool ShowsErrorCode(const FakeConsole& console, int code) {
+  const std::string& out = console.Transcript();
+  std::string number = std::to_string(code);
+  const std::string box = "  ERROR CODE : " + std::string(3 - std::min<std::size_t>(3, number.size()), '0') + number + " - ";
+  return out.find(box) != std::string::npos ||
+         out.find("An unexpected error " + number + " occurred") != std::string::npos;
+}
 
 }  // namespace tallix

@@ -15,16 +15,14 @@ void EndRun(RunContext& ctx, int exit_code) {
 
 void StopWithErrorBox(RunContext& ctx, uint16_t code, std::string_view file_name,
                       bool clear_first) {
-  ctx.error_code = code;
   ctx.console.RestoreTerminal();
   if (clear_first) ctx.console.ClearWindow();
-  ShowErrorBox(ctx, file_name);
+  ShowErrorBox(ctx, code, file_name);
   ctx.console.SetNormalCursor();
   EndRun(ctx, 1);
 }
 
 void StopWithRuntimeError(RunContext& ctx, uint16_t code, std::string_view file_name) {
-  ctx.error_code = code;
   ctx.console.RestoreTerminal();
   std::string line = "Runtime error ";
   line += LongToText(code);

@@ -16,7 +16,7 @@ struct RunStop {
 // Ends the run with `exit_code` after the caller printed what it had to say.
 [[noreturn]] void EndRun(RunContext& ctx, int exit_code);
 
-// Sets ErrorCode, shows the error box for `file_name`, sets the normal cursor and ends with
+// Shows the error box for `file_name`, sets the normal cursor and ends with
 // exit code 1. `clear_first` clears the console window before the box.
 [[noreturn]] void StopWithErrorBox(RunContext& ctx, uint16_t code, std::string_view file_name,
                                    bool clear_first = false);

@@ -24,7 +24,7 @@ TEST(OutputFile, FileThatCannotBeCreatedStopsWithTheBox) {
   FakeRun run;
   run.fs.AddDirectory("TALLIX1.ASC");
   EXPECT_EQ(run.ExitCodeOf([&] { OutputFile::Create(run.ctx, "TALLIX1.ASC"); }), 1);
-  EXPECT_EQ(run.ctx.error_code, kDosAccessDenied);
+  EXPECT_TRUE(ShowsErrorCode(run.console, kDosAccessDenied));
   EXPECT_NE(run.console.Transcript().find("Assoc File : C:\\BOARD\\TALLIX1.ASC"),
             std::string::npos);
 }

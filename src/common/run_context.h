@@ -1,6 +1,6 @@
 #pragma once
 // The services and run-wide values every layer reads: the platform, the options, the calendar
-// defaults, the start stamp and the last I/O result. main owns the one instance.
+// defaults, the start stamp. main owns the one instance.
 
 #include <cstdint>
 
@@ -24,7 +24,6 @@ struct RunContext {
   RunOptions options;
   CalendarDefaults calendar;
   Stamp start;
-  uint16_t error_code = 0;
 };
 
 }  // namespace tallix

@@ -57,21 +57,24 @@ class WordCursor {
 void LoadAreaLine(RunContext& ctx, ActivityStore& store, NodeAddressCarry& carry,
                   const TosserConfig& config, RecvdReports& recvd, std::string_view line) {
   const std::string_view area_file = ctx.options.AreaFileName.view();
-  store.CurrentAreaTag = UpperCase(WordAt(2, line, " "));
-  store.CurrentConfNumber = UpperCase(WordAt(1, line, " "));
   const int word_count = CountWords(line, " ");
   if (word_count <= 2) return;
 
-  if (!store.AddConference(word_count)) StopWithErrorBox(ctx, kInsufficientMemory, area_file);
+  const int conference = store.AddConference(UpperCase(WordAt(2, line, " ")),
+                                             UpperCase(WordAt(1, line, " ")), word_count);
+  if (conference == kNoConference) StopWithErrorBox(ctx, kInsufficientMemory, area_file);
   WordCursor words(line);
   words.Next();
   words.Next();
   for (int i = 3; i <= word_count; ++i) {
-    CompleteNodeAddress(store, carry, config.DefaultZone.view(), words.Next(), i);
-    const AddNodeResult result = store.AddNode(false);
-    if (result == AddNodeResult::kTooManyNodes) StopWithErrorBox(ctx, kTooManyNodes, area_file);
-    if (result == AddNodeResult::kCreatedRegular && ctx.options.ReceivedReports) {
-      const NodeRecord& node = store.Nodes[store.NodeCursor];
+    const FixedText<25> address =
+        CompleteNodeAddress(carry, config.DefaultZone.view(), words.Next(), i);
+    const AddedNode added = store.AddNode(address.view(), NodeKind::kRegular, conference);
+    if (added.result == AddNodeResult::kTooManyNodes) {
+      StopWithErrorBox(ctx, kTooManyNodes, area_file);
+    }
+    if (added.result == AddNodeResult::kCreatedRegular && ctx.options.ReceivedReports) {
+      const NodeRecord& node = store.Node(added.slot);
       recvd.WriteReportHeader(node.Address.view(), node.RecvdReportName.view());
     }
   }
@@ -79,8 +82,8 @@ void LoadAreaLine(RunContext& ctx, ActivityStore& store, NodeAddressCarry& carry
 
 }  // namespace
 
-void CompleteNodeAddress(ActivityStore& store, NodeAddressCarry& carry,
-                         std::string_view default_zone, std::string_view word, int word_number) {
+FixedText<25> CompleteNodeAddress(NodeAddressCarry& carry, std::string_view default_zone,
+                                  std::string_view word, int word_number) {
   FixedText<25> address(word);
   // The first node of a line without a zone gets the board's own zone.
   if (word_number == 3 && address.view().find(':') == std::string_view::npos) {
@@ -92,16 +95,16 @@ void CompleteNodeAddress(ActivityStore& store, NodeAddressCarry& carry,
   if (has_zone && has_net) {
     carry.CurrentZone = WordAt(1, a, kAddressParts);
     carry.CurrentNet = WordAt(2, a, kAddressParts);
-    store.CurrentNodeAddress = a;
-  } else if (has_net) {
+    return address;
+  }
+  if (has_net) {
     // net/node: the node part ends at a '.', so a point is not kept here.
     carry.CurrentNet = WordAt(1, a, kAddressParts);
-    store.CurrentNodeAddress = carry.CurrentZone.str() + ":" + carry.CurrentNet.str() + "/" +
-                               std::string(WordAt(2, a, kAddressParts));
-  } else {
-    store.CurrentNodeAddress =
-        carry.CurrentZone.str() + ":" + carry.CurrentNet.str() + "/" + std::string(a);
+    return FixedText<25>(carry.CurrentZone.str() + ":" + carry.CurrentNet.str() + "/" +
+                         std::string(WordAt(2, a, kAddressParts)));
   }
+  return FixedText<25>(carry.CurrentZone.str() + ":" + carry.CurrentNet.str() + "/" +
+                       std::string(a));
 }
 
 void LoadAreaList(RunContext& ctx, ActivityStore& store, const TosserConfig& config,
@@ -146,13 +149,7 @@ void LoadNodeExclusions(RunContext& ctx, ActivityStore& store) {
     // An empty entry would match the first free slot.
     if (word.empty()) continue;
     const FixedText<23> address(word);
-    for (int slot = 1; slot <= kNodeSlots; ++slot) {
-      NodeRecord& node = store.Nodes[slot];
-      if (node.Address.view() == address.view()) {
-        node.Excluded = 1;
-        break;
-      }
-    }
+    if (const int slot = store.FindNode(address.view()); slot != 0) store.Node(slot).Excluded = 1;
   }
 }
 
@@ -165,11 +162,8 @@ void LoadConferenceExclusions(RunContext& ctx, ActivityStore& store) {
     // The whole line is the tag.
     const FixedText<25> tag(TrimWhite(UpperCase(line)));
     if (tag.empty()) continue;
-    for (ConferenceRecord& conference : store.Conferences) {
-      if (conference.AreaTag.view() == tag.view()) {
-        conference.Excluded = 1;
-        break;
-      }
+    if (const int position = store.FindConference(tag.view()); position != kNoConference) {
+      store.Conference(position).Excluded = 1;
     }
   }
 }

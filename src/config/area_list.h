@@ -19,10 +19,10 @@ struct NodeAddressCarry {
   FixedText<5> CurrentNet;
 };
 
-// Turns node word `word_number` (3 or more) of an area-list line, whose text is `word`, into a
-// full zone:net/node address in store.CurrentNodeAddress and updates the carried zone and net.
-void CompleteNodeAddress(ActivityStore& store, NodeAddressCarry& carry,
-                         std::string_view default_zone, std::string_view word, int word_number);
+// The full zone:net/node address of node word `word_number` (3 or more) of an area-list line,
+// whose text is `word`; updates the carried zone and net.
+FixedText<25> CompleteNodeAddress(NodeAddressCarry& carry, std::string_view default_zone,
+                                  std::string_view word, int word_number);
 
 // Loads the area list, both exclusion lists and sorts the conferences, with the console lines.
 // A file error, a 76th node or a full conference list stops the run.

@@ -43,20 +43,20 @@ class AreaListTest : public ::testing::Test {
   }
   std::vector<std::string> Addresses() const {
     std::vector<std::string> addresses;
-    for (int slot = 1; slot <= kNodeSlots && !store.Nodes[slot].Address.empty(); ++slot) {
-      addresses.push_back(store.Nodes[slot].Address.str());
+    for (int slot = 1; slot <= kNodeSlots && !store.Node(slot).Address.empty(); ++slot) {
+      addresses.push_back(store.Node(slot).Address.str());
     }
     return addresses;
   }
   std::vector<int> NodeListOf(std::size_t conference) const {
     std::vector<int> slots;
-    const auto& list = store.Conferences.at(conference).NodeList;
+    const auto& list = store.Conferences().at(conference).NodeList;
     for (int i = 1; i <= kNodeSlots && list[i] != 0; ++i) slots.push_back(list[i]);
     return slots;
   }
   std::vector<std::string> Tags() const {
     std::vector<std::string> tags;
-    for (const ConferenceRecord& c : store.Conferences) tags.push_back(c.AreaTag.str());
+    for (const ConferenceRecord& c : store.Conferences()) tags.push_back(c.AreaTag.str());
     return tags;
   }
   bool TranscriptHas(std::string_view text) const {
@@ -77,15 +77,15 @@ TEST_F(AreaListTest, AbbreviatedAddressesBorrowZoneAndNet) {
   Load("100 SOME_ECHO 123/45 67 2:200/1 300/9 5\r\n");
   EXPECT_EQ(Addresses(), (std::vector<std::string>{"1:123/45", "1:123/67", "2:200/1", "2:300/9",
                                                    "2:300/5"}));
-  ASSERT_EQ(store.Conferences.size(), 1u);
-  const ConferenceRecord& conference = store.Conferences[0];
+  ASSERT_EQ(store.Conferences().size(), 1u);
+  const ConferenceRecord& conference = store.Conference(0);
   EXPECT_EQ(conference.ConfNumber.view(), "100");
   EXPECT_EQ(conference.AreaTag.view(), "SOME_ECHO");
   EXPECT_EQ(conference.NodeLinkCount, 5);
   EXPECT_EQ(NodeListOf(0), (std::vector<int>{1, 2, 3, 4, 5}));
   EXPECT_EQ(store.Totals.RegularNodeCount, 5);
   EXPECT_EQ(store.Totals.EchoConfCount, 1);
-  for (int slot = 1; slot <= 5; ++slot) EXPECT_EQ(store.Nodes[slot].Visiting, 0);
+  for (int slot = 1; slot <= 5; ++slot) EXPECT_EQ(store.Node(slot).Visiting, 0);
 }
 
 TEST_F(AreaListTest, EachLineStartsFromTheDefaultZone) {
@@ -115,8 +115,8 @@ TEST_F(AreaListTest, PointRulesOfCompleteNodeAddress) {
   };
   NodeAddressCarry carry;
   for (const Step& step : steps) {
-    CompleteNodeAddress(store, carry, "1", step.word, step.word_number);
-    EXPECT_EQ(store.CurrentNodeAddress.view(), step.address) << step.word;
+    EXPECT_EQ(CompleteNodeAddress(carry, "1", step.word, step.word_number).view(), step.address)
+        << step.word;
   }
   EXPECT_EQ(carry.CurrentZone.view(), "3");
   EXPECT_EQ(carry.CurrentNet.view(), "9");
@@ -124,14 +124,12 @@ TEST_F(AreaListTest, PointRulesOfCompleteNodeAddress) {
 
 TEST_F(AreaListTest, CompleteNodeAddressCutsItsParts) {
   NodeAddressCarry carry;
-  CompleteNodeAddress(store, carry, "1", "1234567:7654321/1", 3);
+  EXPECT_EQ(CompleteNodeAddress(carry, "1", "1234567:7654321/1", 3).view(), "1234567:7654321/1");
   EXPECT_EQ(carry.CurrentZone.view(), "12345");
   EXPECT_EQ(carry.CurrentNet.view(), "76543");
-  EXPECT_EQ(store.CurrentNodeAddress.view(), "1234567:7654321/1");
-  CompleteNodeAddress(store, carry, "1", "2", 4);
-  EXPECT_EQ(store.CurrentNodeAddress.view(), "12345:76543/2");
-  CompleteNodeAddress(store, carry, "1", std::string(30, '9'), 5);
-  EXPECT_EQ(store.CurrentNodeAddress.view(), "12345:76543/" + std::string(13, '9'));
+  EXPECT_EQ(CompleteNodeAddress(carry, "1", "2", 4).view(), "12345:76543/2");
+  EXPECT_EQ(CompleteNodeAddress(carry, "1", std::string(30, '9'), 5).view(),
+            "12345:76543/" + std::string(13, '9'));
 }
 
 TEST_F(AreaListTest, CommentsShortLinesAndTheFirstLineLoadNothing) {
@@ -144,7 +142,7 @@ TEST_F(AreaListTest, CommentsShortLinesAndTheFirstLineLoadNothing) {
              ";9 LAST 1:9/9\r\n");
   LoadAreaList(ctx, store, config, recvd);
   EXPECT_EQ(Tags(), (std::vector<std::string>{"PASS_AREA"}));
-  EXPECT_EQ(store.Conferences[0].ConfNumber.view(), "P");
+  EXPECT_EQ(store.Conference(0).ConfNumber.view(), "P");
   // A ';' after the start of a line is part of an ordinary word.
   EXPECT_EQ(Addresses(), (std::vector<std::string>{"1:2/2", "1:2/;remark"}));
   EXPECT_EQ(store.Totals.PassThruConfCount, 1);
@@ -158,7 +156,7 @@ TEST_F(AreaListTest, AFileOfOnlyItsFirstLineLoadsNothing) {
     console.Clear();
     fs.AddFile("AREAS.BBS", content);
     LoadAreaList(ctx, fresh, config, recvd);
-    EXPECT_TRUE(fresh.Conferences.empty()) << content;
+    EXPECT_TRUE(fresh.Conferences().empty()) << content;
     EXPECT_EQ(fresh.Totals.NodeCount, 0) << content;
     EXPECT_EQ(console.Transcript(), kNormalTranscript) << content;
   }
@@ -184,9 +182,9 @@ TEST_F(AreaListTest, NodesBeyondColumn80AreLinked) {
   ASSERT_GT(line.size(), 200u);
   Load(line + "\r\n2 NEXT 1:100/30\r\n");
   EXPECT_EQ(store.Totals.RegularNodeCount, 30);
-  EXPECT_EQ(store.Conferences[0].NodeLinkCount, 30);
+  EXPECT_EQ(store.Conference(0).NodeLinkCount, 30);
   EXPECT_EQ(NodeListOf(0).size(), 30u);
-  EXPECT_EQ(store.Nodes[30].Address.view(), "1:100/30");
+  EXPECT_EQ(store.Node(30).Address.view(), "1:100/30");
   EXPECT_EQ(NodeListOf(1), (std::vector<int>{30}));
 }
 
@@ -194,7 +192,7 @@ TEST_F(AreaListTest, ALineNamingOneNodeManyTimesKeeps75LinksAndCounts255) {
   std::string line = "1 CROWDED";
   for (int n = 0; n < 260; ++n) line += " 1:1/1";
   Load(line + "\r\n2 AFTER 1:1/2\r\n");
-  EXPECT_EQ(store.Conferences[0].NodeLinkCount, 255);
+  EXPECT_EQ(store.Conference(0).NodeLinkCount, 255);
   EXPECT_EQ(NodeListOf(0).size(), 75u);
   EXPECT_EQ(Addresses(), (std::vector<std::string>{"1:1/1", "1:1/2"}));
   EXPECT_EQ(NodeListOf(1), (std::vector<int>{2}));
@@ -212,7 +210,6 @@ TEST_F(AreaListTest, The76thNodeStopsTheLoadWith254) {
   for (int n = 1; n <= 70; ++n) body += " 1:1/" + std::to_string(n);
   body += "\r\n2 MORE 1:1/1 1:1/71 1:1/72 1:1/73 1:1/74 1:1/75 1:1/76 1:1/77\r\n";
   EXPECT_EQ(LoadExpectingStop(body), 1);
-  EXPECT_EQ(ctx.error_code, 254);
   EXPECT_TRUE(TranscriptHas("Reading in AREAS.BBS... \n"));
   EXPECT_TRUE(TranscriptHas("  ERROR CODE : 254 - Exceeded Maximum Nodes Supported"));
   EXPECT_TRUE(TranscriptHas("Assoc File : C:\\BOARD\\AREAS.BBS"));
@@ -224,7 +221,6 @@ TEST_F(AreaListTest, AFullConferenceListStopsTheLoadWith255) {
   std::string body;
   for (std::size_t n = 0; n <= kMaxConferences; ++n) body += "1 ECHO" + std::to_string(n) + " 1:1/1\r\n";
   EXPECT_EQ(LoadExpectingStop(body), 1);
-  EXPECT_EQ(ctx.error_code, 255);
   EXPECT_TRUE(TranscriptHas("  ERROR CODE : 255 - Insufficient Memory"));
   EXPECT_TRUE(TranscriptHas("Assoc File : C:\\BOARD\\AREAS.BBS"));
 }
@@ -238,7 +234,7 @@ TEST_F(AreaListTest, FileErrorsStopTheLoadNamingTheAreaList) {
   } catch (const RunStop& stop) {
     EXPECT_EQ(stop.exit_code, 1);
   }
-  EXPECT_EQ(ctx.error_code, 2);
+  EXPECT_TRUE(TranscriptHas("  ERROR CODE : 002 - "));
   EXPECT_TRUE(TranscriptHas("Reading in NOAREAS.BBS... \n"));
   EXPECT_TRUE(TranscriptHas("Assoc File : C:\\BOARD\\NOAREAS.BBS"));
 
@@ -251,7 +247,6 @@ TEST_F(AreaListTest, FileErrorsStopTheLoadNamingTheAreaList) {
   } catch (const RunStop& stop) {
     EXPECT_EQ(stop.exit_code, 1);
   }
-  EXPECT_EQ(ctx.error_code, 100);
   EXPECT_TRUE(TranscriptHas("  ERROR CODE : 100 - Disk Read Error"));
 }
 
@@ -276,13 +271,12 @@ TEST_F(AreaListTest, ConferencesEndTheLoadSorted) {
   const std::string body = "10 BETA 1:1/1\r\nP ALPHA 1:1/1\r\n2 GAMMA 1:1/1\r\n";
   Load(body);
   EXPECT_EQ(Tags(), (std::vector<std::string>{"GAMMA", "ALPHA", "BETA"}));
-  EXPECT_EQ(store.CurrentConference, -1);
 
   ActivityStore by_name;
   ctx.options.SortByAreaName = true;
   LoadAreaList(ctx, by_name, config, recvd);
   std::vector<std::string> tags;
-  for (const ConferenceRecord& c : by_name.Conferences) tags.push_back(c.AreaTag.str());
+  for (const ConferenceRecord& c : by_name.Conferences()) tags.push_back(c.AreaTag.str());
   EXPECT_EQ(tags, (std::vector<std::string>{"ALPHA", "BETA", "GAMMA"}));
 }
 
@@ -305,12 +299,12 @@ TEST_F(AreaListTest, ExclusionListsMarkNodesExactlyAndTagsInAnyCase) {
 
   std::vector<int> excluded;
   for (int slot = 1; slot <= kNodeSlots; ++slot) {
-    if (store.Nodes[slot].Excluded) excluded.push_back(slot);
+    if (store.Node(slot).Excluded) excluded.push_back(slot);
   }
   EXPECT_EQ(excluded, (std::vector<int>{1, 3}));  // 1:123/45 and 2:200/1; no free slot
 
   std::vector<std::string> excluded_tags;
-  for (const ConferenceRecord& c : store.Conferences) {
+  for (const ConferenceRecord& c : store.Conferences()) {
     if (c.Excluded) excluded_tags.push_back(c.AreaTag.str());
   }
   EXPECT_EQ(excluded_tags, (std::vector<std::string>{"SOME_ECHO", "OTHER"}));
@@ -320,8 +314,8 @@ TEST_F(AreaListTest, ExclusionListsMarkNodesExactlyAndTagsInAnyCase) {
 TEST_F(AreaListTest, ExclusionListsThatAreDirectoriesOrMissingExcludeNothing) {
   fs.AddDirectory("EX-NODES.LST");
   Load("1 ECHO 1:1/1\r\n");
-  EXPECT_EQ(store.Nodes[1].Excluded, 0);
-  EXPECT_EQ(store.Conferences[0].Excluded, 0);
+  EXPECT_EQ(store.Node(1).Excluded, 0);
+  EXPECT_EQ(store.Conference(0).Excluded, 0);
   EXPECT_EQ(console.Transcript(), kNormalTranscript);
 }
 
@@ -341,7 +335,7 @@ TEST_F(AreaListTest, AnExclusionListThatCannotBeOpenedStopsNamingItself) {
     } catch (const RunStop& stop) {
       EXPECT_EQ(stop.exit_code, 1);
     }
-    EXPECT_EQ(run.error_code, 5);
+    EXPECT_NE(screen.Transcript().find("  ERROR CODE : 005 - "), std::string::npos) << list;
     EXPECT_NE(screen.Transcript().find("Assoc File : C:\\BOARD\\" + std::string(list)),
               std::string::npos)
         << list;
@@ -353,11 +347,10 @@ TEST_F(AreaListTest, ANodeOnlyInTheLogIsDroppedOnceTheAreaListFilledTheTable) {
   for (int n = 1; n <= 75; ++n) body += "1 ECHO" + std::to_string(n) + " 1:1/" + std::to_string(n) + "\r\n";
   Load(body);
   store.Totals.AwaitingFirstSession = false;
-  store.CurrentNodeAddress = "1:1/76";
-  EXPECT_EQ(store.AddNodeCounts(1, 0, 900, 0, 1, 0, 0), 0);
+  const NodeAmounts packet{.pkts_rcvd = 1, .bytes_rcvd = 900, .day_pkts = 1};
+  EXPECT_EQ(store.AddNodeCounts("1:1/76", packet), 0);
   EXPECT_EQ(store.Totals.NodeCount, 75);
-  store.CurrentNodeAddress = "1:1/75";
-  EXPECT_EQ(store.AddNodeCounts(1, 0, 900, 0, 1, 0, 0), 75);
+  EXPECT_EQ(store.AddNodeCounts("1:1/75", packet), 75);
 }
 
 }  // namespace

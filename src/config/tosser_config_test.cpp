@@ -59,7 +59,7 @@ TEST(ReadTosserConfig, MissingOrUnreadableFileStopsWithItsBox) {
     TosserConfig config;
     ReadTosserConfig(missing.ctx, config);
   }), 1);
-  EXPECT_EQ(missing.ctx.error_code, 2);
+  EXPECT_TRUE(ShowsErrorCode(missing.console, 2));
   const std::string transcript = missing.console.Transcript();
   // The unfinished progress line is only ended: no empty line before the box.
   EXPECT_EQ(transcript.rfind("\nReading in QP.CFG file... \n         \xD6", 0), 0u) << transcript;
@@ -76,7 +76,7 @@ TEST(ReadTosserConfig, MissingOrUnreadableFileStopsWithItsBox) {
   broken.fs.AddFile("QP.CFG", "ZONE 1\r\nADDRESS 1/2\r\nLOG X\r\n");
   broken.fs.FailReadsAfter("QP.CFG", 4);
   EXPECT_EQ(broken.ExitCodeOf([&] { ReadTosserConfig(broken.ctx, config); }), 1);
-  EXPECT_EQ(broken.ctx.error_code, kDosReadError);
+  EXPECT_TRUE(ShowsErrorCode(broken.console, kDosReadError));
 }
 
 }  // namespace

@@ -46,7 +46,6 @@ std::string NoticeLine(std::string_view text) {
 void InitRunState(RunContext& ctx) {
   ctx.calendar = CalendarDefaultsNow(ctx.clock);
   ctx.start = Stamp{TodayDayNumber(ctx.clock), NowSeconds(ctx.clock)};
-  ctx.error_code = 0;
 }
 
 void ShowLongLogNotice(RunContext& ctx, bool more_than_31_days) {

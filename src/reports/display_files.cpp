@@ -173,7 +173,7 @@ void WriteNodeActivity(RunContext& ctx, const ActivityStore& store, std::string_
   uint32_t rows = 0, pkts_sent = 0, bytes_sent = 0, pkts_rcvd = 0, bytes_rcvd = 0;
   const int last_slot = std::clamp<int32_t>(store.Totals.NodeCount, 0, kNodeSlots);
   for (int slot = 1; slot <= last_slot; ++slot) {
-    const NodeRecord& node = store.Nodes[slot];
+    const NodeRecord& node = store.Node(slot);
     if (node.Address.empty() || node.Visiting != layout.visiting) continue;
     file.WriteLine(Blanks(3) + PadRight(ShownAddress(node.Address), 25) + Blanks(1) +
                    FN("###,###", node.PktsSent) + Blanks(2) + FN("###,###,###", node.BytesSent) +
@@ -276,7 +276,7 @@ void WriteConferenceActivity(RunContext& ctx, const ActivityStore& store,
 
   // R: one row per listed conference, in report order.
   uint32_t rows = 0, tossed = 0, extracted = 0, forwarded = 0;
-  for (const ConferenceRecord& conference : store.Conferences) {
+  for (const ConferenceRecord& conference : store.Conferences()) {
     if (!IsListed(conference, layout.pass_thru)) continue;
     file.WriteLine(Blanks(4) + PadLeft(conference.ConfNumber, 4) + Blanks(5) +
                    PadRight(conference.AreaTag, 25) + Blanks(2) + FN("##,###", conference.Tossed) +

@@ -67,11 +67,9 @@ class DisplayFilesTest : public ::testing::Test {
 
   NodeRecord& AddNode(std::string_view address, bool visiting, uint16_t pkts_sent,
                       int32_t bytes_sent, uint16_t pkts_rcvd, int32_t bytes_rcvd) {
-    const int slot = ++store.Totals.NodeCount;
-    NodeRecord& node = store.Nodes[slot];
-    node.Address = address;
-    node.SlotNumber = static_cast<uint8_t>(slot);
-    node.Visiting = visiting ? 1 : 0;
+    const int slot =
+        store.AddNode(address, visiting ? NodeKind::kVisiting : NodeKind::kRegular).slot;
+    NodeRecord& node = store.Node(slot);
     node.PktsSent = pkts_sent;
     node.BytesSent = bytes_sent;
     node.PktsRcvd = pkts_rcvd;
@@ -81,9 +79,7 @@ class DisplayFilesTest : public ::testing::Test {
 
   ConferenceRecord& AddConference(std::string_view number, std::string_view tag, uint16_t tossed,
                                   uint16_t extracted, uint16_t forwarded, uint8_t links) {
-    ConferenceRecord& conference = store.Conferences.emplace_back();
-    conference.ConfNumber = number;
-    conference.AreaTag = tag;
+    ConferenceRecord& conference = store.Conference(store.AddConference(tag, number, 2));
     conference.Tossed = tossed;
     conference.Extracted = extracted;
     conference.Forwarded = forwarded;
@@ -138,14 +134,14 @@ TEST_F(DisplayFilesTest, PeriodDateShowsMonthDayAndYear) {
 
 TEST_F(DisplayFilesTest, ExampleLinesComeOutExactly) {
   run.ctx.options.HeadersFooters = false;
+  AddNode("1:123/45", false, 3, 12345, 12, 1234567);
+  AddConference("12", "SYSOP_CHAT", 1234, 5, 0, 3);
   Totals().EchoConfCount = 123;
   Totals().SessionCount = 1234;
   Totals().EchoTossedTotal = 1234567;
   Totals().NetmailImportedTotal = 123;
   Totals().PktsRcvdTotal = 1234;
   Totals().BytesRcvdTotal = 123456789;
-  AddNode("1:123/45", false, 3, 12345, 12, 1234567);
-  AddConference("12", "SYSOP_CHAT", 1234, 5, 0, 3);
 
   const Lines summary = Write(WriteEchomailSummary, "TALLIX1.ASC", false);
   ASSERT_EQ(summary.size(), 13u);
@@ -712,7 +708,7 @@ TEST_F(DisplayFilesTest, FileThatCannotBeCreatedStopsWithTheBoxNamingIt) {
     FakeRun blocked;
     blocked.fs.AddDirectory(c.name);
     EXPECT_EQ(blocked.ExitCodeOf([&] { c.writer(blocked.ctx, store, c.name, false); }), 1);
-    EXPECT_EQ(blocked.ctx.error_code, kDosAccessDenied);
+    EXPECT_TRUE(ShowsErrorCode(blocked.console, kDosAccessDenied));
     EXPECT_NE(blocked.console.Transcript().find(std::string("Assoc File : C:\\BOARD\\") + c.name),
               std::string::npos);
     EXPECT_FALSE(blocked.console.CursorHidden());

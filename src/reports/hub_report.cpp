@@ -19,7 +19,7 @@ constexpr int kMostReportDays = 31;
 std::string Bar(int count) { return RepeatChar('\xC4', count); }  // ─
 
 const ConferenceRecord* FirstConference(const ActivityStore& store) {
-  return store.Conferences.empty() ? nullptr : &store.Conferences.front();
+  return store.Conferences().empty() ? nullptr : &store.Conferences().front();
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ void WriteHubReport(RunContext& ctx, const ActivityStore& store) {
   const int days = DetailReportDays(store);
   uint16_t lines = 0;
   // Every conference of the list, excluded and idle ones alike.
-  for (const ConferenceRecord& conference : store.Conferences) {
+  for (const ConferenceRecord& conference : store.Conferences()) {
     std::string messages = ConferenceColumns(conference);
     std::string extracted(32, ' ');
     uint16_t message_total = 0;  // both row totals wrap at 65,536

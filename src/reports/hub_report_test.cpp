@@ -33,9 +33,7 @@ class HubReportTest : public ::testing::Test {
 
   ConferenceRecord& AddConference(std::string_view number, std::string_view tag,
                                   uint8_t links = 1) {
-    ConferenceRecord& conference = store.Conferences.emplace_back();
-    conference.ConfNumber = number;
-    conference.AreaTag = tag;
+    ConferenceRecord& conference = store.Conference(store.AddConference(tag, number, 2));
     conference.NodeLinkCount = links;
     for (int d = 1; d <= kDaySlots; ++d) {
       conference.Days[d].DayDate = static_cast<DayNumber>(first_day + d - 1);
@@ -129,9 +127,7 @@ TEST_F(HubReportTest, PagesOfTwentyFiveConferences) {
     ActivityStore conferences;
     conferences.Totals.DayIndex = 1;
     for (int i = 1; i <= c.conferences; ++i) {
-      ConferenceRecord& conference = conferences.Conferences.emplace_back();
-      conference.ConfNumber = std::to_string(i);
-      conference.AreaTag = "AREA" + std::to_string(i);
+      conferences.AddConference("AREA" + std::to_string(i), std::to_string(i), 2);
     }
     WriteHubReport(fresh.ctx, conferences);
     const Lines lines = FileLines(fresh, "DTL-HUB.RPT");
@@ -161,7 +157,7 @@ TEST_F(HubReportTest, WithoutConferencesTheDayHeadingsAreBlank) {
 TEST_F(HubReportTest, FileThatCannotBeCreatedStopsWithTheBoxNamingIt) {
   run.fs.AddDirectory("DTL-HUB.RPT");
   EXPECT_EQ(run.ExitCodeOf([&] { WriteHubReport(run.ctx, store); }), 1);
-  EXPECT_EQ(run.ctx.error_code, kDosAccessDenied);
+  EXPECT_TRUE(ShowsErrorCode(run.console, kDosAccessDenied));
   const std::string& transcript = run.console.Transcript();
   EXPECT_NE(transcript.find("Assoc File : C:\\BOARD\\DTL-HUB.RPT"), std::string::npos);
   // The box stands under what the status window already shows.

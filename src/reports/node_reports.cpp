@@ -27,7 +27,7 @@ template <typename Visit>
 void ForEachReportedNode(const ActivityStore& store, Visit visit) {
   const int last_slot = std::clamp<int32_t>(store.Totals.NodeCount, 0, kNodeSlots);
   for (int slot = 1; slot <= last_slot; ++slot) {
-    const NodeRecord& node = store.Nodes[static_cast<std::size_t>(slot)];
+    const NodeRecord& node = store.Node(slot);
     if (IsReported(node)) visit(node);
   }
 }
@@ -57,10 +57,10 @@ void WriteTransmittedMailReport(RunContext& ctx, const ActivityStore& store,
   OutputFile file = OutputFile::Create(ctx, "NDMSG-" + ReportNumber(node) + ".RPT");
   const int days = DetailReportDays(store);
   const ConferenceRecord* first =
-      store.Conferences.empty() ? nullptr : &store.Conferences.front();
+      store.Conferences().empty() ? nullptr : &store.Conferences().front();
   WriteTransmittedMailHeader(ctx, store, node, first, file);
   uint16_t lines = 0;
-  for (const ConferenceRecord& conference : store.Conferences) {
+  for (const ConferenceRecord& conference : store.Conferences()) {
     // A conference that lists the node twice gives two lines.
     for (int k = 1; k <= LinkCount(conference); ++k) {
       if (!ListsNode(conference, k, node)) continue;
@@ -106,10 +106,10 @@ void WriteNodeSummaryReport(RunContext& ctx, const ActivityStore& store, const N
     const auto d = static_cast<std::size_t>(day);
     // Without a conference there is no date to show: the date picture's blank form.
     const DayNumber date =
-        store.Conferences.empty() ? kNoDate : store.Conferences.front().Days[d].DayDate;
+        store.Conferences().empty() ? kNoDate : store.Conferences().front().Days[d].DayDate;
     uint16_t messages = 0;
     int32_t bytes = 0;
-    for (const ConferenceRecord& conference : store.Conferences) {
+    for (const ConferenceRecord& conference : store.Conferences()) {
       bool linked = false;
       for (int k = 1; k <= LinkCount(conference) && !linked; ++k) {
         linked = ListsNode(conference, k, node);

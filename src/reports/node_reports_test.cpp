@@ -28,9 +28,7 @@ class NodeReportsTest : public ::testing::Test {
 
   // The next table slot, holding a node created in slot `slot_number` before the node sort.
   NodeRecord& AddNode(std::string_view address, uint8_t slot_number) {
-    const int slot = ++store.Totals.NodeCount;
-    NodeRecord& node = store.Nodes[slot];
-    node.Address = address;
+    NodeRecord& node = store.Node(store.AddNode(address, NodeKind::kRegular).slot);
     node.SlotNumber = slot_number;
     return node;
   }
@@ -39,9 +37,7 @@ class NodeReportsTest : public ::testing::Test {
   ConferenceRecord& AddConference(std::string_view number, std::string_view tag,
                                   std::initializer_list<uint8_t> links,
                                   std::initializer_list<uint16_t> day_msgs = {}) {
-    ConferenceRecord& conference = store.Conferences.emplace_back();
-    conference.ConfNumber = number;
-    conference.AreaTag = tag;
+    ConferenceRecord& conference = store.Conference(store.AddConference(tag, number, 2));
     for (int d = 1; d <= kDaySlots; ++d) {
       conference.Days[d].DayDate = static_cast<DayNumber>(DayNumberOf(1, 3, 2026) + d - 1);
     }
@@ -123,13 +119,10 @@ TEST_F(NodeReportsTest, TransmittedMailPagesOfFiftyLines) {
     FakeRun fresh;
     ActivityStore linked;
     linked.Totals.DayIndex = 1;
-    linked.Totals.NodeCount = 1;
-    linked.Nodes[1].Address = "1:100/5";
-    linked.Nodes[1].SlotNumber = 1;
+    linked.AddNode("1:100/5", NodeKind::kRegular);
     for (int i = 1; i <= c.conferences; ++i) {
-      ConferenceRecord& conference = linked.Conferences.emplace_back();
-      conference.ConfNumber = std::to_string(i);
-      conference.AreaTag = "AREA" + std::to_string(i);
+      ConferenceRecord& conference = linked.Conference(
+          linked.AddConference("AREA" + std::to_string(i), std::to_string(i), 2));
       conference.NodeLinkCount = static_cast<uint8_t>(c.listings);
       for (int k = 1; k <= c.listings; ++k) conference.NodeList[k] = 1;
     }
@@ -233,7 +226,7 @@ TEST_F(NodeReportsTest, ReportThatCannotBeCreatedStopsTheRunThere) {
   AddConference("1", "LOCAL", {1, 2, 3});
   run.fs.AddDirectory("SUMRY-02.RPT");
   EXPECT_EQ(run.ExitCodeOf([&] { WriteNodeSummaryReports(run.ctx, store); }), 1);
-  EXPECT_EQ(run.ctx.error_code, kDosAccessDenied);
+  EXPECT_TRUE(ShowsErrorCode(run.console, kDosAccessDenied));
   const std::string& transcript = run.console.Transcript();
   // Announced first; the box stands under the window's lines.
   EXPECT_NE(transcript.find(" Generating Node Summary Mail Report for 1:100/2\n"),
@@ -340,11 +333,8 @@ TEST_F(NodeReportsTest, SummaryAveragesRoundHalvesUp) {
     FakeRun fresh;
     ActivityStore one;
     one.Totals.DayIndex = static_cast<uint16_t>(c.days);
-    one.Totals.NodeCount = 1;
-    one.Nodes[1].Address = "1:1/1";
-    one.Nodes[1].SlotNumber = 1;
-    one.Nodes[1].DayBytesSent[1] = c.bytes;
-    ConferenceRecord& conference = one.Conferences.emplace_back();
+    one.Node(one.AddNode("1:1/1", NodeKind::kRegular).slot).DayBytesSent[1] = c.bytes;
+    ConferenceRecord& conference = one.Conference(one.AddConference("", "", 2));
     conference.NodeLinkCount = 1;
     conference.NodeList[1] = 1;
     conference.Days[1].DayMsgs = c.msgs;

@@ -30,21 +30,18 @@ std::string RecvdReportNameFor(int slot) {
 
 }  // namespace
 
-bool ActivityStore::FindNode() { return FindNodeNamed(CurrentNodeAddress.view()); }
-
 void ActivityStore::ReindexNodes() {
   node_index_.fill(0);
-  indexed_nodes_ = 0;
-  // A walk from slot 1 stops at the first empty slot; slots behind it are never found.
-  while (indexed_nodes_ < kNodeSlots && !Nodes[indexed_nodes_ + 1].Address.empty()) {
-    IndexNode(++indexed_nodes_);
+  used_slots_ = 0;
+  while (used_slots_ < kNodeSlots && !nodes_[used_slots_ + 1].Address.empty()) {
+    IndexNode(++used_slots_);
   }
 }
 
 // Among equal addresses the lowest slot stays the one found.
 void ActivityStore::IndexNode(int slot) {
-  const NameKey key = KeyOf(Nodes[slot].Address.view());
-  node_keys_[slot] = key;
+  const NameKey key = KeyOf(nodes_[static_cast<std::size_t>(slot)].Address.view());
+  node_keys_[static_cast<std::size_t>(slot)] = key;
   constexpr std::size_t kMask = (std::size_t{1} << kNodeIndexBits) - 1;
   for (std::size_t at = HashOf<kNodeIndexBits>(key);; at = (at + 1) & kMask) {
     const int entry = node_index_[at];
@@ -52,108 +49,72 @@ void ActivityStore::IndexNode(int slot) {
       node_index_[at] = static_cast<uint8_t>(slot);
       return;
     }
-    if (node_keys_[entry] == key) return;
+    if (node_keys_[static_cast<std::size_t>(entry)] == key) return;
   }
 }
 
-AddNodeResult ActivityStore::AddNode(bool visiting) {
-  ConferenceRecord* conference =
-      CurrentConference >= 0 && static_cast<std::size_t>(CurrentConference) < Conferences.size()
-          ? &Conferences[static_cast<std::size_t>(CurrentConference)]
+AddedNode ActivityStore::AddNode(std::string_view address, NodeKind kind, int conference) {
+  const std::string_view name = NodeName(address);
+  ConferenceRecord* linked =
+      kind == NodeKind::kRegular && conference >= 0 &&
+              static_cast<std::size_t>(conference) < conferences_.size()
+          ? &conferences_[static_cast<std::size_t>(conference)]
           : nullptr;
 
-  if (FindNode()) {
-    if (!visiting && conference != nullptr) AppendToNodeList(*conference, NodeCursor);
-    return AddNodeResult::kFound;
+  if (const int slot = FindNode(name); slot != 0) {
+    if (linked != nullptr) AppendToNodeList(*linked, slot);
+    return {AddNodeResult::kFound, slot};
   }
   // A slot with an empty address counts as free, so such a node would be lost and its slot
   // taken again.
-  if (CurrentNodeAddress.empty()) return AddNodeResult::kNotCreated;
+  if (name.empty()) return {AddNodeResult::kNotCreated, 0};
+  const int free_slot = used_slots_ < kNodeSlots ? used_slots_ + 1 : 0;
 
-  if (!visiting) {
+  if (kind == NodeKind::kRegular) {
     // Regular nodes come only from the area list, before the log's first session.
-    if (!Totals.AwaitingFirstSession) return AddNodeResult::kNotCreated;
-    if (Totals.RegularNodeCount >= kNodeSlots || FreeSlot == 0) return AddNodeResult::kTooManyNodes;
-    NodeRecord& node = Nodes[FreeSlot];
-    node.Address = CurrentNodeAddress.view();
-    node.RecvdReportName = RecvdReportNameFor(FreeSlot);
-    node.Visiting = 0;
-    node.Excluded = 0;
-    node.SlotNumber = static_cast<uint8_t>(FreeSlot);
-    if (conference != nullptr) AppendToNodeList(*conference, FreeSlot);
+    if (!Totals.AwaitingFirstSession) return {AddNodeResult::kNotCreated, 0};
+    if (Totals.RegularNodeCount >= kNodeSlots || free_slot == 0) {
+      return {AddNodeResult::kTooManyNodes, 0};
+    }
+    if (linked != nullptr) AppendToNodeList(*linked, free_slot);
     AddInto(Totals.RegularNodeCount, 1);
-    AddInto(Totals.NodeCount, 1);
-    NodeCursor = FreeSlot;
-    indexed_nodes_ = FreeSlot;
-    IndexNode(FreeSlot);
-    return AddNodeResult::kCreatedRegular;
+  } else if (free_slot == 0) {
+    // A node first seen in the log, also one named before the log's first session.
+    return {AddNodeResult::kNotCreated, 0};
   }
-
-  // A node first seen in the log, also one named before the log's first session.
-  if (FreeSlot == 0) return AddNodeResult::kNotCreated;
-  NodeRecord& node = Nodes[FreeSlot];
-  node.Address = CurrentNodeAddress.view();
-  node.RecvdReportName = RecvdReportNameFor(FreeSlot);
-  node.Visiting = 1;
-  node.SlotNumber = static_cast<uint8_t>(FreeSlot);
+  NodeRecord& node = nodes_[static_cast<std::size_t>(free_slot)];
+  node.Address = name;
+  node.RecvdReportName = RecvdReportNameFor(free_slot);
+  node.Visiting = kind == NodeKind::kVisiting ? 1 : 0;
+  node.Excluded = 0;
+  node.SlotNumber = static_cast<uint8_t>(free_slot);
   AddInto(Totals.NodeCount, 1);
-  NodeCursor = FreeSlot;
-  indexed_nodes_ = FreeSlot;
-  IndexNode(FreeSlot);
-  return AddNodeResult::kCreatedVisiting;
-}
-
-int ActivityStore::AddNodeCounts(int32_t pkts_rcvd, int32_t pkts_sent, int32_t bytes_rcvd,
-                                 int32_t bytes_sent, int32_t day_pkts, int32_t day_bytes,
-                                 int32_t day_tossed) {
-  if (!FindNode()) {
-    return CountIntoNewNode(pkts_rcvd, pkts_sent, bytes_rcvd, bytes_sent, day_pkts, day_bytes,
-                            day_tossed);
-  }
-  return CountIntoNode(pkts_rcvd, pkts_sent, bytes_rcvd, bytes_sent, day_pkts, day_bytes,
-                       day_tossed);
+  used_slots_ = free_slot;
+  IndexNode(free_slot);
+  return {kind == NodeKind::kRegular ? AddNodeResult::kCreatedRegular
+                                     : AddNodeResult::kCreatedVisiting,
+          free_slot};
 }
 
 // A node not in the table: created as a visiting one when a slot is free.
-int ActivityStore::CountIntoNewNode(int32_t pkts_rcvd, int32_t pkts_sent, int32_t bytes_rcvd,
-                                    int32_t bytes_sent, int32_t day_pkts, int32_t day_bytes,
-                                    int32_t day_tossed) {
-  if (AddNode(true) != AddNodeResult::kCreatedVisiting) return 0;
-  return CountIntoNode(pkts_rcvd, pkts_sent, bytes_rcvd, bytes_sent, day_pkts, day_bytes,
-                       day_tossed);
-}
-
-bool ActivityStore::FindConference() { return FindConferenceNamed(CurrentAreaTag.view()); }
-
-// The list changed behind the index (records put in by hand), or holds more records than
-// AddConference allows, which the index does not take: walked from its head.
-bool ActivityStore::FindConferenceByWalk(std::string_view tag) {
-  if (Conferences.size() <= kMaxConferences) {
-    ReindexConferences();
-    return FindConferenceNamed(tag);
-  }
-  CurrentConference = -1;
-  for (std::size_t i = 0; i < Conferences.size(); ++i) {
-    if (Conferences[i].AreaTag.view() == tag) {
-      CurrentConference = static_cast<int>(i);
-      return true;
-    }
-  }
-  return false;
+int ActivityStore::AddVisitingNodeCounts(std::string_view name, const NodeAmounts& amounts) {
+  const AddedNode added = AddNode(name, NodeKind::kVisiting);
+  if (added.result != AddNodeResult::kCreatedVisiting) return 0;
+  CountIntoNode(nodes_[static_cast<std::size_t>(added.slot)], amounts);
+  return added.slot;
 }
 
 void ActivityStore::ReindexConferences() {
   conference_index_.fill(0);
   conference_keys_.clear();
-  if (Conferences.size() > kMaxConferences) return;  // FindConference walks such a list
-  conference_keys_.reserve(Conferences.size());
-  for (std::size_t i = 0; i < Conferences.size(); ++i) IndexConference(i);
+  conference_keys_.reserve(conferences_.size());
+  for (std::size_t i = 0; i < conferences_.size(); ++i) IndexConference(i);
 }
 
 // Positions are indexed in list order and an equal tag already indexed is kept, so the first
 // record of a tag in list order is the one found.
 void ActivityStore::IndexConference(std::size_t position) {
-  const NameKey key = KeyOf(Conferences[position].AreaTag.view());
+  const NameKey key = KeyOf(conferences_[position].AreaTag.view());
   conference_keys_.push_back(key);
   constexpr std::size_t kMask = (std::size_t{1} << kConferenceIndexBits) - 1;
   for (std::size_t at = HashOf<kConferenceIndexBits>(key);; at = (at + 1) & kMask) {
@@ -166,20 +127,19 @@ void ActivityStore::IndexConference(std::size_t position) {
   }
 }
 
-bool ActivityStore::AddConference(int word_count) {
-  if (Conferences.size() >= kMaxConferences) return false;
+int ActivityStore::AddConference(std::string_view tag, std::string_view number, int word_count) {
+  if (conferences_.size() >= kMaxConferences) return kNoConference;
   try {
     // Room for its key first, so that a record once in the list is in the index too.
-    conference_keys_.reserve(Conferences.size() + 1);
-    Conferences.emplace_back();
+    conference_keys_.reserve(conferences_.size() + 1);
+    conferences_.emplace_back();
   } catch (const std::bad_alloc&) {
-    return false;
+    return kNoConference;
   }
-  ConferenceRecord& conference = Conferences.back();
-  CurrentConference = static_cast<int>(Conferences.size() - 1);
-  conference.AreaTag = CurrentAreaTag.view();
-  if (conference_keys_.size() + 1 == Conferences.size()) IndexConference(Conferences.size() - 1);
-  conference.ConfNumber = CurrentConfNumber.view();
+  ConferenceRecord& conference = conferences_.back();
+  conference.AreaTag = tag;
+  conference.ConfNumber = number;
+  IndexConference(conferences_.size() - 1);
   // A byte: a line with more than 257 words still counts as 255 links.
   if (word_count > 2) conference.NodeLinkCount = static_cast<uint8_t>(std::min(word_count - 2, 255));
   conference.Excluded = 0;
@@ -190,23 +150,35 @@ bool ActivityStore::AddConference(int word_count) {
       AddInto(Totals.EchoConfCount, 1);
     }
   }
-  return true;
-}
-
-void ActivityStore::AddConferenceCounts(int32_t tossed, int32_t forwarded, int32_t extracted) {
-  if (FindConference()) CountIntoConference(tossed, forwarded, extracted);
+  return static_cast<int>(conferences_.size() - 1);
 }
 
 void ActivityStore::SetDayDate(DayNumber day) {
   const std::size_t slot = DaySlot();
-  for (ConferenceRecord& conference : Conferences) conference.Days[slot].DayDate = day;
+  for (ConferenceRecord& conference : conferences_) conference.Days[slot].DayDate = day;
 }
 
 void ActivityStore::FreeConferenceList() {
-  std::vector<ConferenceRecord>().swap(Conferences);
-  CurrentConference = -1;
+  std::vector<ConferenceRecord>().swap(conferences_);
   conference_index_.fill(0);
   conference_keys_.clear();
+}
+
+void ActivityStore::ReorderConferences(const std::vector<std::size_t>& order) {
+  std::vector<ConferenceRecord> reordered;
+  reordered.reserve(order.size());
+  for (std::size_t position : order) reordered.push_back(std::move(conferences_[position]));
+  conferences_ = std::move(reordered);
+  ReindexConferences();
+}
+
+void ActivityStore::ReorderNodes(const std::vector<int>& order) {
+  std::array<NodeRecord, kNodeSlots + 1> reordered = nodes_;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    reordered[i + 1] = nodes_[static_cast<std::size_t>(order[i])];
+  }
+  nodes_ = reordered;
+  ReindexNodes();
 }
 
 }  // namespace tallix

@@ -101,51 +101,77 @@ enum class AddNodeResult {
   kTooManyNodes,     // a 76th regular node: the caller stops the run with 254
 };
 
+enum class NodeKind { kRegular, kVisiting };
+
+struct AddedNode {
+  AddNodeResult result;
+  int slot;  // the node's slot, 0 when it is not in the table
+};
+
+// What one log event credits a node with.
+struct NodeAmounts {
+  int32_t pkts_rcvd = 0;
+  int32_t pkts_sent = 0;
+  int32_t bytes_rcvd = 0;
+  int32_t bytes_sent = 0;
+  int32_t day_pkts = 0;
+  int32_t day_bytes = 0;
+  int32_t day_tossed = 0;
+};
+
+// What one "#    Conf:" line credits a conference with.
+struct ConferenceAmounts {
+  int32_t tossed = 0;
+  int32_t forwarded = 0;
+  int32_t extracted = 0;
+};
+
+constexpr int kNoConference = -1;
+
+// Nodes and conferences are created, found and reordered only through the store, which keeps
+// its lookup tables beside them. A record's Address or AreaTag is the store's to set.
 class ActivityStore {
  public:
-  // Slots 1..75; slot 0 is unused.
-  std::array<NodeRecord, kNodeSlots + 1> Nodes{};
-  // In list order; the conference sort rearranges it.
-  std::vector<ConferenceRecord> Conferences;
   ActivityTotals Totals;
 
-  // Working fields shared with the operations.
-  FixedText<25> CurrentNodeAddress;
-  FixedText<30> CurrentAreaTag;
-  FixedText<3> CurrentConfNumber;
-  int NodeCursor = 0;          // the slot FindNode found
-  int FreeSlot = 0;            // the first empty slot FindNode saw, 0 for none
-  int CurrentConference = -1;  // index into Conferences, -1 for none
+  // The node in `slot` (1..75); an empty Address marks a free slot.
+  const NodeRecord& Node(int slot) const { return nodes_[static_cast<std::size_t>(slot)]; }
+  NodeRecord& Node(int slot) { return nodes_[static_cast<std::size_t>(slot)]; }
+  // The conference at `position` of the list (0 is its head).
+  const ConferenceRecord& Conference(int position) const {
+    return conferences_[static_cast<std::size_t>(position)];
+  }
+  ConferenceRecord& Conference(int position) {
+    return conferences_[static_cast<std::size_t>(position)];
+  }
+  // In list order; the conference sort rearranges it.
+  const std::vector<ConferenceRecord>& Conferences() const { return conferences_; }
 
-  // FindNode and FindConference answer from lookup tables kept beside the node table and the
-  // list; they find exactly what a walk from slot 1 or from the head of the list would find.
-  bool FindNode();
-  AddNodeResult AddNode(bool visiting);
-  // Amounts in this order: pktsRcvd, pktsSent, bytesRcvd, bytesSent, dayPkts, dayBytes, dayTossed.
-  // Returns the slot credited, 0 when the amounts were dropped.
-  int AddNodeCounts(int32_t pkts_rcvd, int32_t pkts_sent, int32_t bytes_rcvd, int32_t bytes_sent,
-                    int32_t day_pkts, int32_t day_bytes, int32_t day_tossed);
-  // The same for `address` (cut to 25 characters) in place of CurrentNodeAddress, which is set
-  // to it only when the node is new. The log scan's way: the name is read where the line holds
-  // it, without a copy.
-  int AddNodeCounts(std::string_view address, int32_t pkts_rcvd, int32_t pkts_sent,
-                    int32_t bytes_rcvd, int32_t bytes_sent, int32_t day_pkts, int32_t day_bytes,
-                    int32_t day_tossed);
-  bool FindConference();
-  // False when the list is full (the caller stops the run with 255).
-  bool AddConference(int word_count);
-  void AddConferenceCounts(int32_t tossed, int32_t forwarded, int32_t extracted);
-  // The same for `tag` in place of CurrentAreaTag, which is left as it is.
-  void AddConferenceCounts(std::string_view tag, int32_t tossed, int32_t forwarded,
-                           int32_t extracted);
+  // The slot holding `address` (cut to 25 characters), 0 for none. Exact comparison.
+  int FindNode(std::string_view address) const;
+  // Creates the node in the first free slot unless it is there already. A regular node is
+  // linked into the NodeList of the conference at `conference` (found or created).
+  AddedNode AddNode(std::string_view address, NodeKind kind, int conference = kNoConference);
+  // Credits the node holding `address` (cut to 25 characters), created as a visiting node when
+  // new. Returns the slot credited, 0 when the amounts were dropped.
+  int AddNodeCounts(std::string_view address, const NodeAmounts& amounts);
+
+  // The position of the first conference in list order tagged `tag`, kNoConference for none. A
+  // record keeps at most 25 characters, so a longer tag is in no record.
+  int FindConference(std::string_view tag) const;
+  // Appends a conference for an area-list line of `word_count` words; its position, or
+  // kNoConference when the list is full (the caller stops the run with 255).
+  int AddConference(std::string_view tag, std::string_view number, int word_count);
+  // Credits the conference tagged `tag` in the current day slot; an unknown tag is dropped.
+  void AddConferenceCounts(std::string_view tag, const ConferenceAmounts& amounts);
   void SetDayDate(DayNumber day);
   void FreeConferenceList();
 
-  // Rebuild the lookup tables after the records were moved around (the conference sort, the
-  // node sort). A conference appended or a node written into the next free slot by other means
-  // is noticed without this.
-  void ReindexConferences();
-  void ReindexNodes();
+  // Reorders the list: new position i holds the record that was at `order[i]`. Among equal
+  // tags the first in the new order is the one found from then on.
+  void ReorderConferences(const std::vector<std::size_t>& order);
+  // Reorders slots 1..n: new slot i + 1 holds the record that was in slot `order[i]`.
+  void ReorderNodes(const std::vector<int>& order);
 
  private:
   // A node address or area tag (at most 25 bytes) zero-padded into four words, its length in the
@@ -223,113 +249,86 @@ class ActivityStore {
   static constexpr int kNodeIndexBits = 8;         // 256 entries for 75 slots
   static constexpr int kConferenceIndexBits = 12;  // 4096 entries for 1199 records
 
-  bool FindNodeNamed(std::string_view address);
-  bool FindConferenceNamed(std::string_view tag);
-  bool FindConferenceByWalk(std::string_view tag);
-  int CountIntoNode(int32_t pkts_rcvd, int32_t pkts_sent, int32_t bytes_rcvd, int32_t bytes_sent,
-                    int32_t day_pkts, int32_t day_bytes, int32_t day_tossed);
-  int CountIntoNewNode(int32_t pkts_rcvd, int32_t pkts_sent, int32_t bytes_rcvd,
-                       int32_t bytes_sent, int32_t day_pkts, int32_t day_bytes,
-                       int32_t day_tossed);
-  void CountIntoConference(int32_t tossed, int32_t forwarded, int32_t extracted);
+  static std::string_view NodeName(std::string_view address) {
+    constexpr std::size_t kKept = decltype(NodeRecord::Address)::kCapacity;
+    return address.size() > kKept ? address.substr(0, kKept) : address;
+  }
+  void CountIntoNode(NodeRecord& node, const NodeAmounts& amounts);
+  int AddVisitingNodeCounts(std::string_view name, const NodeAmounts& amounts);
   void IndexNode(int slot);
   void IndexConference(std::size_t position);
+  void ReindexNodes();
+  void ReindexConferences();
+
+  // Slots 1..75; slot 0 is unused.
+  std::array<NodeRecord, kNodeSlots + 1> nodes_{};
+  std::vector<ConferenceRecord> conferences_;
 
   std::array<uint8_t, std::size_t{1} << kNodeIndexBits> node_index_{};  // slot, 0 for none
-  std::array<NameKey, kNodeSlots + 1> node_keys_{};  // the Address of each indexed slot
-  int indexed_nodes_ = 0;                            // slots 1..indexed_nodes_ are indexed
+  std::array<NameKey, kNodeSlots + 1> node_keys_{};  // the Address of each used slot
+  // Slots are taken in order and never emptied during the scan, so the used ones are 1..n.
+  int used_slots_ = 0;
   std::array<uint16_t, std::size_t{1} << kConferenceIndexBits> conference_index_{};  // position + 1
-  std::vector<NameKey> conference_keys_;  // the AreaTag of each indexed record, in list order
+  std::vector<NameKey> conference_keys_;  // the AreaTag of each record, in list order
 };
 
 // The lookups and the counting run for nearly every line of a log: they are inline here so the
 // scan's loops hold them whole.
 
-inline bool ActivityStore::FindNodeNamed(std::string_view address) {
-  // Slots are taken in order and never emptied during the scan, so the used ones are 1..n. A
-  // slot filled past the indexed ones, or an indexed one emptied, shows at that boundary.
-  const int n = indexed_nodes_;
-  const bool next_free = n == kNodeSlots || Nodes[n + 1].Address.empty();
-  const bool last_used = n == 0 || !Nodes[n].Address.empty();
-  if (!next_free || !last_used) [[unlikely]] ReindexNodes();
-  // The first empty slot is the one after the used ones.
-  FreeSlot = indexed_nodes_ < kNodeSlots ? indexed_nodes_ + 1 : 0;
-  if (address.empty()) return false;
-  const NameKey key = KeyOf(address);
+inline int ActivityStore::FindNode(std::string_view address) const {
+  const std::string_view name = NodeName(address);
+  if (name.empty()) return 0;
+  const NameKey key = KeyOf(name);
   constexpr std::size_t kMask = (std::size_t{1} << kNodeIndexBits) - 1;
   for (std::size_t at = HashOf<kNodeIndexBits>(key);; at = (at + 1) & kMask) {
     const int slot = node_index_[at];
-    if (slot == 0) return false;
-    if (node_keys_[slot] == key) {
-      NodeCursor = slot;
-      FreeSlot = 0;
-      return true;
-    }
+    if (slot == 0 || node_keys_[slot] == key) return slot;
   }
 }
 
-inline int ActivityStore::CountIntoNode(int32_t pkts_rcvd, int32_t pkts_sent, int32_t bytes_rcvd,
-                                        int32_t bytes_sent, int32_t day_pkts, int32_t day_bytes,
-                                        int32_t day_tossed) {
-  NodeRecord& node = Nodes[NodeCursor];
-  AddInto(node.PktsRcvd, pkts_rcvd);
-  AddInto(node.PktsSent, pkts_sent);
-  AddInto(node.BytesRcvd, bytes_rcvd);
-  AddInto(node.BytesSent, bytes_sent);
-  AddInto(node.DayPkts, day_pkts);
-  AddInto(node.DayBytes, day_bytes);
-  AddInto(node.DayTossed, day_tossed);
-  AddInto(node.DayBytesSent[DaySlot()], bytes_sent);
-  return NodeCursor;
+inline void ActivityStore::CountIntoNode(NodeRecord& node, const NodeAmounts& amounts) {
+  AddInto(node.PktsRcvd, amounts.pkts_rcvd);
+  AddInto(node.PktsSent, amounts.pkts_sent);
+  AddInto(node.BytesRcvd, amounts.bytes_rcvd);
+  AddInto(node.BytesSent, amounts.bytes_sent);
+  AddInto(node.DayPkts, amounts.day_pkts);
+  AddInto(node.DayBytes, amounts.day_bytes);
+  AddInto(node.DayTossed, amounts.day_tossed);
+  AddInto(node.DayBytesSent[DaySlot()], amounts.bytes_sent);
 }
 
-inline int ActivityStore::AddNodeCounts(std::string_view address, int32_t pkts_rcvd,
-                                        int32_t pkts_sent, int32_t bytes_rcvd, int32_t bytes_sent,
-                                        int32_t day_pkts, int32_t day_bytes, int32_t day_tossed) {
-  constexpr std::size_t kKept = decltype(CurrentNodeAddress)::kCapacity;
-  const std::string_view name = address.size() > kKept ? address.substr(0, kKept) : address;
-  if (FindNodeNamed(name)) [[likely]] {
-    return CountIntoNode(pkts_rcvd, pkts_sent, bytes_rcvd, bytes_sent, day_pkts, day_bytes,
-                         day_tossed);
-  }
-  CurrentNodeAddress = name;  // the node is created from it
-  return CountIntoNewNode(pkts_rcvd, pkts_sent, bytes_rcvd, bytes_sent, day_pkts, day_bytes,
-                          day_tossed);
+inline int ActivityStore::AddNodeCounts(std::string_view address, const NodeAmounts& amounts) {
+  const int slot = FindNode(address);
+  if (slot == 0) [[unlikely]] return AddVisitingNodeCounts(NodeName(address), amounts);
+  CountIntoNode(nodes_[static_cast<std::size_t>(slot)], amounts);
+  return slot;
 }
 
-inline bool ActivityStore::FindConferenceNamed(std::string_view tag) {
-  if (conference_keys_.size() != Conferences.size()) [[unlikely]] return FindConferenceByWalk(tag);
-  CurrentConference = -1;
-  // A record keeps at most 25 characters, so a longer tag is in no record.
-  if (tag.size() > decltype(ConferenceRecord::AreaTag)::kCapacity) return false;
+inline int ActivityStore::FindConference(std::string_view tag) const {
+  if (tag.size() > decltype(ConferenceRecord::AreaTag)::kCapacity) return kNoConference;
   const NameKey key = KeyOf(tag);
   constexpr std::size_t kMask = (std::size_t{1} << kConferenceIndexBits) - 1;
   for (std::size_t at = HashOf<kConferenceIndexBits>(key);; at = (at + 1) & kMask) {
     const std::size_t entry = conference_index_[at];
-    if (entry == 0) return false;
-    if (conference_keys_[entry - 1] == key) {
-      CurrentConference = static_cast<int>(entry - 1);
-      return true;
-    }
+    if (entry == 0) return kNoConference;
+    if (conference_keys_[entry - 1] == key) return static_cast<int>(entry - 1);
   }
 }
 
-inline void ActivityStore::CountIntoConference(int32_t tossed, int32_t forwarded,
-                                               int32_t extracted) {
-  ConferenceRecord& conference = Conferences[static_cast<std::size_t>(CurrentConference)];
+inline void ActivityStore::AddConferenceCounts(std::string_view tag,
+                                               const ConferenceAmounts& amounts) {
+  const int position = FindConference(tag);
+  if (position == kNoConference) return;
+  ConferenceRecord& conference = conferences_[static_cast<std::size_t>(position)];
   const std::size_t day = DaySlot();
-  AddInto(conference.Tossed, tossed);
-  AddInto(conference.Forwarded, forwarded);
-  AddInto(conference.Extracted, extracted);
+  AddInto(conference.Tossed, amounts.tossed);
+  AddInto(conference.Forwarded, amounts.forwarded);
+  AddInto(conference.Extracted, amounts.extracted);
   conference.Active = 1;
   AddInto(conference.Days[day].DayMsgs,
-          static_cast<int32_t>(static_cast<uint32_t>(tossed) + static_cast<uint32_t>(extracted)));
-  AddInto(conference.DayExtracted[day], extracted);
-}
-
-inline void ActivityStore::AddConferenceCounts(std::string_view tag, int32_t tossed,
-                                               int32_t forwarded, int32_t extracted) {
-  if (FindConferenceNamed(tag)) CountIntoConference(tossed, forwarded, extracted);
+          static_cast<int32_t>(static_cast<uint32_t>(amounts.tossed) +
+                               static_cast<uint32_t>(amounts.extracted)));
+  AddInto(conference.DayExtracted[day], amounts.extracted);
 }
 
 }  // namespace tallix

@@ -12,25 +12,24 @@ namespace {
 
 class ActivityStoreTest : public ::testing::Test {
  protected:
+  // The conference of an area-list line, which the next regular nodes are linked to.
   void AddConf(std::string_view tag, std::string_view number = "1", int word_count = 3) {
-    store.CurrentAreaTag = tag;
-    store.CurrentConfNumber = number;
-    ASSERT_TRUE(store.AddConference(word_count));
+    conference = store.AddConference(tag, number, word_count);
+    ASSERT_NE(conference, kNoConference);
   }
   AddNodeResult Regular(std::string_view address) {
-    store.CurrentNodeAddress = address;
-    return store.AddNode(false);
+    return store.AddNode(address, NodeKind::kRegular, conference).result;
   }
   int Count(std::string_view address, int32_t pkts_rcvd, int32_t pkts_sent, int32_t bytes_rcvd,
-            int32_t bytes_sent, int32_t day_pkts = 0, int32_t day_bytes = 0,
-            int32_t day_tossed = 0) {
-    store.CurrentNodeAddress = address;
-    return store.AddNodeCounts(pkts_rcvd, pkts_sent, bytes_rcvd, bytes_sent, day_pkts, day_bytes,
-                               day_tossed);
+            int32_t bytes_sent) {
+    return store.AddNodeCounts(address, {.pkts_rcvd = pkts_rcvd,
+                                         .pkts_sent = pkts_sent,
+                                         .bytes_rcvd = bytes_rcvd,
+                                         .bytes_sent = bytes_sent});
   }
-  std::vector<int> NodeListOf(std::size_t conference) const {
+  std::vector<int> NodeListOf(int position) const {
     std::vector<int> slots;
-    const auto& list = store.Conferences[conference].NodeList;
+    const auto& list = store.Conference(position).NodeList;
     for (int i = 1; i <= kNodeSlots && list[i] != 0; ++i) slots.push_back(list[i]);
     return slots;
   }
@@ -44,6 +43,7 @@ class ActivityStoreTest : public ::testing::Test {
   void StartScan() { store.Totals.AwaitingFirstSession = false; }
 
   ActivityStore store;
+  int conference = kNoConference;
 };
 
 TEST_F(ActivityStoreTest, StartsAsTheRunBeginsIt) {
@@ -51,34 +51,31 @@ TEST_F(ActivityStoreTest, StartsAsTheRunBeginsIt) {
   EXPECT_EQ(store.Totals.CurrentDayDate.view(), "01/01/80");
   EXPECT_TRUE(store.Totals.AwaitingFirstSession);
   EXPECT_FALSE(store.Totals.MoreThan31Days);
-  EXPECT_FALSE(store.FindNode());
-  EXPECT_EQ(store.FreeSlot, 1);
+  EXPECT_EQ(store.FindNode("1:1/1"), 0);
+  EXPECT_TRUE(store.Conferences().empty());
 }
 
-TEST_F(ActivityStoreTest, FindNodeMatchesExactlyAndReportsTheFirstFreeSlot) {
+TEST_F(ActivityStoreTest, FindNodeMatchesExactly) {
   AddConf("ECHO");
   Regular("1:123/45");
   Regular("1:123/46");
-
-  store.CurrentNodeAddress = "1:123/46";
-  EXPECT_TRUE(store.FindNode());
-  EXPECT_EQ(store.NodeCursor, 2);
-
-  store.CurrentNodeAddress = "1:123/4";  // a prefix is not the node
-  EXPECT_FALSE(store.FindNode());
-  EXPECT_EQ(store.FreeSlot, 3);
+  EXPECT_EQ(store.FindNode("1:123/46"), 2);
+  EXPECT_EQ(store.FindNode("1:123/4"), 0);  // a prefix is not the node
+  EXPECT_EQ(store.FindNode(""), 0);
+  // The next node takes the first free slot.
+  EXPECT_EQ(store.AddNode("1:123/47", NodeKind::kRegular, conference).slot, 3);
 }
 
 TEST_F(ActivityStoreTest, RegularNodesTakeSlotsInOrderWithTheirReportNames) {
   AddConf("ECHO");
   for (int n = 1; n <= 10; ++n) Regular("1:2/" + std::to_string(n));
 
-  EXPECT_EQ(store.Nodes[1].Address.view(), "1:2/1");
-  EXPECT_EQ(store.Nodes[1].RecvdReportName.view(), "RECVD-01.RPT");
-  EXPECT_EQ(store.Nodes[7].RecvdReportName.view(), "RECVD-07.RPT");
-  EXPECT_EQ(store.Nodes[10].RecvdReportName.view(), "RECVD-10.RPT");
-  EXPECT_EQ(store.Nodes[10].SlotNumber, 10);
-  EXPECT_EQ(store.Nodes[10].Visiting, 0);
+  EXPECT_EQ(store.Node(1).Address.view(), "1:2/1");
+  EXPECT_EQ(store.Node(1).RecvdReportName.view(), "RECVD-01.RPT");
+  EXPECT_EQ(store.Node(7).RecvdReportName.view(), "RECVD-07.RPT");
+  EXPECT_EQ(store.Node(10).RecvdReportName.view(), "RECVD-10.RPT");
+  EXPECT_EQ(store.Node(10).SlotNumber, 10);
+  EXPECT_EQ(store.Node(10).Visiting, 0);
   EXPECT_EQ(store.Totals.RegularNodeCount, 10);
   EXPECT_EQ(store.Totals.NodeCount, 10);
   EXPECT_EQ(NodeListOf(0), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
@@ -122,10 +119,9 @@ TEST_F(ActivityStoreTest, ANodeFirstSeenInTheLogVisits) {
   AddConf("ECHO");
   Regular("1:1/1");
   StartScan();
-  store.CurrentConference = 0;
 
-  EXPECT_EQ(Count("2:5/9", 1, 0, 1000, 0, 1), 2);
-  const NodeRecord& node = store.Nodes[2];
+  EXPECT_EQ(Count("2:5/9", 1, 0, 1000, 0), 2);
+  const NodeRecord& node = store.Node(2);
   EXPECT_EQ(node.Address.view(), "2:5/9");
   EXPECT_EQ(node.Visiting, 1);
   EXPECT_EQ(node.SlotNumber, 2);
@@ -140,7 +136,7 @@ TEST_F(ActivityStoreTest, ANodeFirstSeenInTheLogVisits) {
 TEST_F(ActivityStoreTest, ANodeNamedBeforeTheFirstSessionVisitsToo) {
   ASSERT_TRUE(store.Totals.AwaitingFirstSession);
   EXPECT_EQ(Count("1:9/9", 0, 1, 0, 50), 1);
-  EXPECT_EQ(store.Nodes[1].Visiting, 1);
+  EXPECT_EQ(store.Node(1).Visiting, 1);
   EXPECT_EQ(store.Totals.NodeCount, 1);
   EXPECT_EQ(store.Totals.RegularNodeCount, 0);
 }
@@ -149,7 +145,7 @@ TEST_F(ActivityStoreTest, RegularNodesAreNotCreatedOnceTheScanBegan) {
   AddConf("ECHO");
   StartScan();
   EXPECT_EQ(Regular("1:1/1"), AddNodeResult::kNotCreated);
-  EXPECT_TRUE(store.Nodes[1].Address.empty());
+  EXPECT_TRUE(store.Node(1).Address.empty());
 }
 
 TEST_F(ActivityStoreTest, ANewNodeWithAllSlotsInUseIsDropped) {
@@ -166,8 +162,7 @@ TEST_F(ActivityStoreTest, The76thNodeOfTheLogIsDropped) {
   StartScan();
   for (int n = 1; n <= 5; ++n) EXPECT_EQ(Count("2:2/" + std::to_string(n), 1, 0, 1, 0), 70 + n);
   EXPECT_EQ(Count("2:2/6", 1, 0, 1, 0), 0);
-  store.CurrentNodeAddress = "2:2/6";
-  EXPECT_FALSE(store.FindNode());
+  EXPECT_EQ(store.FindNode("2:2/6"), 0);
   EXPECT_EQ(store.Totals.NodeCount, 75);
 }
 
@@ -183,9 +178,16 @@ TEST_F(ActivityStoreTest, AnEmptyAddressIsNeverANode) {
 TEST_F(ActivityStoreTest, NodeCountsGoIntoTheirFieldsAndTheDaySlot) {
   StartScan();
   store.Totals.DayIndex = 3;
-  ASSERT_EQ(Count("1:1/1", 1, 2, 300, 400, 5, 600, 7), 1);
+  ASSERT_EQ(store.AddNodeCounts("1:1/1", {.pkts_rcvd = 1,
+                                          .pkts_sent = 2,
+                                          .bytes_rcvd = 300,
+                                          .bytes_sent = 400,
+                                          .day_pkts = 5,
+                                          .day_bytes = 600,
+                                          .day_tossed = 7}),
+            1);
   Count("1:1/1", 0, 1, 0, 10);
-  const NodeRecord& node = store.Nodes[1];
+  const NodeRecord& node = store.Node(1);
   EXPECT_EQ(node.PktsRcvd, 1);
   EXPECT_EQ(node.PktsSent, 3);
   EXPECT_EQ(node.BytesRcvd, 300);
@@ -201,34 +203,31 @@ TEST_F(ActivityStoreTest, CountersKeepTheLowBitsOfTheirSums) {
   StartScan();
   Count("1:1/1", 65535, 65535, std::numeric_limits<int32_t>::max(), 0);
   Count("1:1/1", 1, 2, 1, 0);
-  EXPECT_EQ(store.Nodes[1].PktsRcvd, 0);
-  EXPECT_EQ(store.Nodes[1].PktsSent, 1);
-  EXPECT_EQ(store.Nodes[1].BytesRcvd, std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(store.Node(1).PktsRcvd, 0);
+  EXPECT_EQ(store.Node(1).PktsSent, 1);
+  EXPECT_EQ(store.Node(1).BytesRcvd, std::numeric_limits<int32_t>::min());
   Count("1:1/1", -1, 0, 0, 0);  // a negative amount subtracts in the low bits
-  EXPECT_EQ(store.Nodes[1].PktsRcvd, 65535);
+  EXPECT_EQ(store.Node(1).PktsRcvd, 65535);
 
   AddConf("ECHO");
-  store.CurrentAreaTag = "ECHO";
-  store.AddConferenceCounts(65535, 65535, 255);
-  store.AddConferenceCounts(1, 2, 1);
-  const ConferenceRecord& conference = store.Conferences[0];
-  EXPECT_EQ(conference.Tossed, 0);
-  EXPECT_EQ(conference.Forwarded, 1);
-  EXPECT_EQ(conference.Extracted, 256);
-  EXPECT_EQ(conference.DayExtracted[1], 0);
-  EXPECT_EQ(conference.Days[1].DayMsgs, static_cast<uint16_t>(65535 + 255 + 1 + 1));
+  store.AddConferenceCounts("ECHO", {.tossed = 65535, .forwarded = 65535, .extracted = 255});
+  store.AddConferenceCounts("ECHO", {.tossed = 1, .forwarded = 2, .extracted = 1});
+  const ConferenceRecord& echo = store.Conference(0);
+  EXPECT_EQ(echo.Tossed, 0);
+  EXPECT_EQ(echo.Forwarded, 1);
+  EXPECT_EQ(echo.Extracted, 256);
+  EXPECT_EQ(echo.DayExtracted[1], 0);
+  EXPECT_EQ(echo.Days[1].DayMsgs, static_cast<uint16_t>(65535 + 255 + 1 + 1));
 }
 
 TEST_F(ActivityStoreTest, ConferenceCountsGoToTheTaggedConferenceAndDay) {
   AddConf("FIRST");
   AddConf("SECOND");
   store.Totals.DayIndex = 2;
-  store.CurrentAreaTag = "SECOND";
-  store.AddConferenceCounts(10, 3, 0);
-  store.AddConferenceCounts(0, 1, 4);
+  store.AddConferenceCounts("SECOND", {.tossed = 10, .forwarded = 3});
+  store.AddConferenceCounts("SECOND", {.forwarded = 1, .extracted = 4});
 
-  const ConferenceRecord& second = store.Conferences[1];
-  EXPECT_EQ(store.CurrentConference, 1);
+  const ConferenceRecord& second = store.Conference(1);
   EXPECT_EQ(second.Tossed, 10);
   EXPECT_EQ(second.Forwarded, 4);
   EXPECT_EQ(second.Extracted, 4);
@@ -236,19 +235,18 @@ TEST_F(ActivityStoreTest, ConferenceCountsGoToTheTaggedConferenceAndDay) {
   EXPECT_EQ(second.Days[2].DayMsgs, 14);
   EXPECT_EQ(second.DayExtracted[2], 4);
   EXPECT_EQ(second.Days[1].DayMsgs, 0);
-  EXPECT_EQ(store.Conferences[0].Active, 0);
+  EXPECT_EQ(store.Conference(0).Active, 0);
 }
 
 TEST_F(ActivityStoreTest, CountsForAnUnknownTagAreDropped) {
   AddConf(std::string(25, 'A'));
   const std::vector<std::string> unknown = {"OTHER", std::string(26, 'A'), "a" + std::string(24, 'A')};
   for (const std::string& tag : unknown) {
-    store.CurrentAreaTag = tag;
-    store.AddConferenceCounts(5, 5, 5);
-    EXPECT_EQ(store.CurrentConference, -1) << tag;
+    store.AddConferenceCounts(tag, {.tossed = 5, .forwarded = 5, .extracted = 5});
+    EXPECT_EQ(store.FindConference(tag), kNoConference) << tag;
   }
-  EXPECT_EQ(store.Conferences[0].Tossed, 0);
-  EXPECT_EQ(store.Conferences[0].Active, 0);
+  EXPECT_EQ(store.Conference(0).Tossed, 0);
+  EXPECT_EQ(store.Conference(0).Active, 0);
 }
 
 TEST_F(ActivityStoreTest, AddConferenceStoresTheLineAndCountsTheKind) {
@@ -268,13 +266,13 @@ TEST_F(ActivityStoreTest, AddConferenceStoresTheLineAndCountsTheKind) {
   };
   for (const Case& c : cases) AddConf(c.tag, c.number, c.word_count);
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    const ConferenceRecord& conference = store.Conferences[i];
-    EXPECT_EQ(conference.ConfNumber.view(), cases[i].number);
-    EXPECT_EQ(conference.AreaTag.view(), cases[i].stored_tag);
-    EXPECT_EQ(conference.NodeLinkCount, cases[i].link_count);
-    EXPECT_EQ(conference.Excluded, 0);
+    const ConferenceRecord& added = store.Conferences()[i];
+    EXPECT_EQ(added.ConfNumber.view(), cases[i].number);
+    EXPECT_EQ(added.AreaTag.view(), cases[i].stored_tag);
+    EXPECT_EQ(added.NodeLinkCount, cases[i].link_count);
+    EXPECT_EQ(added.Excluded, 0);
   }
-  EXPECT_EQ(store.CurrentConference, 3);
+  EXPECT_EQ(conference, 3);
   EXPECT_EQ(store.Totals.EchoConfCount, 3);
   EXPECT_EQ(store.Totals.PassThruConfCount, 1);
 
@@ -285,9 +283,8 @@ TEST_F(ActivityStoreTest, AddConferenceStoresTheLineAndCountsTheKind) {
 
 TEST_F(ActivityStoreTest, TheConferenceListHoldsAtMost1199Records) {
   for (std::size_t i = 0; i < kMaxConferences; ++i) AddConf("TAG" + std::to_string(i));
-  store.CurrentAreaTag = "ONE_TOO_MANY";
-  EXPECT_FALSE(store.AddConference(3));
-  EXPECT_EQ(store.Conferences.size(), kMaxConferences);
+  EXPECT_EQ(store.AddConference("ONE_TOO_MANY", "1", 3), kNoConference);
+  EXPECT_EQ(store.Conferences().size(), kMaxConferences);
 }
 
 TEST_F(ActivityStoreTest, SetDayDateDatesTheCurrentSlotOfEveryConference) {
@@ -296,10 +293,10 @@ TEST_F(ActivityStoreTest, SetDayDateDatesTheCurrentSlotOfEveryConference) {
   store.SetDayDate(34000);
   store.Totals.DayIndex = 32;
   store.SetDayDate(34040);
-  for (const ConferenceRecord& conference : store.Conferences) {
-    EXPECT_EQ(conference.Days[1].DayDate, 34000);
-    EXPECT_EQ(conference.Days[32].DayDate, 34040);
-    EXPECT_EQ(conference.Days[2].DayDate, 0);
+  for (const ConferenceRecord& dated : store.Conferences()) {
+    EXPECT_EQ(dated.Days[1].DayDate, 34000);
+    EXPECT_EQ(dated.Days[32].DayDate, 34040);
+    EXPECT_EQ(dated.Days[2].DayDate, 0);
   }
 }
 
@@ -309,29 +306,22 @@ TEST_F(ActivityStoreTest, TheFirstConferenceOfATagInListOrderIsFound) {
   AddConf("SAME");
   AddConf("OTHER");
   AddConf("SAME");
-  store.CurrentAreaTag = "SAME";
-  store.AddConferenceCounts(3, 0, 0);
-  EXPECT_EQ(store.CurrentConference, 0);
-  EXPECT_EQ(store.Conferences[0].Tossed, 3);
-  EXPECT_EQ(store.Conferences[2].Tossed, 0);
+  store.AddConferenceCounts("SAME", {.tossed = 3});
+  EXPECT_EQ(store.FindConference("SAME"), 0);
+  EXPECT_EQ(store.Conference(0).Tossed, 3);
+  EXPECT_EQ(store.Conference(2).Tossed, 0);
 
   // A tag cut to 25 characters is found by its first 25 only.
   AddConf(std::string(25, 'L') + "TAIL");
-  store.CurrentAreaTag = std::string(25, 'L');
-  EXPECT_TRUE(store.FindConference());
-  EXPECT_EQ(store.CurrentConference, 3);
+  EXPECT_EQ(store.FindConference(std::string(25, 'L')), 3);
 }
 
 TEST_F(ActivityStoreTest, EveryConferenceOfAFullListIsFoundAtItsPosition) {
   for (std::size_t i = 0; i < kMaxConferences; ++i) AddConf("TAG" + std::to_string(i));
   for (std::size_t i = 0; i < kMaxConferences; ++i) {
-    store.CurrentAreaTag = "TAG" + std::to_string(i);
-    ASSERT_TRUE(store.FindConference()) << i;
-    EXPECT_EQ(store.CurrentConference, static_cast<int>(i));
+    ASSERT_EQ(store.FindConference("TAG" + std::to_string(i)), static_cast<int>(i));
   }
-  store.CurrentAreaTag = "TAG" + std::to_string(kMaxConferences);
-  EXPECT_FALSE(store.FindConference());
-  EXPECT_EQ(store.CurrentConference, -1);
+  EXPECT_EQ(store.FindConference("TAG" + std::to_string(kMaxConferences)), kNoConference);
 }
 
 // Names of every length from 1 to 25 that differ in one byte only are told apart.
@@ -347,30 +337,10 @@ TEST_F(ActivityStoreTest, NamesDifferingInOneByteAreDifferentConferences) {
   }
   for (const std::string& tag : tags) AddConf(tag);
   for (std::size_t i = 0; i < tags.size(); ++i) {
-    store.CurrentAreaTag = tags[i];
-    ASSERT_TRUE(store.FindConference()) << tags[i];
-    EXPECT_EQ(store.CurrentConference, static_cast<int>(i)) << tags[i];
-    store.AddConferenceCounts(tags[i], 1, 0, 0);  // the log scan's way finds the same
-    EXPECT_EQ(store.Conferences[i].Tossed, 1) << tags[i];
+    ASSERT_EQ(store.FindConference(tags[i]), static_cast<int>(i)) << tags[i];
+    store.AddConferenceCounts(tags[i], {.tossed = 1});
+    EXPECT_EQ(store.Conferences()[i].Tossed, 1) << tags[i];
   }
-}
-
-TEST_F(ActivityStoreTest, RecordsPutInByHandAreFoundToo) {
-  // The way report tests build a store: records written straight into the list and the table.
-  ConferenceRecord& conference = store.Conferences.emplace_back();
-  conference.AreaTag = "BY_HAND";
-  store.Nodes[1].Address = "1:1/1";
-  store.Nodes[2].Address = "1:1/2";
-
-  store.CurrentAreaTag = "BY_HAND";
-  EXPECT_TRUE(store.FindConference());
-  EXPECT_EQ(store.CurrentConference, 0);
-  store.CurrentNodeAddress = "1:1/2";
-  EXPECT_TRUE(store.FindNode());
-  EXPECT_EQ(store.NodeCursor, 2);
-  store.CurrentNodeAddress = "1:1/3";
-  EXPECT_FALSE(store.FindNode());
-  EXPECT_EQ(store.FreeSlot, 3);
 }
 
 TEST_F(ActivityStoreTest, NodesCreatedDuringTheScanAreFoundInTheirSlots) {
@@ -384,26 +354,20 @@ TEST_F(ActivityStoreTest, NodesCreatedDuringTheScanAreFoundInTheirSlots) {
         slot <= 70 ? "1:1/" + std::to_string(slot) : "2:2/" + std::to_string(slot - 70);
     EXPECT_EQ(Count(address, 0, 1, 0, 10), slot) << address;
   }
-  EXPECT_EQ(store.Nodes[71].PktsSent, 2);
-  EXPECT_EQ(store.Nodes[71].BytesSent, 20);
-  store.CurrentNodeAddress = "2:2/6";
-  EXPECT_FALSE(store.FindNode());
-  EXPECT_EQ(store.FreeSlot, 0);
+  EXPECT_EQ(store.Node(71).PktsSent, 2);
+  EXPECT_EQ(store.Node(71).BytesSent, 20);
+  EXPECT_EQ(store.FindNode("2:2/6"), 0);
 
   // A copy of the store finds the same slots.
-  ActivityStore copy = store;
-  copy.CurrentNodeAddress = "2:2/3";
-  EXPECT_TRUE(copy.FindNode());
-  EXPECT_EQ(copy.NodeCursor, 73);
+  const ActivityStore copy = store;
+  EXPECT_EQ(copy.FindNode("2:2/3"), 73);
 }
 
 TEST_F(ActivityStoreTest, FreeConferenceListEmptiesTheList) {
   AddConf("FIRST");
   store.FreeConferenceList();
-  EXPECT_TRUE(store.Conferences.empty());
-  EXPECT_EQ(store.CurrentConference, -1);
-  store.CurrentAreaTag = "FIRST";
-  EXPECT_FALSE(store.FindConference());
+  EXPECT_TRUE(store.Conferences().empty());
+  EXPECT_EQ(store.FindConference("FIRST"), kNoConference);
 }
 
 }  // namespace

@@ -600,11 +600,10 @@ class LogScanner {
   void CloseRecvdDay(bool first_session) {
     const int regular = std::min<int>(store_.Totals.RegularNodeCount, kNodeSlots);
     for (int slot = 1; slot <= regular; ++slot) {
-      NodeRecord& node = store_.Nodes[static_cast<std::size_t>(slot)];
+      NodeRecord& node = store_.Node(slot);
       if (node.Visiting || node.Address.empty()) continue;
       bool heading = first_session;
       if (node.DayPkts > 0) {
-        store_.NodeCursor = slot;
         recvd_.WriteDayTotals(node);
         node.DayPkts = 0;
         node.DayTossed = 0;
@@ -638,7 +637,7 @@ class LogScanner {
       const int32_t forwarded = FieldNumber<63, 66>(line_);
       AddInto(totals.EchoExtractedTotal, extracted);
       AddInto(totals.EchoForwardedTotal, forwarded);
-      store_.AddConferenceCounts(tag, 0, forwarded, extracted);
+      store_.AddConferenceCounts(tag, {.forwarded = forwarded, .extracted = extracted});
       ShowNumber(ActivityField::kEchoExtracted, totals.EchoExtractedTotal);
       ShowNumber(ActivityField::kEchoForwarded, totals.EchoForwardedTotal);
       NextLine();
@@ -671,7 +670,7 @@ class LogScanner {
       s.FromAddress = from;
       s.ToAddress = WordOf<4, ' ', '!', '-'>(line_);
       if (!s.FromAddress.empty()) {
-        store_.AddNodeCounts(from, 1, 0, s.PacketSize, 0, 1, 0, 0);
+        store_.AddNodeCounts(from, {.pkts_rcvd = 1, .bytes_rcvd = s.PacketSize, .day_pkts = 1});
         from_node = true;
       }
       ShowPadded(ActivityField::kFromAddress, s.FromAddress, 25);
@@ -696,22 +695,22 @@ class LogScanner {
       AddInto(totals.EchoForwardedTotal, forwarded);
       AddInto(s.PacketConfs, 1);
       AddInto(s.PacketTossed, tossed);
-      store_.AddConferenceCounts(tag, tossed, forwarded, 0);
+      store_.AddConferenceCounts(tag, {.tossed = tossed, .forwarded = forwarded});
       ShowNumber(ActivityField::kEchoTossed, totals.EchoTossedTotal);
       ShowNumber(ActivityField::kEchoForwarded, totals.EchoForwardedTotal);
       NextLine();
     }
     if (ctx_.options.ReceivedReports) {
       if (from_node) {
-        store_.CurrentNodeAddress = s.FromAddress.view();
-        const int slot = store_.AddNodeCounts(0, 0, 0, 0, 0, s.PacketSize, s.PacketTossed);
-        if (slot != 0 && !store_.Nodes[static_cast<std::size_t>(slot)].Visiting) {
+        const int slot = store_.AddNodeCounts(
+            s.FromAddress, {.day_bytes = s.PacketSize, .day_tossed = s.PacketTossed});
+        if (slot != 0 && !store_.Node(slot).Visiting) {
           const std::string_view time_column =
               totals.LastStartTime == s.LastDetailTime.view() ? kBlankTime
                                                                : totals.LastStartTime.view();
           recvd_.WriteDetailLine(time_column, s.PacketName, s.PacketSize, s.PacketConfs,
                                  s.PacketTossed, s.ToAddress,
-                                 store_.Nodes[static_cast<std::size_t>(slot)].RecvdReportName);
+                                 store_.Node(slot).RecvdReportName);
         }
       }
       s.LastDetailTime = totals.LastStartTime.view();
@@ -748,7 +747,7 @@ class LogScanner {
       AddInto(totals.PktsSentTotal, 1);
       AddInto(totals.BytesSentTotal, bytes);
       if (!address.empty()) {
-        store_.AddNodeCounts(address, 0, 1, 0, bytes, 0, 0, 0);
+        store_.AddNodeCounts(address, {.pkts_sent = 1, .bytes_sent = bytes});
       }
       ShowNumber(ActivityField::kPktsSent, totals.PktsSentTotal);
       ShowNumber(ActivityField::kBytesSent, totals.BytesSentTotal);

@@ -140,12 +140,10 @@ struct Board {
   Board& operator=(const Board&) = delete;
 
   void AddConference(std::string_view tag, const std::vector<std::string>& nodes) {
-    store.CurrentAreaTag = tag;
-    store.CurrentConfNumber = "1";
-    ASSERT_TRUE(store.AddConference(static_cast<int>(nodes.size()) + 2));
+    const int conference = store.AddConference(tag, "1", static_cast<int>(nodes.size()) + 2);
+    ASSERT_NE(conference, kNoConference);
     for (const auto& node : nodes) {
-      store.CurrentNodeAddress = node;
-      const AddNodeResult result = store.AddNode(false);
+      const AddNodeResult result = store.AddNode(node, NodeKind::kRegular, conference).result;
       ASSERT_TRUE(result == AddNodeResult::kCreatedRegular || result == AddNodeResult::kFound);
     }
   }
@@ -166,23 +164,17 @@ struct Board {
   }
 
   // The slot holding `address`, 0 when the table has none.
-  int SlotOf(std::string_view address) const {
-    for (int slot = 1; slot <= kNodeSlots; ++slot) {
-      if (store.Nodes[slot].Address == address) return slot;
-    }
-    return 0;
-  }
+  int SlotOf(std::string_view address) const { return store.FindNode(address); }
   const NodeRecord& Node(std::string_view address) const {
     const int slot = SlotOf(address);
     EXPECT_NE(slot, 0) << address;
-    return store.Nodes[slot];
+    return store.Node(slot);
   }
   const ConferenceRecord& Conf(std::string_view tag) const {
-    for (const auto& conference : store.Conferences) {
-      if (conference.AreaTag == tag) return conference;
-    }
+    const int position = store.FindConference(tag);
+    if (position != kNoConference) return store.Conference(position);
     ADD_FAILURE() << tag;
-    return store.Conferences.front();
+    return store.Conferences().front();
   }
 
   FakeConsole console;
@@ -242,8 +234,8 @@ TEST_F(LogScannerTest, EachShapeChangesItsCounts) {
          EXPECT_EQ(s.Totals.CurrentDayDate, "03/15/1993");
          EXPECT_FALSE(s.Totals.AwaitingFirstSession);
          EXPECT_EQ(s.Totals.DayIndex, 1);
-         EXPECT_EQ(s.Conferences[0].Days[1].DayDate, kMar15);
-         EXPECT_EQ(s.Conferences[1].Days[1].DayDate, kMar15);
+         EXPECT_EQ(s.Conference(0).Days[1].DayDate, kMar15);
+         EXPECT_EQ(s.Conference(1).Days[1].DayDate, kMar15);
        }},
       {"later session keeps the first",
        {Start("03/15/1993", "10:15:30"), Start("03/15/1993", "22:00:01")}, false,
@@ -645,7 +637,7 @@ TEST_F(LogScannerTest, ExtractBlockWithoutExtractedLineEndsAtTheNextShapedLine) 
       {"scan Conf line", ScanConf("ECHO1", "5", "1"),
        [](const ActivityStore& s) {
          EXPECT_EQ(s.Totals.EchoExtractedTotal, 5);
-         EXPECT_EQ(s.Conferences[0].Extracted, 5);
+         EXPECT_EQ(s.Conference(0).Extracted, 5);
        }},
   };
   for (const Case& c : cases) {
@@ -720,18 +712,16 @@ TEST_F(LogScannerTest, EmptyNodeAddressCreditsNoNode) {
   EXPECT_EQ(store.Totals.PktsRcvdTotal, 1);
   EXPECT_EQ(store.Totals.DuplicatesTotal, 2);  // the origin line was still taken
   EXPECT_EQ(store.Totals.NodeCount, 3);
-  EXPECT_EQ(SlotOf(""), 4);  // the next free slot stays free
+  EXPECT_TRUE(store.Node(4).Address.empty());  // the next free slot stays free
   EXPECT_EQ(SlotOf("3:300/3"), 3);
 }
 
 TEST_F(LogScannerTest, SeventySixthNodeInTheLogIsDropped) {
   Board full(false);
-  full.store.CurrentAreaTag = "ECHO1";
-  full.store.CurrentConfNumber = "1";
-  ASSERT_TRUE(full.store.AddConference(77));
+  const int echo = full.store.AddConference("ECHO1", "1", 77);
   for (int n = 1; n <= kNodeSlots; ++n) {
-    full.store.CurrentNodeAddress = "1:1/" + std::to_string(n);
-    ASSERT_EQ(full.store.AddNode(false), AddNodeResult::kCreatedRegular);
+    ASSERT_EQ(full.store.AddNode("1:1/" + std::to_string(n), NodeKind::kRegular, echo).result,
+              AddNodeResult::kCreatedRegular);
   }
   full.Scan({Start("03/15/1993"), Packet("A.PKT", "100"), From("9:9/9"),
              MailFor("9:9/9", "50"), MailFor("1:1/75", "8")});
@@ -739,7 +729,7 @@ TEST_F(LogScannerTest, SeventySixthNodeInTheLogIsDropped) {
   EXPECT_EQ(full.store.Totals.NodeCount, 75);
   EXPECT_EQ(full.store.Totals.PktsRcvdTotal, 1);
   EXPECT_EQ(full.store.Totals.BytesSentTotal, 58);
-  EXPECT_EQ(full.store.Nodes[75].BytesSent, 8);
+  EXPECT_EQ(full.store.Node(75).BytesSent, 8);
 }
 
 // ---- Numbers --------------------------------------------------------------------------------
@@ -878,7 +868,7 @@ TEST_F(LogScannerTest, RandomLinesReadAsTheWordRulesRead) {
     const int32_t forwarded = LongOr0(field(63, 68));
     EXPECT_EQ(fresh.store.Totals.EchoTossedTotal, tossed);
     EXPECT_EQ(fresh.store.Totals.EchoForwardedTotal, forwarded);
-    const ConferenceRecord& conference = fresh.store.Conferences.back();
+    const ConferenceRecord& conference = fresh.store.Conferences().back();
     EXPECT_EQ(conference.Tossed, static_cast<uint16_t>(tossed));
     EXPECT_EQ(conference.Forwarded, static_cast<uint16_t>(forwarded));
     EXPECT_EQ(conference.Active, 1);
@@ -1041,7 +1031,7 @@ TEST_F(LogScannerTest, ReadErrorStopsTheRunNamingTheLog) {
   } catch (const RunStop& stop) {
     EXPECT_EQ(stop.exit_code, 1);
   }
-  EXPECT_EQ(ctx.error_code, kDosReadError);
+  EXPECT_NE(console.Transcript().find("  ERROR CODE : 100 - "), std::string::npos);
   EXPECT_NE(console.Transcript().find("C:\\BOARD\\QP.LOG"), std::string::npos)
       << console.Transcript();
   EXPECT_GT(store.Totals.SessionCount, 0);  // lines before the failure were counted

@@ -25,8 +25,8 @@ std::string ConferenceSortKey(const ConferenceRecord& conference, bool by_area_n
 }
 
 void SortConferenceList(ActivityStore& store, bool by_area_name) {
-  std::vector<ConferenceRecord>& list = store.Conferences;
-  // Keys are built once; only the references are sorted. std::string compares bytes unsigned.
+  const std::vector<ConferenceRecord>& list = store.Conferences();
+  // Keys are built once; only the positions are sorted. std::string compares bytes unsigned.
   std::vector<std::string> keys;
   keys.reserve(list.size());
   for (const ConferenceRecord& conference : list) {
@@ -36,14 +36,7 @@ void SortConferenceList(ActivityStore& store, bool by_area_name) {
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(),
                    [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-
-  std::vector<ConferenceRecord> sorted;
-  sorted.reserve(list.size());
-  for (std::size_t index : order) sorted.push_back(std::move(list[index]));
-  list = std::move(sorted);
-  store.CurrentConference = -1;
-  // The first record of a tag in the new order is the one found from now on.
-  store.ReindexConferences();
+  store.ReorderConferences(order);
 }
 
 void SortNodeTable(RunContext& ctx, ActivityStore& store) {
@@ -52,20 +45,21 @@ void SortNodeTable(RunContext& ctx, ActivityStore& store) {
     ctx.console.WriteLine(" Sorting " + LongToText(node_count) + " Node Addresses Found");
   }
   const int n = static_cast<int>(std::clamp<int32_t>(node_count, 0, kNodeSlots));
+  std::vector<int> order(static_cast<std::size_t>(n));
+  std::iota(order.begin(), order.end(), 1);
+  std::vector<std::string> keys(static_cast<std::size_t>(n) + 1);
+  for (int slot = 1; slot <= n; ++slot) keys[static_cast<std::size_t>(slot)] = NodeSortKey(store.Node(slot));
   // Selection sort: among equal keys the lowest slot is taken first.
-  for (int i = 1; i < n; ++i) {
-    int smallest = i;
-    std::string smallest_key = NodeSortKey(store.Nodes[i]);
-    for (int j = i + 1; j <= n; ++j) {
-      std::string key = NodeSortKey(store.Nodes[j]);
-      if (key < smallest_key) {
+  for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+    std::size_t smallest = i;
+    for (std::size_t j = i + 1; j < order.size(); ++j) {
+      if (keys[static_cast<std::size_t>(order[j])] < keys[static_cast<std::size_t>(order[smallest])]) {
         smallest = j;
-        smallest_key = std::move(key);
       }
     }
-    if (smallest != i) std::swap(store.Nodes[i], store.Nodes[smallest]);
+    std::swap(order[i], order[smallest]);
   }
-  store.ReindexNodes();
+  store.ReorderNodes(order);
 }
 
 }  // namespace tallix

@@ -17,7 +17,7 @@ std::string NodeSortKey(const NodeRecord& node);
 // The conference number left-padded with '0' to 3 (P gives 00P), or the area tag with /E.
 std::string ConferenceSortKey(const ConferenceRecord& conference, bool by_area_name);
 
-// Stable: conferences with equal keys keep their list order. CurrentConference is reset.
+// Stable: conferences with equal keys keep their list order.
 void SortConferenceList(ActivityStore& store, bool by_area_name);
 
 // Prints the progress line (not with /Q), then orders slots 1..NodeCount. Records move whole,

@@ -17,32 +17,30 @@ namespace {
 class OrderingTest : public ::testing::Test {
  protected:
   void AddConf(std::string_view number, std::string_view tag) {
-    store.CurrentConfNumber = number;
-    store.CurrentAreaTag = tag;
-    ASSERT_TRUE(store.AddConference(3));
+    ASSERT_NE(store.AddConference(tag, number, 3), kNoConference);
   }
   std::vector<std::string> Numbers() const {
     std::vector<std::string> numbers;
-    for (const ConferenceRecord& c : store.Conferences) numbers.push_back(c.ConfNumber.str());
+    for (const ConferenceRecord& c : store.Conferences()) numbers.push_back(c.ConfNumber.str());
     return numbers;
   }
   std::vector<std::string> Tags() const {
     std::vector<std::string> tags;
-    for (const ConferenceRecord& c : store.Conferences) tags.push_back(c.AreaTag.str());
+    for (const ConferenceRecord& c : store.Conferences()) tags.push_back(c.AreaTag.str());
     return tags;
   }
   // Puts the addresses into slots 1.. in the given order, as the log would.
   void AddNodes(const std::vector<std::string>& addresses) {
     store.Totals.AwaitingFirstSession = false;
     for (const std::string& address : addresses) {
-      store.CurrentNodeAddress = address;
-      ASSERT_EQ(store.AddNode(true), AddNodeResult::kCreatedVisiting);
+      ASSERT_EQ(store.AddNode(address, NodeKind::kVisiting).result,
+                AddNodeResult::kCreatedVisiting);
     }
   }
   std::vector<std::string> SlotAddresses() const {
     std::vector<std::string> addresses;
     for (int slot = 1; slot <= store.Totals.NodeCount; ++slot) {
-      addresses.push_back(store.Nodes[slot].Address.str());
+      addresses.push_back(store.Node(slot).Address.str());
     }
     return addresses;
   }
@@ -57,10 +55,8 @@ class OrderingTest : public ::testing::Test {
 
 TEST_F(OrderingTest, ConferencesSortByPaddedNumber) {
   for (std::string_view number : {"100", "P", "10", "9", "1"}) AddConf(number, number);
-  store.CurrentConference = 2;
   SortConferenceList(store, false);
   EXPECT_EQ(Numbers(), (std::vector<std::string>{"1", "9", "P", "10", "100"}));
-  EXPECT_EQ(store.CurrentConference, -1);
 }
 
 TEST_F(OrderingTest, EqualNumbersKeepTheirListOrder) {
@@ -82,17 +78,17 @@ TEST_F(OrderingTest, WithAreaNamesConferencesSortByTagBytes) {
 TEST_F(OrderingTest, SortingMovesWholeRecords) {
   AddConf("2", "TWO");
   AddConf("1", "ONE");
-  store.Conferences[0].Tossed = 7;
-  store.Conferences[0].NodeList[1] = 3;
+  store.Conference(0).Tossed = 7;
+  store.Conference(0).NodeList[1] = 3;
   SortConferenceList(store, false);
-  EXPECT_EQ(store.Conferences[1].AreaTag.view(), "TWO");
-  EXPECT_EQ(store.Conferences[1].Tossed, 7);
-  EXPECT_EQ(store.Conferences[1].NodeList[1], 3);
+  EXPECT_EQ(store.Conference(1).AreaTag.view(), "TWO");
+  EXPECT_EQ(store.Conference(1).Tossed, 7);
+  EXPECT_EQ(store.Conference(1).NodeList[1], 3);
 }
 
 TEST_F(OrderingTest, EmptyAndSingleListsStayAsTheyAre) {
   SortConferenceList(store, false);
-  EXPECT_TRUE(store.Conferences.empty());
+  EXPECT_TRUE(store.Conferences().empty());
   AddConf("5", "ONLY");
   SortConferenceList(store, true);
   EXPECT_EQ(Tags(), (std::vector<std::string>{"ONLY"}));
@@ -141,14 +137,14 @@ TEST_F(OrderingTest, APointAddressSortsAfterSmallerNodeNumbers) {
 
 TEST_F(OrderingTest, NodesKeepTheirSlotNumbersAndCounts) {
   AddNodes({"1:9/9", "1:1/1", "1:5/5"});
-  store.Nodes[1].PktsRcvd = 11;
+  store.Node(1).PktsRcvd = 11;
   SortNodeTable(ctx, store);
-  EXPECT_EQ(store.Nodes[1].Address.view(), "1:1/1");
-  EXPECT_EQ(store.Nodes[1].SlotNumber, 2);
-  EXPECT_EQ(store.Nodes[1].RecvdReportName.view(), "RECVD-02.RPT");
-  EXPECT_EQ(store.Nodes[3].Address.view(), "1:9/9");
-  EXPECT_EQ(store.Nodes[3].SlotNumber, 1);
-  EXPECT_EQ(store.Nodes[3].PktsRcvd, 11);
+  EXPECT_EQ(store.Node(1).Address.view(), "1:1/1");
+  EXPECT_EQ(store.Node(1).SlotNumber, 2);
+  EXPECT_EQ(store.Node(1).RecvdReportName.view(), "RECVD-02.RPT");
+  EXPECT_EQ(store.Node(3).Address.view(), "1:9/9");
+  EXPECT_EQ(store.Node(3).SlotNumber, 1);
+  EXPECT_EQ(store.Node(3).PktsRcvd, 11);
 }
 
 TEST_F(OrderingTest, EqualNodeKeysTakeTheLowestSlotFirst) {
@@ -164,9 +160,7 @@ TEST_F(OrderingTest, LookupsFollowTheSortedOrder) {
   AddConf("20", "TWICE");
   AddConf("10", "TWICE");
   AddConf("5", "ONCE");
-  store.CurrentAreaTag = "TWICE";
-  ASSERT_TRUE(store.FindConference());
-  EXPECT_EQ(store.CurrentConference, 0);
+  ASSERT_EQ(store.FindConference("TWICE"), 0);
 
   SortConferenceList(store, false);  // 5, 10, 20
   ASSERT_EQ(Numbers(), (std::vector<std::string>{"5", "10", "20"}));
@@ -175,14 +169,11 @@ TEST_F(OrderingTest, LookupsFollowTheSortedOrder) {
     int position;
   } conference_cases[] = {{"TWICE", 1}, {"ONCE", 0}, {"NONE", -1}};
   for (const auto& c : conference_cases) {
-    store.CurrentAreaTag = c.tag;
-    EXPECT_EQ(store.FindConference(), c.position >= 0) << c.tag;
-    EXPECT_EQ(store.CurrentConference, c.position) << c.tag;
+    EXPECT_EQ(store.FindConference(c.tag), c.position) << c.tag;
   }
-  store.CurrentAreaTag = "TWICE";
-  store.AddConferenceCounts(7, 0, 0);
-  EXPECT_EQ(store.Conferences[1].Tossed, 7);
-  EXPECT_EQ(store.Conferences[2].Tossed, 0);
+  store.AddConferenceCounts("TWICE", {.tossed = 7});
+  EXPECT_EQ(store.Conference(1).Tossed, 7);
+  EXPECT_EQ(store.Conference(2).Tossed, 0);
 
   AddNodes({"2:10/1", "1:200/5", "1:30/7"});
   SortNodeTable(ctx, store);
@@ -191,13 +182,10 @@ TEST_F(OrderingTest, LookupsFollowTheSortedOrder) {
     int slot;
   } node_cases[] = {{"1:30/7", 1}, {"1:200/5", 2}, {"2:10/1", 3}};
   for (const auto& c : node_cases) {
-    store.CurrentNodeAddress = c.address;
-    EXPECT_TRUE(store.FindNode()) << c.address;
-    EXPECT_EQ(store.NodeCursor, c.slot) << c.address;
+    EXPECT_EQ(store.FindNode(c.address), c.slot) << c.address;
   }
-  store.CurrentNodeAddress = "3:3/3";
-  EXPECT_FALSE(store.FindNode());
-  EXPECT_EQ(store.FreeSlot, 4);
+  EXPECT_EQ(store.FindNode("3:3/3"), 0);
+  EXPECT_EQ(store.AddNode("3:3/3", NodeKind::kVisiting).slot, 4);
 }
 
 TEST_F(OrderingTest, ProgressLineWithFewNodesAndNoneInQuietMode) {

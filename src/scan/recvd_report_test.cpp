@@ -77,7 +77,7 @@ TEST_F(RecvdReportTest, AReportThatCannotBeCreatedOrClosedStopsWithTheBox) {
     }
     fresh.console.Write("Reading in AREAS.BBS... ");
     EXPECT_EQ(fresh.ExitCodeOf([&] { recvd.WriteReportHeader("1:1/3", "RECVD-03.RPT"); }), 1);
-    EXPECT_EQ(fresh.ctx.error_code, fail_close ? kDosWriteError : kDosAccessDenied);
+    EXPECT_TRUE(ShowsErrorCode(fresh.console, fail_close ? kDosWriteError : kDosAccessDenied));
     const std::string& out = fresh.console.Transcript();
     EXPECT_EQ(out.rfind("Reading in AREAS.BBS... <clear>\n", 0), 0u) << out;
     EXPECT_NE(out.find("Assoc File : C:\\BOARD\\RECVD-03.RPT"), std::string::npos) << out;
