@@ -1,11 +1,11 @@
 #include "platform/posix/signals.h"
 
+#include <poll.h>
 #include <signal.h>
-#include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 
 #include "platform/posix/terminal_console.h"
@@ -13,13 +13,20 @@
 namespace tallix {
 namespace {
 
-// The only state a signal handler can read: written by the console, read in the handler.
+// The only state a signal handler reads: written by the console, read in the handler.
+const PendingOutput* volatile console_pending = nullptr;
+volatile std::sig_atomic_t console_fd = STDOUT_FILENO;
+volatile std::sig_atomic_t console_is_terminal = 0;
 volatile std::sig_atomic_t alternate_screen_active = 0;
+volatile std::sig_atomic_t terminal_resized = 0;
 
-void WriteRaw(const char* text) {
-  std::size_t left = std::strlen(text);
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+struct sigaction previous_crash_actions[std::size(kCrashSignals)];
+
+void WriteRaw(int fd, const char* text, std::size_t left) {
   while (left > 0) {
-    const ssize_t written = write(STDOUT_FILENO, text, left);
+    const ssize_t written = write(fd, text, left);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return;
     text += written;
@@ -27,29 +34,133 @@ void WriteRaw(const char* text) {
   }
 }
 
-// Only async-signal-safe calls: tcgetattr, write, _exit.
-extern "C" void RestoreTerminalAndExit(int signal_number) {
-  termios settings{};
-  if (tcgetattr(STDOUT_FILENO, &settings) == 0) {
-    WriteRaw(terminal::kResetColours);
-    if (alternate_screen_active != 0) WriteRaw(terminal::kLeaveAlternateScreen);
-    WriteRaw(terminal::kShowCursor);
+void WriteRaw(int fd, const char* text) { WriteRaw(fd, text, std::strlen(text)); }
+
+// Only async-signal-safe calls: write.
+void FinishConsole() {
+  const int fd = console_fd;
+  if (const PendingOutput* pending = console_pending; pending != nullptr) {
+    pending->WriteRestInHandler(fd);
   }
+  if (console_is_terminal == 0) return;
+  WriteRaw(fd, terminal::kResetColours);
+  if (alternate_screen_active != 0) {
+    WriteRaw(fd, terminal::kLineWrapOn);
+    WriteRaw(fd, terminal::kLeaveAlternateScreen);
+  }
+  WriteRaw(fd, terminal::kShowCursor);
+}
+
+extern "C" void FinishConsoleAndExit(int signal_number) {
+  FinishConsole();
   _exit(128 + signal_number);
 }
 
+// The crash goes on as it would have: the earlier action is put back and the signal delivered
+// again, by the faulting instruction itself or, for a sent signal, by raise.
+extern "C" void FinishConsoleAndCrash(int signal_number, siginfo_t* info, void*) {
+  FinishConsole();
+  for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
+    if (kCrashSignals[i] == signal_number) sigaction(signal_number, &previous_crash_actions[i], nullptr);
+  }
+  const bool sent = info == nullptr || info->si_code <= 0 || signal_number == SIGABRT ||
+                    signal_number == SIGQUIT;
+  if (sent) raise(signal_number);
+}
+
+extern "C" void NoteResize(int) { terminal_resized = 1; }
+
+// A write to a closed pipe then fails with EPIPE, and the run goes on to finish its files; a
+// handler (not SIG_IGN) so that programs the run starts get the usual default.
+extern "C" void IgnoreBrokenPipe(int) {}
+
 }  // namespace
+
+std::size_t PendingOutput::Append(std::string_view bytes) {
+  const auto size = static_cast<std::size_t>(size_);
+  const std::size_t taken = bytes.size() < kCapacity - size ? bytes.size() : kCapacity - size;
+  std::memcpy(bytes_ + size, bytes.data(), taken);
+  // The bytes are in place before a handler can see the new length.
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  size_ = static_cast<std::sig_atomic_t>(size + taken);
+  return taken;
+}
+
+bool PendingOutput::WriteTo(int fd) {
+  bool accepted = true;
+  while (written_ < size_) {
+    const ssize_t written = write(fd, bytes_ + written_, static_cast<std::size_t>(size_ - written_));
+    if (written > 0) {
+      written_ = static_cast<std::sig_atomic_t>(written_ + written);
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno == EAGAIN) {
+      pollfd until_writable{fd, POLLOUT, 0};
+      poll(&until_writable, 1, -1);
+      continue;
+    }
+    accepted = false;  // a console that cannot be written to loses the text
+    break;
+  }
+  // The length goes first: a handler in between sees nothing left rather than all of it again.
+  size_ = 0;
+  written_ = 0;
+  return accepted;
+}
+
+void PendingOutput::WriteRestInHandler(int fd) const {
+  const std::sig_atomic_t size = size_;
+  const std::sig_atomic_t written = written_;
+  if (written < size) WriteRaw(fd, bytes_ + written, static_cast<std::size_t>(size - written));
+}
 
 void InstallTerminalRestoreOnSignal() {
   struct sigaction action {};
-  action.sa_handler = RestoreTerminalAndExit;
   sigemptyset(&action.sa_mask);
-  sigaddset(&action.sa_mask, SIGINT);
-  sigaddset(&action.sa_mask, SIGTERM);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  for (const int signal_number : kEndingSignals) sigaddset(&action.sa_mask, signal_number);
+  action.sa_handler = FinishConsoleAndExit;
+  for (const int signal_number : kEndingSignals) sigaction(signal_number, &action, nullptr);
+
+  // A stack overflow leaves no room on the stack for the handler.
+  static char crash_stack[64 * 1024];
+  stack_t alternate_stack{};
+  alternate_stack.ss_sp = crash_stack;
+  alternate_stack.ss_size = sizeof crash_stack;
+  sigaltstack(&alternate_stack, nullptr);
+  struct sigaction crash {};
+  sigemptyset(&crash.sa_mask);
+  crash.sa_sigaction = FinishConsoleAndCrash;
+  crash.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
+    sigaction(kCrashSignals[i], &crash, &previous_crash_actions[i]);
+  }
+
+  struct sigaction quiet {};
+  sigemptyset(&quiet.sa_mask);
+  quiet.sa_handler = IgnoreBrokenPipe;
+  quiet.sa_flags = SA_RESTART;
+  sigaction(SIGPIPE, &quiet, nullptr);
+
+  struct sigaction resize {};
+  sigemptyset(&resize.sa_mask);
+  resize.sa_handler = NoteResize;
+  resize.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &resize, nullptr);
+}
+
+void NoteConsoleOutput(const PendingOutput* pending, int fd, bool terminal) {
+  console_fd = fd;
+  console_is_terminal = terminal ? 1 : 0;
+  console_pending = pending;
 }
 
 void NoteAlternateScreen(bool active) { alternate_screen_active = active ? 1 : 0; }
+
+bool TakeTerminalResized() {
+  if (terminal_resized == 0) return false;
+  terminal_resized = 0;
+  return true;
+}
 
 }  // namespace tallix

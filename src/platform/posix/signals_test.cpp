@@ -7,24 +7,34 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <string>
 
 #include <gtest/gtest.h>
+
+#include "platform/posix/terminal_console.h"
 
 namespace tallix {
 namespace {
 
 struct Ending {
   int exit_code = -1;
+  int signal_number = 0;  // the signal that ended the child, when one did
   std::string output;
 };
 
-// Runs a child whose standard output is `out`, which installs the handlers and gets `signal`.
+// Runs a child whose console writes to `out`: it writes "partial" without a line end, on the
+// full screen or not, and then gets `signal_number`.
 Ending SignalChild(int out, int read_end, int signal_number, bool full_screen) {
   const pid_t child = fork();
   if (child == 0) {
     dup2(out, STDOUT_FILENO);
     InstallTerminalRestoreOnSignal();
-    NoteAlternateScreen(full_screen);
+    TerminalConsole console;
+    if (full_screen) {
+      console.EnterAlternateScreen();
+      console.Flush();
+    }
+    console.Write("partial");
     raise(signal_number);
     _exit(99);
   }
@@ -32,6 +42,7 @@ Ending SignalChild(int out, int read_end, int signal_number, bool full_screen) {
   int status = 0;
   waitpid(child, &status, 0);
   if (WIFEXITED(status)) ending.exit_code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) ending.signal_number = WTERMSIG(status);
   pollfd poller{read_end, POLLIN, 0};
   while (poll(&poller, 1, 100) == 1 && (poller.revents & POLLIN) != 0) {
     char buffer[256];
@@ -41,6 +52,9 @@ Ending SignalChild(int out, int read_end, int signal_number, bool full_screen) {
   }
   return ending;
 }
+
+constexpr char kFullScreen[] = "\x1b[?1049h\x1b[?7l";
+constexpr char kPutBack[] = "\x1b[0m\x1b[?7h\x1b[?1049l\x1b[?25h";
 
 TEST(SignalsTest, TerminalIsPutBackAndTheRunEnds) {
   const int master = posix_openpt(O_RDWR | O_NOCTTY);
@@ -52,23 +66,49 @@ TEST(SignalsTest, TerminalIsPutBackAndTheRunEnds) {
 
   Ending term = SignalChild(slave, master, SIGTERM, true);
   EXPECT_EQ(term.exit_code, 128 + SIGTERM);
-  EXPECT_EQ(term.output, "\x1b[0m\x1b[?1049l\x1b[?25h");
+  EXPECT_EQ(term.output, std::string(kFullScreen) + "partial" + kPutBack);
 
   Ending interrupt = SignalChild(slave, master, SIGINT, false);
   EXPECT_EQ(interrupt.exit_code, 128 + SIGINT);
-  EXPECT_EQ(interrupt.output, "\x1b[0m\x1b[?25h");
+  EXPECT_EQ(interrupt.output, "partial\x1b[0m\x1b[?25h");
+
+  // A crash puts the terminal back too and still ends as the crash it is.
+  Ending crash = SignalChild(slave, master, SIGABRT, true);
+  EXPECT_EQ(crash.signal_number, SIGABRT);
+  EXPECT_EQ(crash.output, std::string(kFullScreen) + "partial" + kPutBack);
   close(slave);
   close(master);
 }
 
-TEST(SignalsTest, NothingIsWrittenToAPipe) {
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  Ending ending = SignalChild(fds[1], fds[0], SIGINT, true);
-  EXPECT_EQ(ending.exit_code, 128 + SIGINT);
-  EXPECT_EQ(ending.output, "");
-  close(fds[0]);
-  close(fds[1]);
+TEST(SignalsTest, PendingTextReachesAPipeAndNoSequence) {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    Ending ending = SignalChild(fds[1], fds[0], signal_number, true);
+    EXPECT_EQ(ending.exit_code, 128 + signal_number);
+    EXPECT_EQ(ending.output, "partial");
+    close(fds[0]);
+    close(fds[1]);
+  }
+}
+
+TEST(SignalsTest, AClosedPipeDoesNotEndTheRun) {
+  const pid_t child = fork();
+  if (child == 0) {
+    int fds[2];
+    if (pipe(fds) != 0) _exit(98);
+    close(fds[0]);
+    dup2(fds[1], STDOUT_FILENO);
+    InstallTerminalRestoreOnSignal();
+    TerminalConsole console;
+    console.WriteLine("nobody reads this");
+    console.WriteLine("nor this");
+    _exit(7);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 7);
 }
 
 }  // namespace

@@ -2,45 +2,49 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "platform/cp437.h"
-#include "platform/posix/signals.h"
 
 namespace tallix {
-namespace {
-
-constexpr std::size_t kFlushThreshold = 16 * 1024;
-
-}  // namespace
 
 TerminalConsole::TerminalConsole(int fd) : fd_(fd), terminal_(isatty(fd) == 1) {
-  pending_.reserve(kFlushThreshold + 1024);
+  NoteConsoleOutput(&pending_, fd_, terminal_);
 }
 
 TerminalConsole::~TerminalConsole() {
   if (alternate_screen_ || cursor_hidden_) RestoreTerminal();
   Flush();
+  NoteConsoleOutput(nullptr, fd_, terminal_);
 }
 
-void TerminalConsole::Write(std::string_view text) {
-  AppendCp437AsUtf8(text, pending_);
-  FlushIfFull();
-}
-
-void TerminalConsole::WriteLine(std::string_view text) {
-  AppendCp437AsUtf8(text, pending_);
-  pending_ += '\n';
-  // An operator watching a terminal sees each line as it is finished.
-  if (terminal_) {
+void TerminalConsole::Send(std::string_view bytes) {
+  while (!refused_) {
+    const std::size_t taken = pending_.Append(bytes);
+    bytes.remove_prefix(taken);
+    if (bytes.empty()) return;
     Flush();
-  } else {
-    FlushIfFull();
   }
 }
 
+void TerminalConsole::SendText(std::string_view cp437) {
+  utf8_.clear();
+  AppendCp437AsUtf8(cp437, utf8_);
+  Send(utf8_);
+}
+
+void TerminalConsole::Write(std::string_view text) {
+  SendText(text);
+  // An operator watching a terminal sees the start of a line before the work it announces.
+  if (terminal_) Flush();
+}
+
+void TerminalConsole::WriteLine(std::string_view text) {
+  SendText(text);
+  Send("\n");
+  Flush();
+}
+
 void TerminalConsole::Control(std::string_view sequence) {
-  if (terminal_) pending_ += sequence;
+  if (terminal_) Send(sequence);
 }
 
 void TerminalConsole::HideCursor() {
@@ -56,12 +60,14 @@ void TerminalConsole::SetNormalCursor() {
 void TerminalConsole::EnterAlternateScreen() {
   if (!terminal_ || alternate_screen_) return;
   Control(terminal::kEnterAlternateScreen);
+  Control(terminal::kLineWrapOff);
   alternate_screen_ = true;
   NoteAlternateScreen(true);
 }
 
 void TerminalConsole::LeaveAlternateScreen() {
   if (!alternate_screen_) return;
+  Control(terminal::kLineWrapOn);
   Control(terminal::kLeaveAlternateScreen);
   alternate_screen_ = false;
   NoteAlternateScreen(false);
@@ -74,21 +80,9 @@ void TerminalConsole::RestoreTerminal() {
   Flush();
 }
 
-void TerminalConsole::FlushIfFull() {
-  if (pending_.size() >= kFlushThreshold) Flush();
-}
-
 void TerminalConsole::Flush() {
-  const char* bytes = pending_.data();
-  std::size_t left = pending_.size();
-  while (left > 0) {
-    const ssize_t written = write(fd_, bytes, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) break;  // a console that cannot be written to loses the text
-    bytes += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  pending_.clear();
+  if (pending_.Empty()) return;
+  if (!pending_.WriteTo(fd_)) refused_ = true;
 }
 
 }  // namespace tallix

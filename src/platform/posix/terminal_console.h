@@ -1,12 +1,14 @@
 #pragma once
 // The console on the host's standard output. Text is written as UTF-8 lines with every CP437
-// byte shown as its glyph; only the console's own line ends are real line ends. Cursor and
-// screen sequences go out only when the output is a terminal.
+// byte shown as its glyph; only the console's own line ends are real line ends. Each line goes
+// out when it ends, so a log file or a pipe shows the run as it works. Cursor and screen
+// sequences go out only when the output is a terminal.
 
 #include <string>
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/posix/signals.h"
 
 namespace tallix {
 
@@ -16,6 +18,8 @@ inline constexpr char kHideCursor[] = "\x1b[?25l";
 inline constexpr char kResetColours[] = "\x1b[0m";
 inline constexpr char kEnterAlternateScreen[] = "\x1b[?1049h";
 inline constexpr char kLeaveAlternateScreen[] = "\x1b[?1049l";
+inline constexpr char kLineWrapOff[] = "\x1b[?7l";
+inline constexpr char kLineWrapOn[] = "\x1b[?7h";
 }  // namespace terminal
 
 class TerminalConsole : public Console {
@@ -39,14 +43,19 @@ class TerminalConsole : public Console {
   void LeaveAlternateScreen();
 
  private:
+  void Send(std::string_view bytes);
+  void SendText(std::string_view cp437);
   void Control(std::string_view sequence);
-  void FlushIfFull();
 
   int fd_;
   bool terminal_;
   bool alternate_screen_ = false;
   bool cursor_hidden_ = false;
-  std::string pending_;
+  // The output refused a write (a closed pipe or descriptor): later text is dropped, and never
+  // reaches a file that took the descriptor's number.
+  bool refused_ = false;
+  std::string utf8_;
+  PendingOutput pending_;
 };
 
 }  // namespace tallix

@@ -75,12 +75,12 @@ TEST(TerminalConsoleTest, PipeGetsPlainUtf8Lines) {
     console.HideCursor();
     console.EnterAlternateScreen();
     console.Write("A\xC4");
-    EXPECT_EQ(Drain(fds[0]), "");  // buffered
+    EXPECT_EQ(Drain(fds[0]), "");  // held until the line ends
     console.WriteLine("\x01");
+    EXPECT_EQ(Drain(fds[0]), "A─☺\n");
     console.WriteLine("x\ny");
     console.WriteLine();
-    console.Flush();
-    EXPECT_EQ(Drain(fds[0]), "A─☺\nx◙y\n\n");
+    EXPECT_EQ(Drain(fds[0]), "x◙y\n\n");
     console.SetNormalCursor();
     console.RestoreTerminal();
     console.Write("end");
@@ -107,7 +107,7 @@ TEST(TerminalConsoleTest, TerminalGetsCursorAndScreenSequences) {
     console.WriteLine("done");
   }
   const std::string out = Drain(master);
-  EXPECT_EQ(out, "\x1b[?1049h\x1b[?25l█\x1b[0m\x1b[?1049l\x1b[?25hdone\r\n");
+  EXPECT_EQ(out, "\x1b[?1049h\x1b[?7l\x1b[?25l█\x1b[0m\x1b[?7h\x1b[?1049l\x1b[?25hdone\r\n");
   close(slave);
   close(master);
 }
