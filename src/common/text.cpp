@@ -127,11 +127,11 @@ bool IsIn(char c, std::string_view set) {
 
 }  // namespace
 
-std::string FormatNumber(std::string_view mask, int32_t value) {
+std::string FormatNumber(std::string_view mask, int64_t value) {
   const bool negative = value < 0;
-  const uint32_t magnitude =
-      negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-  char digits[16];
+  const uint64_t magnitude =
+      negative ? 0u - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  char digits[24];
   const auto result = std::to_chars(digits, digits + sizeof digits, magnitude);
   return FormatDigits(mask, negative, std::string_view(digits, result.ptr - digits));
 }
@@ -191,8 +191,8 @@ std::string RealToText(double value, int width, int decimals) {
   return Cut(std::move(text));
 }
 
-std::string LongToText(int32_t value) {
-  char digits[16];
+std::string LongToText(int64_t value) {
+  char digits[24];
   const auto result = std::to_chars(digits, digits + sizeof digits, value);
   return std::string(digits, result.ptr);
 }

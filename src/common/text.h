@@ -12,10 +12,10 @@ namespace tallix {
 constexpr std::size_t kMaxText = 255;
 
 // Numbers.
-std::string FormatNumber(std::string_view mask, int32_t value);
+std::string FormatNumber(std::string_view mask, int64_t value);
 std::string FormatReal(std::string_view mask, double value);
 std::string RealToText(double value, int width, int decimals);
-std::string LongToText(int32_t value);
+std::string LongToText(int64_t value);
 
 // Parsers: on success store the value and return true; on failure return false and store the
 // 1-based position of the first character that could not be read.

@@ -44,11 +44,6 @@ std::string Label(bool colour, std::string_view text) {
   return out;
 }
 
-std::string FN(std::string_view mask, int32_t value) { return FormatNumber(mask, value); }
-
-// Running totals of a table; they wrap as 32-bit counters do.
-int32_t AsLong(uint32_t sum) { return static_cast<int32_t>(sum); }
-
 // The title field of line 2 of the title box: blanks, title, blanks (45 characters).
 struct TitleField {
   int blanks_before;
@@ -170,20 +165,21 @@ void WriteNodeActivity(RunContext& ctx, const ActivityStore& store, std::string_
                  Blanks(2) + Bar(9) + Blanks(2) + Bar(11) + Code(c, kValue));
 
   // R: one row per node of the file's kind, in table order; exclusion does not hide a node.
-  uint32_t rows = 0, pkts_sent = 0, bytes_sent = 0, pkts_rcvd = 0, bytes_rcvd = 0;
-  const int last_slot = std::clamp<int32_t>(store.Totals.NodeCount, 0, kNodeSlots);
+  int64_t rows = 0, pkts_sent = 0, bytes_sent = 0, pkts_rcvd = 0, bytes_rcvd = 0;
+  const int last_slot =
+      static_cast<int>(std::clamp<int64_t>(store.Totals.NodeCount, 0, kNodeSlots));
   for (int slot = 1; slot <= last_slot; ++slot) {
     const NodeRecord& node = store.Node(slot);
     if (node.Address.empty() || node.Visiting != layout.visiting) continue;
     file.WriteLine(Blanks(3) + PadRight(ShownAddress(node.Address), 25) + Blanks(1) +
-                   FN("###,###", node.PktsSent) + Blanks(2) + FN("###,###,###", node.BytesSent) +
-                   Blanks(4) + FN("###,###", node.PktsRcvd) + Blanks(2) +
-                   FN("###,###,###", node.BytesRcvd));
+                   FormatNumber("###,###", node.PktsSent) + Blanks(2) + FormatNumber("###,###,###", node.BytesSent) +
+                   Blanks(4) + FormatNumber("###,###", node.PktsRcvd) + Blanks(2) +
+                   FormatNumber("###,###,###", node.BytesRcvd));
     rows += 1;
-    pkts_sent += node.PktsSent;
-    bytes_sent += static_cast<uint32_t>(node.BytesSent);
-    pkts_rcvd += node.PktsRcvd;
-    bytes_rcvd += static_cast<uint32_t>(node.BytesRcvd);
+    AddInto(pkts_sent, node.PktsSent);
+    AddInto(bytes_sent, node.BytesSent);
+    AddInto(pkts_rcvd, node.PktsRcvd);
+    AddInto(bytes_rcvd, node.BytesRcvd);
   }
 
   // S1 to S8: the totals block.
@@ -195,11 +191,11 @@ void WriteNodeActivity(RunContext& ctx, const ActivityStore& store, std::string_
                  "Node Addresses  Pkts Sent    Bytes Sent   Pkts Rcvd  Bytes Received");
   file.WriteLine(Blanks(4) + Code(c, kRule) + Bar(14) + Blanks(2) + Bar(9) + Blanks(2) + Bar(13) +
                  Blanks(2) + Bar(9) + Blanks(2) + Bar(14) + Code(c, kValue));
-  file.WriteLine(Blanks(9) + FN("###", AsLong(rows)) + Blanks(8) +
-                 FN("#,###,###", AsLong(pkts_sent)) + Blanks(2) +
-                 FN("#,###,###,###", AsLong(bytes_sent)) + Blanks(2) +
-                 FN("#,###,###", AsLong(pkts_rcvd)) + Blanks(3) +
-                 FN("#,###,###,###", AsLong(bytes_rcvd)));
+  file.WriteLine(Blanks(9) + FormatNumber("###", rows) + Blanks(8) +
+                 FormatNumber("#,###,###", pkts_sent) + Blanks(2) +
+                 FormatNumber("#,###,###,###", bytes_sent) + Blanks(2) +
+                 FormatNumber("#,###,###", pkts_rcvd) + Blanks(3) +
+                 FormatNumber("#,###,###,###", bytes_rcvd));
   file.WriteLine("");
 
   FinishDisplayFile(ctx, file, c);
@@ -275,18 +271,18 @@ void WriteConferenceActivity(RunContext& ctx, const ActivityStore& store,
                  Code(c, layout.colour_rule_end));
 
   // R: one row per listed conference, in report order.
-  uint32_t rows = 0, tossed = 0, extracted = 0, forwarded = 0;
+  int64_t rows = 0, tossed = 0, extracted = 0, forwarded = 0;
   for (const ConferenceRecord& conference : store.Conferences()) {
     if (!IsListed(conference, layout.pass_thru)) continue;
     file.WriteLine(Blanks(4) + PadLeft(conference.ConfNumber, 4) + Blanks(5) +
-                   PadRight(conference.AreaTag, 25) + Blanks(2) + FN("##,###", conference.Tossed) +
-                   Blanks(3) + FN("##,###", conference.Extracted) + Blanks(3) +
-                   FN("##,###", conference.Forwarded) + Blanks(4) +
-                   FN("###", conference.NodeLinkCount));
+                   PadRight(conference.AreaTag, 25) + Blanks(2) + FormatNumber("##,###", conference.Tossed) +
+                   Blanks(3) + FormatNumber("##,###", conference.Extracted) + Blanks(3) +
+                   FormatNumber("##,###", conference.Forwarded) + Blanks(4) +
+                   FormatNumber("###", conference.NodeLinkCount));
     rows += 1;
-    tossed += conference.Tossed;
-    extracted += conference.Extracted;
-    forwarded += conference.Forwarded;
+    AddInto(tossed, conference.Tossed);
+    AddInto(extracted, conference.Extracted);
+    AddInto(forwarded, conference.Forwarded);
   }
 
   // S1 to S8: the totals block.
@@ -298,9 +294,9 @@ void WriteConferenceActivity(RunContext& ctx, const ActivityStore& store,
   file.WriteLine(Blanks(17) + Code(c, kLabel) + "Conferences   Tossed   Extract   Forward");
   file.WriteLine(Blanks(17) + Code(c, kRule) + Bar(11) + Blanks(2) + Bar(8) + Blanks(2) + Bar(8) +
                  Blanks(2) + Bar(8) + Code(c, kValue));
-  file.WriteLine(Blanks(count.before) + FN("#,###", AsLong(rows)) + Blanks(count.after) +
-                 FN("###,###", AsLong(tossed)) + Blanks(3) + FN("###,###", AsLong(extracted)) +
-                 Blanks(3) + FN("###,###", AsLong(forwarded)));
+  file.WriteLine(Blanks(count.before) + FormatNumber("#,###", rows) + Blanks(count.after) +
+                 FormatNumber("###,###", tossed) + Blanks(3) + FormatNumber("###,###", extracted) +
+                 Blanks(3) + FormatNumber("###,###", forwarded));
   file.WriteLine("");
 
   FinishDisplayFile(ctx, file, c);
@@ -353,14 +349,14 @@ void WriteEchomailSummary(RunContext& ctx, const ActivityStore& store, std::stri
   WritePeriodLines(file, ctx, t, kSummaryPeriod, c);                           // 8 to 10
 
   // 11 to 13. Line 13 of the colour form has one blank more and a 3-place picture.
-  file.WriteLine(Blanks(9) + Label(c, "Echomail Conferences: ") + FN("#,###", t.EchoConfCount) +
-                 Blanks(5) + Label(c, "Total Mail Sessions: ") + FN("##,###", t.SessionCount));
+  file.WriteLine(Blanks(9) + Label(c, "Echomail Conferences: ") + FormatNumber("#,###", t.EchoConfCount) +
+                 Blanks(5) + Label(c, "Total Mail Sessions: ") + FormatNumber("##,###", t.SessionCount));
   file.WriteLine(Blanks(9) + Label(c, "PassThru Conferences: ") +
-                 FN("#,###", t.PassThruConfCount) + Blanks(5) +
-                 Label(c, "Duplicates Deleted : ") + FN("##,###", t.DuplicatesTotal));
+                 FormatNumber("#,###", t.PassThruConfCount) + Blanks(5) +
+                 Label(c, "Duplicates Deleted : ") + FormatNumber("##,###", t.DuplicatesTotal));
   file.WriteLine(Blanks(9) +
-                 (c ? "@0E@Forward-To Addresses:   @0F@" + FN("###", t.RegularNodeCount)
-                    : "Forward-To Addresses:  " + FN("####", t.RegularNodeCount)) +
+                 (c ? "@0E@Forward-To Addresses:   @0F@" + FormatNumber("###", t.RegularNodeCount)
+                    : "Forward-To Addresses:  " + FormatNumber("####", t.RegularNodeCount)) +
                  Blanks(5) + Label(c, "Tossing Speed/Min  : ") +
                  RealToText(t.TossRateAverage, 6, 2));
   file.WriteLine("");
@@ -372,15 +368,15 @@ void WriteEchomailSummary(RunContext& ctx, const ActivityStore& store, std::stri
                  Blanks(3) + Bar(15));
 
   // 17 to 20. Netmail forwarded and the packets and bytes after it have no counters.
-  file.WriteLine(Blanks(3) + Label(c, "Tossed :") + FN("#,###,###", t.EchoTossedTotal) +
-                 Blanks(4) + Label(c, "Tossed :") + FN("#,###,###", t.NetmailImportedTotal) +
-                 Blanks(4) + Label(c, "Recv: ") + FN("##,###", t.PktsRcvdTotal) + Blanks(3) +
-                 FN("#,###,###,###", t.BytesRcvdTotal));
-  file.WriteLine(Blanks(3) + Label(c, "Forward:") + FN("#,###,###", t.EchoForwardedTotal) +
-                 Blanks(4) + Label(c, "Extract:") + FN("#,###,###", t.NetmailExtractedTotal) +
-                 Blanks(4) + Label(c, "Sent: ") + FN("##,###", t.PktsSentTotal) + Blanks(3) +
-                 FN("#,###,###,###", t.BytesSentTotal));
-  file.WriteLine(Blanks(3) + Label(c, "Extract:") + FN("#,###,###", t.EchoExtractedTotal) +
+  file.WriteLine(Blanks(3) + Label(c, "Tossed :") + FormatNumber("#,###,###", t.EchoTossedTotal) +
+                 Blanks(4) + Label(c, "Tossed :") + FormatNumber("#,###,###", t.NetmailImportedTotal) +
+                 Blanks(4) + Label(c, "Recv: ") + FormatNumber("##,###", t.PktsRcvdTotal) + Blanks(3) +
+                 FormatNumber("#,###,###,###", t.BytesRcvdTotal));
+  file.WriteLine(Blanks(3) + Label(c, "Forward:") + FormatNumber("#,###,###", t.EchoForwardedTotal) +
+                 Blanks(4) + Label(c, "Extract:") + FormatNumber("#,###,###", t.NetmailExtractedTotal) +
+                 Blanks(4) + Label(c, "Sent: ") + FormatNumber("##,###", t.PktsSentTotal) + Blanks(3) +
+                 FormatNumber("#,###,###,###", t.BytesSentTotal));
+  file.WriteLine(Blanks(3) + Label(c, "Extract:") + FormatNumber("#,###,###", t.EchoExtractedTotal) +
                  Blanks(4) + Label(c, "Forward:") + "        0" + Blanks(4) + Label(c, "Fwd :") +
                  "      0               0");
   file.WriteLine("");

@@ -65,8 +65,8 @@ class DisplayFilesTest : public ::testing::Test {
 
   ActivityTotals& Totals() { return store.Totals; }
 
-  NodeRecord& AddNode(std::string_view address, bool visiting, uint16_t pkts_sent,
-                      int32_t bytes_sent, uint16_t pkts_rcvd, int32_t bytes_rcvd) {
+  NodeRecord& AddNode(std::string_view address, bool visiting, int64_t pkts_sent,
+                      int64_t bytes_sent, int64_t pkts_rcvd, int64_t bytes_rcvd) {
     const int slot =
         store.AddNode(address, visiting ? NodeKind::kVisiting : NodeKind::kRegular).slot;
     NodeRecord& node = store.Node(slot);
@@ -77,8 +77,8 @@ class DisplayFilesTest : public ::testing::Test {
     return node;
   }
 
-  ConferenceRecord& AddConference(std::string_view number, std::string_view tag, uint16_t tossed,
-                                  uint16_t extracted, uint16_t forwarded, uint8_t links) {
+  ConferenceRecord& AddConference(std::string_view number, std::string_view tag, int64_t tossed,
+                                  int64_t extracted, int64_t forwarded, uint8_t links) {
     ConferenceRecord& conference = store.Conference(store.AddConference(tag, number, 2));
     conference.Tossed = tossed;
     conference.Extracted = extracted;
@@ -293,11 +293,12 @@ TEST_F(EchomailSummaryTest, FastTossingWidensLineThirteen) {
 TEST_F(EchomailSummaryTest, CountWiderThanItsPictureShowsStars) {
   Totals().DuplicatesTotal = 123456;
   Totals().PktsRcvdTotal = 100000;
+  Totals().BytesRcvdTotal = 5000000000;  // past 32 bits, still inside its picture
   const Lines plain = Write(WriteEchomailSummary, "TALLIX1.ASC", false);
   ASSERT_GE(plain.size(), 17u);
   EXPECT_EQ(plain[11], "         PassThru Conferences:     4     Duplicates Deleted : **,***");
   EXPECT_EQ(plain[16],
-            "   Tossed :1,234,567    Tossed :      123    Recv: **,***     123,456,789");
+            "   Tossed :1,234,567    Tossed :      123    Recv: **,***   5,000,000,000");
 }
 
 // ---- TALLIX2 and TALLIX3 ----
@@ -479,6 +480,33 @@ TEST_F(DisplayFilesTest, NoNodesGiveEmptyTablesAndZeroTotals) {
   };
   ExpectLines(Write(WriteRegularNodeActivity, "TALLIX2.ASC", false), body);
   ExpectLines(Write(WriteVisitingNodeActivity, "TALLIX3.ASC", false), body);
+}
+
+// A busy month: rows and totals past 16 and 32 bits, each shown by its picture.
+TEST_F(DisplayFilesTest, NodeRowsAndTotalsDoNotWrap) {
+  run.ctx.options.HeadersFooters = false;
+  for (std::string_view address : {"1:1/1", "1:1/2", "1:1/3"}) {
+    AddNode(address, false, 70000, 3000000000, 70000, 999999999);
+  }
+  const Lines lines = Write(WriteRegularNodeActivity, "TALLIX2.ASC", false);
+  ASSERT_EQ(lines.size(), 16u);
+  EXPECT_EQ(lines[5], "   1:1/1" + B(20) + " " + " 70,000" + "  " + "***,***,***" + "    " +
+                          " 70,000" + "  " + "999,999,999");
+  EXPECT_EQ(lines[14], B(9) + "  3" + B(8) + "  210,000" + "  " + "9,000,000,000" + "  " +
+                           "  210,000" + "   " + "2,999,999,997");
+}
+
+TEST_F(DisplayFilesTest, ConferenceRowsAndTotalsDoNotWrap) {
+  run.ctx.options.HeadersFooters = false;
+  AddConference("1", "ONE", 70000, 65536, 99999, 1);
+  AddConference("2", "TWO", 70000, 0, 100000, 1);
+  const Lines lines = Write(WriteEchomailConferenceActivity, "TALLIX4.ASC", false);
+  ASSERT_EQ(lines.size(), 15u);
+  EXPECT_EQ(lines[5], B(4) + "   1" + B(5) + "ONE" + B(22) + "  " + "70,000" + "   " + "65,536" +
+                          "   " + "99,999" + "    " + "  1");
+  EXPECT_EQ(lines[6], B(4) + "   2" + B(5) + "TWO" + B(22) + "  " + "70,000" + "   " + "     0" +
+                          "   " + "**,***" + "    " + "  1");
+  EXPECT_EQ(lines[13], B(20) + "    2" + B(5) + "140,000" + "   " + " 65,536" + "   " + "199,999");
 }
 
 // ---- TALLIX4 and TALLIX5 ----

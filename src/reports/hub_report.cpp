@@ -34,7 +34,7 @@ std::string DayOfMonth(const ConferenceRecord* conference, int day) {
       .substr(3, 2);
 }
 
-std::string DayCountCell(int32_t count) {
+std::string DayCountCell(int64_t count) {
   if (count == 0) return "   - ";
   return FormatNumber("####", count) + " ";
 }
@@ -76,14 +76,14 @@ void WriteHubReport(RunContext& ctx, const ActivityStore& store) {
   for (const ConferenceRecord& conference : store.Conferences()) {
     std::string messages = ConferenceColumns(conference);
     std::string extracted(32, ' ');
-    uint16_t message_total = 0;  // both row totals wrap at 65,536
-    uint16_t extracted_total = 0;
+    int64_t message_total = 0;
+    int64_t extracted_total = 0;
     for (int day = 1; day <= days; ++day) {
       const auto d = static_cast<std::size_t>(day);
       messages += DayCountCell(conference.Days[d].DayMsgs);
       extracted += DayCountCell(conference.DayExtracted[d]);
-      message_total = static_cast<uint16_t>(message_total + conference.Days[d].DayMsgs);
-      extracted_total = static_cast<uint16_t>(extracted_total + conference.DayExtracted[d]);
+      AddInto(message_total, conference.Days[d].DayMsgs);
+      AddInto(extracted_total, conference.DayExtracted[d]);
     }
     file.WriteLine(messages + " " + FormatNumber("##,###", message_total) + " Ts    " +
                    FormatNumber("##", conference.NodeLinkCount));

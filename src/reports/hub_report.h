@@ -37,7 +37,7 @@ struct DayColumnHeading {
 DayColumnHeading DayColumns(const ConferenceRecord* dates, int days);
 
 // A 5-character day cell: the count in "####" and a blank, or "   - " for none.
-std::string DayCountCell(int32_t count);
+std::string DayCountCell(int64_t count);
 
 // "  " + number right-aligned in 3 + "  " + tag left-aligned in 25: the first 32 columns.
 std::string ConferenceColumns(const ConferenceRecord& conference);

@@ -95,16 +95,17 @@ TEST_F(HubReportTest, OneDayNarrowsTheFrameToFiftySixColumns) {
 TEST_F(HubReportTest, CellsAndTotalsKeepTheirWidthsAtTheLimits) {
   SetDays(2, DayNumberOf(28, 2, 2026));
   ConferenceRecord& busy = AddConference("999", "A_TAG_OF_TWENTY_FIVE_CHAR", 100);
-  busy.Days[1].DayMsgs = 65535;  // too wide for "####"
-  busy.Days[2].DayMsgs = 2;      // the row total wraps to 1
-  busy.DayExtracted[1] = 255;
-  busy.DayExtracted[2] = 255;
+  busy.Days[1].DayMsgs = 70000;  // too wide for "####"
+  busy.Days[2].DayMsgs = 9999;
+  busy.DayExtracted[1] = 300;
+  busy.DayExtracted[2] = 99999;
   const Lines lines = Write();
   ASSERT_EQ(lines.size(), 9u);
   EXPECT_EQ(lines[5], "  Num  Echomail Area Name        28   01   MsgTotals  Nodes");
   const std::string label = "  999  A_TAG_OF_TWENTY_FIVE_CHAR";
-  EXPECT_EQ(lines[7], label + "**** " + "   2 " + " " + "     1" + " Ts    **");
-  EXPECT_EQ(lines[8], B(32) + " 255 " + " 255 " + " " + "   510" + " Ex");
+  EXPECT_EQ(lines[7], label + "**** " + "9999 " + " " + "79,999" + " Ts    **");
+  // A row total past "##,###" shows its overflow form too.
+  EXPECT_EQ(lines[8], B(32) + " 300 " + "**** " + " " + "**,***" + " Ex");
 }
 
 // Headers come after every 25th conference, also when that is the last one.

@@ -1,6 +1,7 @@
 #include "reports/node_reports.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "common/dates.h"
@@ -25,7 +26,8 @@ bool IsReported(const NodeRecord& node) {
 // Slots 1..NodeCount in table order, which after the node sort is address order.
 template <typename Visit>
 void ForEachReportedNode(const ActivityStore& store, Visit visit) {
-  const int last_slot = std::clamp<int32_t>(store.Totals.NodeCount, 0, kNodeSlots);
+  const int last_slot =
+      static_cast<int>(std::clamp<int64_t>(store.Totals.NodeCount, 0, kNodeSlots));
   for (int slot = 1; slot <= last_slot; ++slot) {
     const NodeRecord& node = store.Node(slot);
     if (IsReported(node)) visit(node);
@@ -41,16 +43,15 @@ bool ListsNode(const ConferenceRecord& conference, int k, const NodeRecord& node
   return conference.NodeList[static_cast<std::size_t>(k)] == node.SlotNumber;
 }
 
-// A quotient rounded to a whole number the way the averages are printed: through the text of
-// RealToText and read back.
-int32_t RoundedQuotient(double dividend, double divisor, int width) {
-  int32_t value = 0;
-  ParseLong(RealToText(dividend / divisor, width, 0), value);
-  return value;
+// A quotient rounded to a whole number as the averages are printed with no decimals: halves
+// away from zero, decided on the exact value of the double.
+int64_t RoundedQuotient(double dividend, double divisor) {
+  const double rounded = std::round(dividend / divisor);
+  // 2^63 is the first double past the counts' range.
+  constexpr double kPastRange = 9223372036854775808.0;
+  if (!(rounded > -kPastRange && rounded < kPastRange)) return 0;
+  return static_cast<int64_t>(rounded);
 }
-
-constexpr int kMessageSizeWidth = 4;
-constexpr int kDailyAverageWidth = 7;
 
 void WriteTransmittedMailReport(RunContext& ctx, const ActivityStore& store,
                                 const NodeRecord& node) {
@@ -65,11 +66,11 @@ void WriteTransmittedMailReport(RunContext& ctx, const ActivityStore& store,
     for (int k = 1; k <= LinkCount(conference); ++k) {
       if (!ListsNode(conference, k, node)) continue;
       std::string line = ConferenceColumns(conference);
-      uint16_t total = 0;
+      int64_t total = 0;
       for (int day = 1; day <= days; ++day) {
-        const uint16_t messages = conference.Days[static_cast<std::size_t>(day)].DayMsgs;
+        const int64_t messages = conference.Days[static_cast<std::size_t>(day)].DayMsgs;
         line += DayCountCell(messages);
-        total = static_cast<uint16_t>(total + messages);
+        AddInto(total, messages);
       }
       file.WriteLine(line + "   " + FormatNumber("##,###", total));
       lines = static_cast<uint16_t>(lines + 1);
@@ -99,16 +100,16 @@ void WriteNodeSummaryReport(RunContext& ctx, const ActivityStore& store, const N
   file.WriteLine("               " + Bar(8) + "    " + Bar(6) + "    " + Bar(11) + "    " +
                  Bar(8));
 
-  int32_t message_total = 0;
-  uint32_t byte_total = 0;  // wraps as a 32-bit count
-  uint16_t linked_conferences = 0;
+  int64_t message_total = 0;
+  int64_t bytes_sent = 0;
+  int linked_conferences = 0;
   for (int day = 1; day <= days; ++day) {
     const auto d = static_cast<std::size_t>(day);
     // Without a conference there is no date to show: the date picture's blank form.
     const DayNumber date =
         store.Conferences().empty() ? kNoDate : store.Conferences().front().Days[d].DayDate;
-    uint16_t messages = 0;
-    int32_t bytes = 0;
+    int64_t messages = 0;
+    int64_t bytes = 0;
     for (const ConferenceRecord& conference : store.Conferences()) {
       bool linked = false;
       for (int k = 1; k <= LinkCount(conference) && !linked; ++k) {
@@ -116,23 +117,23 @@ void WriteNodeSummaryReport(RunContext& ctx, const ActivityStore& store, const N
       }
       // However often a conference lists the node, it counts once.
       if (!linked) continue;
-      messages = static_cast<uint16_t>(messages + conference.Days[d].DayMsgs);
+      AddInto(messages, conference.Days[d].DayMsgs);
       bytes = node.DayBytesSent[d];
-      if (day == 1) linked_conferences = static_cast<uint16_t>(linked_conferences + 1);
+      if (day == 1) ++linked_conferences;
     }
     std::string line = std::string(15, ' ') + FormatDate("mm/dd/yy", date) + "    " +
                        FormatNumber("##,###", messages) + "    " +
                        FormatNumber("###,###,###", bytes) + "     ";
     if (messages != 0 && bytes != 0) {
-      line += FormatNumber("##,###", RoundedQuotient(bytes, messages, kMessageSizeWidth));
+      line += FormatNumber("##,###", RoundedQuotient(static_cast<double>(bytes),
+                                                     static_cast<double>(messages)));
     } else {
       line += "   n/a";
     }
     file.WriteLine(line);
-    message_total += messages;
-    byte_total += static_cast<uint32_t>(bytes);
+    AddInto(message_total, messages);
+    AddInto(bytes_sent, bytes);
   }
-  const auto bytes_sent = static_cast<int32_t>(byte_total);
 
   file.WriteLine("");
   file.WriteLine("");
@@ -141,17 +142,18 @@ void WriteNodeSummaryReport(RunContext& ctx, const ActivityStore& store, const N
   std::string daily_messages = "n/a";
   if (message_total != 0) {
     daily_messages = TrimWhite(
-        FormatNumber("###,###", RoundedQuotient(message_total, days, kDailyAverageWidth)));
+        FormatNumber("###,###", RoundedQuotient(static_cast<double>(message_total), days)));
   }
   std::string daily_bytes = "n/a";
   if (bytes_sent != 0) {
     daily_bytes = TrimWhite(
-        FormatNumber("###,###,###", RoundedQuotient(bytes_sent, days, kDailyAverageWidth)));
+        FormatNumber("###,###,###", RoundedQuotient(static_cast<double>(bytes_sent), days)));
   }
   std::string message_size = "n/a";
   if (message_total != 0 && bytes_sent != 0) {
     message_size = TrimWhite(
-        FormatNumber("##,###", RoundedQuotient(bytes_sent, message_total, kMessageSizeWidth)));
+        FormatNumber("##,###", RoundedQuotient(static_cast<double>(bytes_sent),
+                                               static_cast<double>(message_total))));
   }
   file.WriteLine("                      Daily Messages Sent  : " + daily_messages);
   file.WriteLine("                      Daily Bytes Sent     : " + daily_bytes);

@@ -36,14 +36,14 @@ class NodeReportsTest : public ::testing::Test {
   // Day slots dated from 03/01/2026 on; `links` are slot numbers as the area list named them.
   ConferenceRecord& AddConference(std::string_view number, std::string_view tag,
                                   std::initializer_list<uint8_t> links,
-                                  std::initializer_list<uint16_t> day_msgs = {}) {
+                                  std::initializer_list<int64_t> day_msgs = {}) {
     ConferenceRecord& conference = store.Conference(store.AddConference(tag, number, 2));
     for (int d = 1; d <= kDaySlots; ++d) {
       conference.Days[d].DayDate = static_cast<DayNumber>(DayNumberOf(1, 3, 2026) + d - 1);
     }
     for (uint8_t slot : links) conference.NodeList[++conference.NodeLinkCount] = slot;
     int d = 0;
-    for (uint16_t msgs : day_msgs) conference.Days[++d].DayMsgs = msgs;
+    for (int64_t msgs : day_msgs) conference.Days[++d].DayMsgs = msgs;
     return conference;
   }
 
@@ -81,13 +81,18 @@ TEST_F(NodeReportsTest, TransmittedMailCellsAndTotalAtTheirLimits) {
   store.Totals.DayIndex = 1;
   AddNode("1:100/5", 1);
   AddConference("7", "HUGE", {1}, {10000});
+  AddConference("8", "BUSY", {1}, {70000});
+  AddConference("9", "FLOOD", {1}, {100000});
   WriteTransmittedMailReports(run.ctx, store);
   const Lines lines = FileLines(run, "NDMSG-01.RPT");
-  ASSERT_EQ(lines.size(), 8u);
+  ASSERT_EQ(lines.size(), 10u);
   // One day: 49-column borders, and a title line longer than them.
   EXPECT_EQ(lines[0], "\xDA" + H(47) + "\xBF");
   EXPECT_EQ(lines[1], "\xB3 TALLIX! v1.02Mail Sent to 1:100/5Date: 03/15/26 \xB3");
   EXPECT_EQ(lines[7], "    7  HUGE" + B(21) + "**** " + "   " + "10,000");
+  // Day counts and totals do not wrap at 65,536; too wide for "##,###" they overflow.
+  EXPECT_EQ(lines[8], "    8  BUSY" + B(21) + "**** " + "   " + "70,000");
+  EXPECT_EQ(lines[9], "    9  FLOOD" + B(20) + "**** " + "   " + "**,***");
 }
 
 TEST_F(NodeReportsTest, AConferenceListingTheNodeTwiceGivesTwoLines) {
@@ -296,6 +301,25 @@ TEST_F(NodeReportsTest, SummaryReportLineByLine) {
   EXPECT_EQ(run.console.Transcript(), " Generating Node Summary Mail Report for 1:100/5\n");
 }
 
+// A busy month: messages past 65,535 and bytes past 2^31, each shown by its picture.
+TEST_F(NodeReportsTest, SummaryCountsDoNotWrap) {
+  store.Totals.DayIndex = 2;
+  NodeRecord& node = AddNode("1:100/5", 1);
+  node.DayBytesSent[1] = 2500000000;  // too wide for "###,###,###"
+  node.DayBytesSent[2] = 900000000;
+  AddConference("1", "BUSY", {1}, {40000, 30000});
+  WriteNodeSummaryReports(run.ctx, store);
+  const Lines lines = FileLines(run, "SUMRY-01.RPT");
+  ASSERT_EQ(lines.size(), 29u);
+  EXPECT_EQ(lines[9], B(15) + "03/01/26" + B(4) + "40,000" + B(4) + "***,***,***" + B(5) + "62,500");
+  EXPECT_EQ(lines[10], B(15) + "03/02/26" + B(4) + "30,000" + B(4) + "900,000,000" + B(5) + "30,000");
+  EXPECT_EQ(lines[15], "                      Daily Messages Sent  : 35,000");
+  EXPECT_EQ(lines[16], "                      Daily Bytes Sent     : ***,***,***");  // 1.7e9
+  EXPECT_EQ(lines[17], "                      Overall Avg Msg Size : 48,571");
+  EXPECT_EQ(lines[22], "     Total Days in Report : 2           Total Messages Sent : 70,000");
+  EXPECT_EQ(lines[23], "     Total Conferences    : 1           Total Bytes Sent    : ***,***,***");
+}
+
 TEST_F(NodeReportsTest, SummaryOfANodeToWhichNothingWasSent) {
   store.Totals.DayIndex = 2;
   AddNode("1:100/5", 1);
@@ -317,8 +341,8 @@ TEST_F(NodeReportsTest, SummaryOfANodeToWhichNothingWasSent) {
 TEST_F(NodeReportsTest, SummaryAveragesRoundHalvesUp) {
   struct Case {
     int days;
-    uint16_t msgs;
-    int32_t bytes;
+    int64_t msgs;
+    int64_t bytes;
     std::string_view daily_msgs, daily_bytes, msg_size;
   };
   const Case cases[] = {

@@ -77,7 +77,7 @@ AddedNode ActivityStore::AddNode(std::string_view address, NodeKind kind, int co
       return {AddNodeResult::kTooManyNodes, 0};
     }
     if (linked != nullptr) AppendToNodeList(*linked, free_slot);
-    AddInto(Totals.RegularNodeCount, 1);
+    ++Totals.RegularNodeCount;
   } else if (free_slot == 0) {
     // A node first seen in the log, also one named before the log's first session.
     return {AddNodeResult::kNotCreated, 0};
@@ -145,9 +145,9 @@ int ActivityStore::AddConference(std::string_view tag, std::string_view number, 
   conference.Excluded = 0;
   if (Totals.AwaitingFirstSession) {
     if (conference.ConfNumber == "P") {
-      AddInto(Totals.PassThruConfCount, 1);
+      ++Totals.PassThruConfCount;
     } else {
-      AddInto(Totals.EchoConfCount, 1);
+      ++Totals.EchoConfCount;
     }
   }
   return static_cast<int>(conferences_.size() - 1);

@@ -22,21 +22,29 @@ constexpr int kDaySlots = 32;
 // The conference sort index has 1200 entries and needs one for its end mark.
 constexpr std::size_t kMaxConferences = 1199;
 
+// Counts are signed 64-bit, so a busy month never wraps them; a count wider than its picture
+// prints the picture's overflow form.
 struct NodeRecord {
   FixedText<25> Address;  // empty: the slot is free
   FixedText<12> RecvdReportName;
-  uint16_t PktsRcvd = 0;
-  uint16_t PktsSent = 0;
-  uint16_t DayPkts = 0;
-  uint16_t DayTossed = 0;
-  int32_t BytesRcvd = 0;
-  int32_t BytesSent = 0;
-  int32_t DayBytes = 0;
+  int64_t PktsRcvd = 0;
+  int64_t PktsSent = 0;
+  int64_t DayPkts = 0;
+  int64_t DayTossed = 0;
+  int64_t BytesRcvd = 0;
+  int64_t BytesSent = 0;
+  int64_t DayBytes = 0;
   uint8_t SlotNumber = 0;
   uint8_t Excluded = 0;
   uint8_t Visiting = 0;
-  std::array<int32_t, kDaySlots + 1> DayBytesSent{};  // index 1..32
+  std::array<int64_t, kDaySlots + 1> DayBytesSent{};  // index 1..32
 };
+
+// Adds an amount into a count. No log can hold enough lines to leave 64 bits; should one, the
+// sum wraps rather than being undefined.
+constexpr void AddInto(int64_t& count, int64_t amount) {
+  count = static_cast<int64_t>(static_cast<uint64_t>(count) + static_cast<uint64_t>(amount));
+}
 
 // The "nn" of a node's report files (RECVD-nn.RPT, NDMSG-nn.RPT, SUMRY-nn.RPT): the slot the
 // node was created in, as two digits with a leading zero. It stays with the node when the node
@@ -46,40 +54,40 @@ inline std::string ReportNumber(const NodeRecord& node) { return ReportNumber(no
 
 struct DaySlot {
   DayNumber DayDate = 0;
-  uint16_t DayMsgs = 0;
+  int64_t DayMsgs = 0;
 };
 
 struct ConferenceRecord {
   FixedText<3> ConfNumber;
   FixedText<25> AreaTag;
-  uint16_t Tossed = 0;
-  uint16_t Extracted = 0;
-  uint16_t Forwarded = 0;
+  int64_t Tossed = 0;
+  int64_t Extracted = 0;
+  int64_t Forwarded = 0;
   uint8_t NodeLinkCount = 0;
   uint8_t Active = 0;
   std::array<DaySlot, kDaySlots + 1> Days{};           // index 1..32
-  std::array<uint8_t, kDaySlots + 1> DayExtracted{};   // index 1..32
+  std::array<int64_t, kDaySlots + 1> DayExtracted{};   // index 1..32
   std::array<uint8_t, kNodeSlots + 1> NodeList{};      // index 1..75, ended by the first 0
   uint8_t Excluded = 0;
 };
 
 struct ActivityTotals {
-  uint16_t SessionCount = 0;
+  int64_t SessionCount = 0;
   uint16_t EchoConfCount = 0;
   uint16_t PassThruConfCount = 0;
   uint16_t RegularNodeCount = 0;
-  int32_t NodeCount = 0;
-  int32_t PktsRcvdTotal = 0;
-  int32_t BytesRcvdTotal = 0;
-  int32_t PktsSentTotal = 0;
-  int32_t BytesSentTotal = 0;
-  int32_t EchoTossedTotal = 0;
-  int32_t EchoExtractedTotal = 0;
-  int32_t EchoForwardedTotal = 0;
-  int32_t NetmailImportedTotal = 0;
-  int32_t NetmailExtractedTotal = 0;
-  int32_t DuplicatesTotal = 0;
-  int32_t TossRateSamples = 0;
+  int64_t NodeCount = 0;
+  int64_t PktsRcvdTotal = 0;
+  int64_t BytesRcvdTotal = 0;
+  int64_t PktsSentTotal = 0;
+  int64_t BytesSentTotal = 0;
+  int64_t EchoTossedTotal = 0;
+  int64_t EchoExtractedTotal = 0;
+  int64_t EchoForwardedTotal = 0;
+  int64_t NetmailImportedTotal = 0;
+  int64_t NetmailExtractedTotal = 0;
+  int64_t DuplicatesTotal = 0;
+  int64_t TossRateSamples = 0;
   double TossRateSum = 0;
   double TossRateAverage = 0;
   FixedText<10> FirstStartDate;
@@ -110,20 +118,20 @@ struct AddedNode {
 
 // What one log event credits a node with.
 struct NodeAmounts {
-  int32_t pkts_rcvd = 0;
-  int32_t pkts_sent = 0;
-  int32_t bytes_rcvd = 0;
-  int32_t bytes_sent = 0;
-  int32_t day_pkts = 0;
-  int32_t day_bytes = 0;
-  int32_t day_tossed = 0;
+  int64_t pkts_rcvd = 0;
+  int64_t pkts_sent = 0;
+  int64_t bytes_rcvd = 0;
+  int64_t bytes_sent = 0;
+  int64_t day_pkts = 0;
+  int64_t day_bytes = 0;
+  int64_t day_tossed = 0;
 };
 
 // What one "#    Conf:" line credits a conference with.
 struct ConferenceAmounts {
-  int32_t tossed = 0;
-  int32_t forwarded = 0;
-  int32_t extracted = 0;
+  int64_t tossed = 0;
+  int64_t forwarded = 0;
+  int64_t extracted = 0;
 };
 
 constexpr int kNoConference = -1;
@@ -234,11 +242,6 @@ class ActivityStore {
         (key.words[2] * 0x165667B19E3779F9u) ^ (key.words[3] * 0xD6E8FEB86659FD93u);
     return static_cast<std::size_t>(mixed >> (64 - Bits));
   }
-  // Counters keep only the low bits of their sums; the amounts are longs.
-  template <typename Counter>
-  static void AddInto(Counter& counter, int32_t amount) {
-    counter = static_cast<Counter>(static_cast<uint32_t>(counter) + static_cast<uint32_t>(amount));
-  }
   // The log's day slot, kept inside 1..32 whatever DayIndex holds.
   std::size_t DaySlot() const {
     return Totals.DayIndex < 1 ? 1 : Totals.DayIndex > kDaySlots ? kDaySlots : Totals.DayIndex;
@@ -325,9 +328,7 @@ inline void ActivityStore::AddConferenceCounts(std::string_view tag,
   AddInto(conference.Forwarded, amounts.forwarded);
   AddInto(conference.Extracted, amounts.extracted);
   conference.Active = 1;
-  AddInto(conference.Days[day].DayMsgs,
-          static_cast<int32_t>(static_cast<uint32_t>(amounts.tossed) +
-                               static_cast<uint32_t>(amounts.extracted)));
+  AddInto(conference.Days[day].DayMsgs, int64_t{amounts.tossed} + amounts.extracted);
   AddInto(conference.DayExtracted[day], amounts.extracted);
 }
 

@@ -199,25 +199,32 @@ TEST_F(ActivityStoreTest, NodeCountsGoIntoTheirFieldsAndTheDaySlot) {
   EXPECT_EQ(node.DayBytesSent[2], 0);
 }
 
-TEST_F(ActivityStoreTest, CountersKeepTheLowBitsOfTheirSums) {
+// A busy month passes 65,535 packets or messages and 2^31 bytes; no count wraps.
+TEST_F(ActivityStoreTest, CountsGoPastSixteenAndThirtyTwoBits) {
   StartScan();
-  Count("1:1/1", 65535, 65535, std::numeric_limits<int32_t>::max(), 0);
-  Count("1:1/1", 1, 2, 1, 0);
-  EXPECT_EQ(store.Node(1).PktsRcvd, 0);
-  EXPECT_EQ(store.Node(1).PktsSent, 1);
-  EXPECT_EQ(store.Node(1).BytesRcvd, std::numeric_limits<int32_t>::min());
-  Count("1:1/1", -1, 0, 0, 0);  // a negative amount subtracts in the low bits
-  EXPECT_EQ(store.Node(1).PktsRcvd, 65535);
+  for (int packet = 0; packet < 70000; ++packet) {
+    store.AddNodeCounts("1:1/1", {.pkts_rcvd = 1, .bytes_rcvd = 40000, .day_pkts = 1});
+  }
+  const NodeRecord& node = store.Node(1);
+  EXPECT_EQ(node.PktsRcvd, 70000);
+  EXPECT_EQ(node.DayPkts, 70000);
+  EXPECT_EQ(node.BytesRcvd, int64_t{2800000000});
+  Count("1:1/1", 0, 0, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max());
+  Count("1:1/1", 0, 0, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(node.BytesSent, int64_t{2} * std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(node.DayBytesSent[1], node.BytesSent);
+  Count("1:1/1", -70001, 0, 0, 0);  // a negative amount subtracts
+  EXPECT_EQ(node.PktsRcvd, -1);
 
   AddConf("ECHO");
   store.AddConferenceCounts("ECHO", {.tossed = 65535, .forwarded = 65535, .extracted = 255});
-  store.AddConferenceCounts("ECHO", {.tossed = 1, .forwarded = 2, .extracted = 1});
+  store.AddConferenceCounts("ECHO", {.tossed = 4465, .forwarded = 2, .extracted = 45});
   const ConferenceRecord& echo = store.Conference(0);
-  EXPECT_EQ(echo.Tossed, 0);
-  EXPECT_EQ(echo.Forwarded, 1);
-  EXPECT_EQ(echo.Extracted, 256);
-  EXPECT_EQ(echo.DayExtracted[1], 0);
-  EXPECT_EQ(echo.Days[1].DayMsgs, static_cast<uint16_t>(65535 + 255 + 1 + 1));
+  EXPECT_EQ(echo.Tossed, 70000);
+  EXPECT_EQ(echo.Forwarded, 65537);
+  EXPECT_EQ(echo.Extracted, 300);
+  EXPECT_EQ(echo.DayExtracted[1], 300);
+  EXPECT_EQ(echo.Days[1].DayMsgs, 70300);
 }
 
 TEST_F(ActivityStoreTest, ConferenceCountsGoToTheTaggedConferenceAndDay) {

@@ -439,15 +439,6 @@ bool BlankWordIs(std::string_view line, std::string_view word) {
   return BlankWord<N>(line) == word;
 }
 
-// Run-wide totals are signed 32-bit and keep only the low 32 bits of their sums.
-void AddInto(int32_t& total, int32_t amount) {
-  total = static_cast<int32_t>(static_cast<uint32_t>(total) + static_cast<uint32_t>(amount));
-}
-
-void AddInto(uint16_t& counter, int32_t amount) {
-  counter = static_cast<uint16_t>(counter + static_cast<uint32_t>(amount));
-}
-
 // What the scanner carries from line to line besides the store.
 struct ScanState {
   FixedText<12> PacketName;
@@ -455,12 +446,14 @@ struct ScanState {
   int32_t PacketSize = 0;
   FixedText<25> FromAddress;
   FixedText<25> ToAddress;
-  int32_t PacketConfs = 0;
-  int32_t PacketTossed = 0;
+  int64_t PacketConfs = 0;
+  int64_t PacketTossed = 0;
   FixedText<8> LastDetailTime{"00:00:00"};  // session time of the last packet under /D
   bool ExtractSeen = false;
   uint16_t LinesSinceMeter = 0;
   DayNumber CurrentDay = kNoDate;  // CurrentDayDate read as a date
+  // Per slot, with /D: the report holds the heading of the current day.
+  std::array<bool, kNodeSlots + 1> DayHeaded{};
 };
 
 class LogScanner {
@@ -491,6 +484,7 @@ class LogScanner {
       }
     }
     if (view_ != nullptr) view_->MeterUpdate(log_.Position());
+    if (ctx_.options.ReceivedReports) CloseRecvdDays();
     recvd_.Flush();
   }
 
@@ -537,7 +531,7 @@ class LogScanner {
   void Show(ActivityField field, std::string_view text) {
     if (view_ != nullptr) view_->Show(field, text);
   }
-  void ShowNumber(ActivityField field, int32_t value) {
+  void ShowNumber(ActivityField field, int64_t value) {
     if (view_ != nullptr) view_->Show(field, LongToText(value));
   }
   void ShowPadded(ActivityField field, std::string_view text, int width) {
@@ -596,22 +590,44 @@ class LogScanner {
     return totals.CurrentDayDate.view() < totals.LastStartDate.view();
   }
 
-  // Ends the day in every regular node's RECVD report and heads the new one.
-  void CloseRecvdDay(bool first_session) {
+  // A node's report gets the totals of each day it had packets on. The first day is headed in
+  // every report at once; a later day is headed just before the node's first packet of it, so
+  // each packet stands under the day it was received.
+  template <typename Visit>
+  void ForEachRegularNode(Visit visit) {
     const int regular = std::min<int>(store_.Totals.RegularNodeCount, kNodeSlots);
     for (int slot = 1; slot <= regular; ++slot) {
       NodeRecord& node = store_.Node(slot);
-      if (node.Visiting || node.Address.empty()) continue;
-      bool heading = first_session;
+      if (!node.Visiting && !node.Address.empty()) visit(slot, node);
+    }
+  }
+
+  void CloseRecvdDay(bool first_session) {
+    ForEachRegularNode([&](int slot, NodeRecord& node) {
       if (node.DayPkts > 0) {
         recvd_.WriteDayTotals(node);
         node.DayPkts = 0;
         node.DayTossed = 0;
         node.DayBytes = 0;
-        heading = true;
       }
-      if (heading) recvd_.WriteDayHeader(store_.Totals.LastStartDate, node.RecvdReportName);
-    }
+      state_.DayHeaded[static_cast<std::size_t>(slot)] = first_session;
+      if (first_session) recvd_.WriteDayHeader(store_.Totals.LastStartDate, node.RecvdReportName);
+    });
+  }
+
+  // The end of the log closes the last day of every report.
+  void CloseRecvdDays() {
+    ForEachRegularNode([&](int, const NodeRecord& node) {
+      if (node.DayPkts > 0) recvd_.WriteDayTotals(node);
+    });
+  }
+
+  // Packets before the log's first session belong to no day and get no heading.
+  void HeadRecvdDay(int slot, const NodeRecord& node) {
+    bool& headed = state_.DayHeaded[static_cast<std::size_t>(slot)];
+    if (headed || store_.Totals.AwaitingFirstSession) return;
+    recvd_.WriteDayHeader(store_.Totals.CurrentDayDate, node.RecvdReportName);
+    headed = true;
   }
 
   void HandleNetmailScan() {
@@ -705,6 +721,7 @@ class LogScanner {
         const int slot = store_.AddNodeCounts(
             s.FromAddress, {.day_bytes = s.PacketSize, .day_tossed = s.PacketTossed});
         if (slot != 0 && !store_.Node(slot).Visiting) {
+          HeadRecvdDay(slot, store_.Node(slot));
           const std::string_view time_column =
               totals.LastStartTime == s.LastDetailTime.view() ? kBlankTime
                                                                : totals.LastStartTime.view();
@@ -721,7 +738,8 @@ class LogScanner {
       if (rate != 0) AddInto(totals.TossRateSamples, 1);
       totals.TossRateSum += rate;
       if (totals.TossRateSamples > 0 && totals.TossRateSum > 0) {
-        totals.TossRateAverage = totals.TossRateSum / totals.TossRateSamples;
+        totals.TossRateAverage =
+            totals.TossRateSum / static_cast<double>(totals.TossRateSamples);
       }
       if (view_ != nullptr) {
         view_->Show(ActivityField::kTossRate,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/dates.h"
+#include "common/deferred_lines.h"
 #include "common/fatal.h"
 #include "common/run_context.h"
 #include "common/text.h"
@@ -734,18 +735,29 @@ TEST_F(LogScannerTest, SeventySixthNodeInTheLogIsDropped) {
 
 // ---- Numbers --------------------------------------------------------------------------------
 
-TEST_F(LogScannerTest, CountersWrapAtTheirWidths) {
-  Scan({Start("03/15/1993"), Packet("A.PKT", "1"), PacketConf("ECHO1", "65535", "65535"),
-        PacketConf("ECHO1", "1", "2"), kNetmailScan, ScanConf("ECHO2", "200", "0"),
-        ScanConf("ECHO2", "100", "0")});
+TEST_F(LogScannerTest, CountsDoNotWrap) {
+  std::vector<std::string> log = {Start("03/15/1993")};
+  for (int packet = 0; packet < 3; ++packet) {
+    log.insert(log.end(), {Packet("A.PKT", "2000000000"), From("1:100/1"),
+                           PacketConf("ECHO1", "65535", "65535"), PacketConf("ECHO1", "1", "2")});
+  }
+  log.insert(log.end(), {kNetmailScan, ScanConf("ECHO2", "200", "0"), ScanConf("ECHO2", "100", "0"),
+                         MailFor("1:100/1", "2000000000"), MailFor("1:100/1", "2000000000")});
+  Scan(log);
   const ConferenceRecord& echo1 = Conf("ECHO1");
-  EXPECT_EQ(echo1.Tossed, 0);
-  EXPECT_EQ(echo1.Forwarded, 1);
-  EXPECT_EQ(echo1.Days[1].DayMsgs, 0);
-  EXPECT_EQ(store.Totals.EchoTossedTotal, 65536);  // a long
+  EXPECT_EQ(echo1.Tossed, 3 * 65536);
+  EXPECT_EQ(echo1.Forwarded, 3 * 65537);
+  EXPECT_EQ(echo1.Days[1].DayMsgs, 3 * 65536);
+  EXPECT_EQ(store.Totals.EchoTossedTotal, 3 * 65536);
   const ConferenceRecord& echo2 = Conf("ECHO2");
   EXPECT_EQ(echo2.Extracted, 300);
-  EXPECT_EQ(echo2.DayExtracted[1], 300 - 256);
+  EXPECT_EQ(echo2.DayExtracted[1], 300);
+  const NodeRecord& node = Node("1:100/1");
+  EXPECT_EQ(node.BytesRcvd, int64_t{6000000000});
+  EXPECT_EQ(node.BytesSent, int64_t{4000000000});
+  EXPECT_EQ(node.DayBytesSent[1], int64_t{4000000000});
+  EXPECT_EQ(store.Totals.BytesRcvdTotal, int64_t{6000000000});
+  EXPECT_EQ(store.Totals.BytesSentTotal, int64_t{4000000000});
 }
 
 TEST_F(LogScannerTest, NumberFieldsThatDoNotReadCountAsZero) {
@@ -869,8 +881,8 @@ TEST_F(LogScannerTest, RandomLinesReadAsTheWordRulesRead) {
     EXPECT_EQ(fresh.store.Totals.EchoTossedTotal, tossed);
     EXPECT_EQ(fresh.store.Totals.EchoForwardedTotal, forwarded);
     const ConferenceRecord& conference = fresh.store.Conferences().back();
-    EXPECT_EQ(conference.Tossed, static_cast<uint16_t>(tossed));
-    EXPECT_EQ(conference.Forwarded, static_cast<uint16_t>(forwarded));
+    EXPECT_EQ(conference.Tossed, tossed);
+    EXPECT_EQ(conference.Forwarded, forwarded);
     EXPECT_EQ(conference.Active, 1);
   }
   for (int round = 0; round < 200; ++round) {
@@ -1036,6 +1048,88 @@ TEST_F(LogScannerTest, ReadErrorStopsTheRunNamingTheLog) {
       << console.Transcript();
   EXPECT_GT(store.Totals.SessionCount, 0);  // lines before the failure were counted
   EXPECT_LT(store.Totals.SessionCount, 50);
+}
+
+// ---- RECVD reports ----------------------------------------------------------------------------
+
+// Each line of a report that carries something, as a short mark: "day " and the date of a day
+// heading, a detail line's packet name, "totals " and the packet count of a totals block.
+std::vector<std::string> Outline(std::string_view report) {
+  std::vector<std::string> marks;
+  std::size_t start = 0;
+  while (start < report.size()) {
+    const std::size_t end = report.find("\r\n", start);
+    const std::string_view line = report.substr(start, end - start);
+    start = end == std::string_view::npos ? report.size() : end + 2;
+    if (const std::size_t at = line.find("Received Mail For "); at != std::string_view::npos) {
+      marks.push_back("day " + std::string(TrimBlanks(line.substr(at + 18))));
+    } else if (line.starts_with(" Totals =>")) {
+      marks.push_back("totals " + std::string(WordAt(5, line, " ")));
+    } else if (line.find(".PKT") != std::string_view::npos) {
+      marks.push_back(std::string(TrimBlanks(line.substr(9, 15))));  // columns 10 to 24
+    }
+  }
+  return marks;
+}
+
+// Every packet stands under the heading of the day it came on, and every day with packets
+// ends with its totals, also the log's last day.
+TEST(RecvdDays, EachPacketUnderItsOwnDayAndEveryDayWithPacketsTotalled) {
+  using Marks = std::vector<std::string>;
+  const std::string kMon = "day Monday - March 15, 1993";
+  const std::string kTue = "day Tuesday - March 16, 1993";
+  const std::string kWed = "day Wednesday - March 17, 1993";
+  struct Case {
+    const char* name;
+    std::vector<std::string> log;
+    Marks first, second;  // RECVD-01.RPT (1:100/1) and RECVD-02.RPT (1:100/2)
+  };
+  const Case cases[] = {
+      {"packets on days 1 and 3 only",
+       {Start("03/15/1993"), Packet("A1.PKT", "100"), From("1:100/1"), Start("03/16/1993"),
+        Packet("B1.PKT", "100"), From("1:100/2"), Start("03/17/1993"), Packet("C1.PKT", "100"),
+        From("1:100/1")},
+       {kMon, "A1.PKT", "totals 1", kWed, "C1.PKT", "totals 1"},
+       {kMon, kTue, "B1.PKT", "totals 1"}},
+      {"sessions of one day share its heading and totals",
+       {Start("03/15/1993", "10:00:00"), Packet("A1.PKT", "100"), From("1:100/1"),
+        Packet("A2.PKT", "100"), From("1:100/1"), Start("03/15/1993", "11:00:00"),
+        Packet("A3.PKT", "100"), From("1:100/1"), Start("03/16/1993"), kNoise},
+       {kMon, "A1.PKT", "A2.PKT", "A3.PKT", "totals 3"},
+       {kMon}},
+      {"packets before the first session belong to no day",
+       {Packet("A0.PKT", "100"), From("1:100/1"), Start("03/15/1993"), Packet("A1.PKT", "100"),
+        From("1:100/1")},
+       {"A0.PKT", "totals 1", kMon, "A1.PKT", "totals 1"},
+       {kMon}},
+      {"a log without a session", {Packet("A0.PKT", "100"), From("1:100/2")}, {}, {"A0.PKT", "totals 1"}},
+      {"a clock set back stays in the current day",
+       {Start("03/16/1993"), Start("03/15/1993"), Packet("A1.PKT", "100"), From("1:100/1")},
+       {kTue, "A1.PKT", "totals 1"},
+       {kTue}},
+      {"packets of visiting nodes are in no report",
+       {Start("03/15/1993"), Packet("V1.PKT", "100"), From("9:9/9"), Start("03/16/1993"),
+        Packet("A1.PKT", "100"), From("1:100/1")},
+       {kMon, kTue, "A1.PKT", "totals 1"},
+       {kMon}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Board board(false);
+    board.AddConference("ECHO1", {"1:100/1", "1:100/2"});
+    board.ctx.options.ReceivedReports = true;
+    board.fs.AddFile("RECVD-01.RPT", "");
+    board.fs.AddFile("RECVD-02.RPT", "");
+    board.fs.AddFile("QP.LOG", Join(c.log));
+    uint16_t error = 0;
+    const std::unique_ptr<TextReader> log = board.fs.OpenRead("QP.LOG", error);
+    ASSERT_NE(log, nullptr) << error;
+    DeferredLines deferred(board.ctx);
+    RecvdReports recvd(board.ctx, deferred);
+    ScanLog(board.ctx, board.store, *log, nullptr, recvd);
+    EXPECT_EQ(Outline(board.fs.FileContent("RECVD-01.RPT").value_or("")), c.first);
+    EXPECT_EQ(Outline(board.fs.FileContent("RECVD-02.RPT").value_or("")), c.second);
+  }
 }
 
 }  // namespace

@@ -40,11 +40,11 @@ void SortConferenceList(ActivityStore& store, bool by_area_name) {
 }
 
 void SortNodeTable(RunContext& ctx, ActivityStore& store) {
-  const int32_t node_count = store.Totals.NodeCount;
+  const int64_t node_count = store.Totals.NodeCount;
   if (!ctx.options.QuietMode) {
     ctx.console.WriteLine(" Sorting " + LongToText(node_count) + " Node Addresses Found");
   }
-  const int n = static_cast<int>(std::clamp<int32_t>(node_count, 0, kNodeSlots));
+  const int n = static_cast<int>(std::clamp<int64_t>(node_count, 0, kNodeSlots));
   std::vector<int> order(static_cast<std::size_t>(n));
   std::iota(order.begin(), order.end(), 1);
   std::vector<std::string> keys(static_cast<std::size_t>(n) + 1);

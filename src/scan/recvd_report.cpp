@@ -86,7 +86,7 @@ void RecvdReports::WriteDayHeader(std::string_view date_text, std::string_view r
 }
 
 void RecvdReports::WriteDetailLine(std::string_view time_column, std::string_view packet_name,
-                                   int32_t packet_size, int32_t conferences, int32_t tossed,
+                                   int32_t packet_size, int64_t conferences, int64_t tossed,
                                    std::string_view to_address, std::string_view report_name) {
   if (deferred_ == nullptr) return;
   // One line per packet: built in the same buffer each time (the pieces are short texts).

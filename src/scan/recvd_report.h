@@ -26,7 +26,7 @@ class RecvdReports {
   void WriteReportHeader(std::string_view node_address, std::string_view report_name);
   void WriteDayHeader(std::string_view date_text, std::string_view report_name);
   void WriteDetailLine(std::string_view time_column, std::string_view packet_name,
-                       int32_t packet_size, int32_t conferences, int32_t tossed,
+                       int32_t packet_size, int64_t conferences, int64_t tossed,
                        std::string_view to_address, std::string_view report_name);
   // The totals block of the day that ended, from the node's day counters.
   void WriteDayTotals(const NodeRecord& node);

@@ -155,9 +155,9 @@ TEST_F(RecvdReportTest, TotalsBlockFromTheNodesDayCounters) {
   NodeRecord node;
   node.RecvdReportName = "RECVD-05.RPT";
   const struct {
-    uint16_t pkts;
-    int32_t bytes;
-    uint16_t tossed;
+    int64_t pkts;
+    int64_t bytes;
+    int64_t tossed;
     const char* line;
   } cases[] = {
       {3, 1234567, 1500, " Totals =>  Pkt Count: 3    Bytes: 1,234,567     Tossed: 1,500"},
@@ -165,6 +165,8 @@ TEST_F(RecvdReportTest, TotalsBlockFromTheNodesDayCounters) {
       {9999, 99999999, 65535, " Totals =>  Pkt Count: 9,999    Bytes: 99,999,999     Tossed: 65,535"},
       // Beyond its picture a count shows stars.
       {10000, 100000000, 0, " Totals =>  Pkt Count: *,***    Bytes: **,***,***     Tossed: 0"},
+      // A busy day: nothing wraps at 16 or 32 bits.
+      {70000, 3000000000, 70000, " Totals =>  Pkt Count: *,***    Bytes: **,***,***     Tossed: 70,000"},
   };
   std::vector<std::string> expected;
   for (const auto& c : cases) {
