@@ -4,9 +4,10 @@
 #   bench/run.sh [build-dir] [size-MB]        (defaults: build/release, 300)
 #
 # Builds the release program and the log generator when needed, writes one log of the given
-# size (1 MB = 1048576 bytes) into a scratch directory, and times wc -l, cat and `tallix /Q` on
-# that same file, best of five runs each, after one warm-up read. Prints MB/s for each, the
-# peak resident memory of tallix and the ratios of the times (tallix/wc, tallix/cat).
+# size (1 MB = 1048576 bytes) into a scratch directory, and times wc -l, cat, `tallix /Q` and
+# `tallix /Q /D /H /M /T` (every detail report) on that same file, best of five runs each, after
+# one warm-up read. Prints MB/s for each, the peak resident memory of both tallix runs and the
+# ratios of the times (tallix/wc, tallix/cat, and the detail run against /Q).
 # Quote the ratios, not the times: they hold from one machine to the next.
 #
 #   BENCH_SPLIT=1   also times the monthly split (tallix /S) against cp of the same file
@@ -78,16 +79,18 @@ best_of() {
 
 run_wc() { wc -l <"$log" >/dev/null; }
 run_cat() { cat "$log" >/dev/null; }
+detail_options=(/Q /D /H /M /T)
 run_tallix() { (cd "$board" && "$tallix" /Q >/dev/null 2>&1); }
+run_detail() { (cd "$board" && "$tallix" "${detail_options[@]}" >/dev/null 2>&1); }
 
-# peak_rss_kb: the peak resident set of one `tallix /Q` run, in KB.
+# peak_rss_kb <option...>: the peak resident set of one tallix run with those options, in KB.
 peak_rss_kb() {
   if /usr/bin/time -f %M -o "$scratch/rss" true 2>/dev/null; then
-    (cd "$board" && /usr/bin/time -f %M -o "$scratch/rss" "$tallix" /Q >/dev/null 2>&1)
+    (cd "$board" && /usr/bin/time -f %M -o "$scratch/rss" "$tallix" "$@" >/dev/null 2>&1)
     tail -n 1 "$scratch/rss"
   else
     # No GNU time: watch the high-water mark in /proc while the program runs.
-    (cd "$board" && exec "$tallix" /Q >/dev/null 2>&1) &
+    (cd "$board" && exec "$tallix" "$@" >/dev/null 2>&1) &
     local pid=$! peak=0 hwm
     while kill -0 "$pid" 2>/dev/null; do
       hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
@@ -104,7 +107,7 @@ seconds() { awk -v ns="$1" 'BEGIN { printf "%7.3f", ns / 1e9 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 report() { # report <label> <ns>
-  printf '  %-14s %s s %s MB/s\n' "$1" "$(seconds "$2")" "$(mb_per_s "$bytes" "$2")"
+  printf '  %-22s %s s %s MB/s\n' "$1" "$(seconds "$2")" "$(mb_per_s "$bytes" "$2")"
 }
 
 # ---------------------------------------------------------------- the monthly split
@@ -167,8 +170,12 @@ report "cat" "$t_cat"
 if [[ -n $tallix ]]; then
   t_tallix=$(best_of run_tallix)
   report "tallix /Q" "$t_tallix"
-  echo "  peak resident memory of tallix: $(peak_rss_kb) KB"
+  t_detail=$(best_of run_detail)
+  report "tallix ${detail_options[*]}" "$t_detail"
+  echo "  peak resident memory of tallix: /Q $(peak_rss_kb /Q) KB," \
+    "${detail_options[*]} $(peak_rss_kb "${detail_options[@]}") KB"
   echo "  time ratios   tallix/wc $(ratio "$t_tallix" "$t_wc")   tallix/cat $(ratio "$t_tallix" "$t_cat")"
+  echo "                ${detail_options[*]} against /Q $(ratio "$t_detail" "$t_tallix")"
 fi
 
 if [[ -n $tallix && ${BENCH_SPLIT:-0} == 1 ]]; then

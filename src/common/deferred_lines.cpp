@@ -8,8 +8,12 @@
 #include "platform/text_file.h"
 
 namespace tallix {
-
-DeferredLines::DeferredLines(RunContext& ctx) : ctx_(ctx), block_(std::make_unique<Block>()) {}
+DeferredLines::DeferredLines(RunContext& ctx)
+    : ctx_(ctx),
+      block_(std::make_unique<Block>()),
+      budget_(std::min(kMaxHeldFiles, ctx.fs.OpenFileLimit() / 4)) {
+  held_.reserve(budget_ + 1);
+}
 
 void DeferredLines::DeferLine(std::string_view file_name, std::string_view line) {
   if (file_name == kFlushName && line == kFlushLine) {
@@ -27,8 +31,15 @@ void DeferredLines::DeferLine(std::string_view file_name, std::string_view line)
   to[length] = '\r';
   to[length + 1] = '\n';
   block.ends[slot] = static_cast<uint16_t>(start + length + 2);
-  block.files[slot] = FileOf(file_name);
-  if (++next_slot_ == kSlots) Flush(/*keep_last_open=*/true);
+  block.next[slot] = kNoSlot;
+  const uint16_t file = FileOf(file_name);
+  if (block.first[file] == kNoSlot) {
+    block.first[file] = static_cast<uint16_t>(slot);
+  } else {
+    block.next[block.last[file]] = static_cast<uint16_t>(slot);
+  }
+  block.last[file] = static_cast<uint16_t>(slot);
+  if (++next_slot_ == kSlots) Flush(/*close_all=*/false);
 }
 
 uint16_t DeferredLines::FileOf(std::string_view file_name) {
@@ -36,82 +47,112 @@ uint16_t DeferredLines::FileOf(std::string_view file_name) {
   const std::string_view name = file_name.substr(0, FixedText<12>::kCapacity);
   // Lines for one file mostly come in runs.
   if (file_count_ > 0 && block.names[last_file_] == name) return last_file_;
-  const uint16_t file = IndexOfName(name, file_count_);
-  if (file == file_count_) block.names[file_count_++] = name;
+  uint16_t file = 0;
+  while (file < file_count_ && !(block.names[file] == name)) ++file;
+  if (file == file_count_) {
+    block.names[file] = name;
+    block.first[file] = kNoSlot;
+    ++file_count_;
+  }
   last_file_ = file;
   return file;
 }
 
-uint16_t DeferredLines::IndexOfName(std::string_view name, uint16_t count) const {
-  uint16_t file = 0;
-  while (file < count && !(block_->names[file] == name)) ++file;
-  return file;
+void DeferredLines::FlushDeferredLines() { Flush(/*close_all=*/true); }
+
+DeferredLines::~DeferredLines() {
+  for (HeldFile& held : held_) held.writer->Close();
 }
 
-void DeferredLines::FlushDeferredLines() { Flush(/*keep_last_open=*/false); }
-
-DeferredLines::~DeferredLines() = default;
-
-void DeferredLines::Flush(bool keep_last_open) {
-  const Block& block = *block_;
-  const std::size_t used = next_slot_ - 1u;
+void DeferredLines::Flush(bool close_all) {
   const uint16_t files = file_count_;
+  const uint64_t flush_start = write_count_;
   // Emptied first: a flush that stops the run leaves no lines to be written twice.
   next_slot_ = 1;
   file_count_ = 0;
-  if (held_ != nullptr && IndexOfName(held_name_.view(), files) == files) {
-    Close(std::move(held_), held_name_.view());
-  }
   for (uint16_t file = 0; file < files; ++file) {
-    const std::string_view name = block.names[file].view();
-    std::unique_ptr<TextWriter> writer;
-    if (held_ != nullptr && held_name_ == name) {
-      writer = std::move(held_);
-    } else {
-      uint16_t error = kDosOk;
-      // The file's own writer, not the checked output file: a failed write here gets the box.
-      writer = ctx_.fs.Append(name, error);
-      if (!writer) StopWithErrorBox(ctx_, error, name, /*clear_first=*/true);
-    }
-    const std::string_view last_run = AppendLinesOf(file, used, *writer);
-    // A reopened file would take its next lines in front of an end-of-text mark among its last
-    // bytes: a file whose end is not known to be free of one is closed.
-    const bool plain_end = last_run.size() >= kAppendTailSize &&
-                           last_run.substr(last_run.size() - kAppendTailSize).find(kCtrlZ) ==
-                               std::string_view::npos;
-    if (keep_last_open && file + 1 == files && plain_end) {
-      held_ = std::move(writer);
-      held_name_ = name;
-    } else {
-      Close(std::move(writer), name);
+    const std::size_t index = HeldIndexOf(block_->names[file].view());
+    AppendLinesOf(file, held_[index]);
+    // A reopened file takes its next lines in front of an end-of-text mark among its last
+    // bytes: a file whose end is not known to be free of one is closed, and reopened next time.
+    if (close_all || budget_ == 0 || held_[index].clean_tail < kAppendTailSize) Close(index);
+  }
+  if (close_all) {
+    CloseAll();
+    return;
+  }
+  // A file that took no line stays open, but gives back the memory of what it buffered.
+  for (HeldFile& held : held_) {
+    if (held.written > flush_start) continue;
+    if (const uint16_t error = held.writer->Flush(); error != kDosOk) {
+      StopWithErrorBox(ctx_, error, held.name.view(), /*clear_first=*/true);
     }
   }
 }
 
-// Appends every line queued for the file, in queue order.
-std::string_view DeferredLines::AppendLinesOf(uint16_t file, std::size_t used,
-                                              TextWriter& writer) {
+std::size_t DeferredLines::HeldIndexOf(std::string_view name) {
+  for (std::size_t i = 0; i < held_.size(); ++i) {
+    if (held_[i].name == name) return i;
+  }
+  if (!held_.empty() && held_.size() >= budget_) {
+    Close(static_cast<std::size_t>(
+        std::min_element(held_.begin(), held_.end(),
+                         [](const HeldFile& a, const HeldFile& b) { return a.written < b.written; }) -
+        held_.begin()));
+  }
+  std::unique_ptr<TextWriter> writer = OpenForAppend(name);
+  held_.push_back(HeldFile{name, std::move(writer)});
+  return held_.size() - 1;
+}
+
+std::unique_ptr<TextWriter> DeferredLines::OpenForAppend(std::string_view name) {
+  uint16_t error = kDosOk;
+  // The file's own writer, not the checked output file: a failed write here gets the box.
+  std::unique_ptr<TextWriter> writer = ctx_.fs.Append(name, error);
+  if (!writer && error == kDosTooManyOpenFiles && !held_.empty()) {
+    // Handles are short elsewhere in the run: the held files give theirs back first.
+    CloseAll();
+    writer = ctx_.fs.Append(name, error);
+  }
+  if (!writer) StopWithErrorBox(ctx_, error, name, /*clear_first=*/true);
+  return writer;
+}
+
+// Appends every line queued for the file, in queue order, a run of consecutive slots at a time.
+void DeferredLines::AppendLinesOf(uint16_t file, HeldFile& held) {
   const Block& block = *block_;
-  std::string_view run;
-  for (std::size_t i = 0; i < used;) {
-    if (block.files[i] != file) {
-      ++i;
-      continue;
+  for (uint16_t slot = block.first[file]; slot != kNoSlot;) {
+    const std::size_t start = slot == 0 ? 0 : block.ends[slot - 1];
+    while (block.next[slot] == slot + 1) ++slot;
+    const std::string_view run{block.text.data() + start, block.ends[slot] - start};
+    slot = block.next[slot];
+    if (const uint16_t error = held.writer->WriteText(run); error != kDosOk) {
+      StopWithErrorBox(ctx_, error, held.name.view(), /*clear_first=*/true);
     }
-    const std::size_t start = i == 0 ? 0 : block.ends[i - 1];
-    while (i < used && block.files[i] == file) ++i;
-    run = {block.text.data() + start, block.ends[i - 1] - start};
-    if (const uint16_t error = writer.WriteText(run); error != kDosOk) {
-      StopWithErrorBox(ctx_, error, block.names[file].view(), /*clear_first=*/true);
-    }
+    // Only the last kAppendTailSize bytes decide where a reopened file is appended to.
+    const std::size_t tail = std::min(run.size(), kAppendTailSize);
+    const std::size_t mark = run.substr(run.size() - tail).rfind(kCtrlZ);
+    held.clean_tail = mark != std::string_view::npos
+                          ? tail - mark - 1
+                          : std::min(held.clean_tail + run.size(), kAppendTailSize);
   }
-  return run;
+  held.written = ++write_count_;
 }
 
-void DeferredLines::Close(std::unique_ptr<TextWriter> writer, std::string_view name) {
-  const uint16_t error = writer->Close();
-  writer.reset();
-  if (error != kDosOk) StopWithErrorBox(ctx_, error, name, /*clear_first=*/true);
+void DeferredLines::Close(std::size_t held_index) {
+  HeldFile held = std::move(held_[held_index]);
+  if (held_index + 1 < held_.size()) held_[held_index] = std::move(held_.back());
+  held_.pop_back();
+  if (const uint16_t error = held.writer->Close(); error != kDosOk) {
+    StopWithErrorBox(ctx_, error, held.name.view(), /*clear_first=*/true);
+  }
+}
+
+void DeferredLines::CloseAll() {
+  // The least recently written first, the order in which the budget would have closed them.
+  std::sort(held_.begin(), held_.end(),
+            [](const HeldFile& a, const HeldFile& b) { return a.written > b.written; });
+  while (!held_.empty()) Close(held_.size() - 1);
 }
 
 }  // namespace tallix

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/fake_run.h"
@@ -88,7 +92,7 @@ TEST_F(DeferredLinesTest, The649thLineFlushesAndThe650thStartsTheEmptiedBlock) {
   deferred.DeferLine("Flush", "Buffer");
   EXPECT_EQ(Content("B.RPT"), expected_b + "line 650\r\n");
   EXPECT_EQ(Content("A.RPT"), expected_a);
-  EXPECT_EQ(fs.appended, (std::vector<std::string>{"A.RPT", "B.RPT", "B.RPT"}));
+  EXPECT_EQ(fs.appended, (std::vector<std::string>{"A.RPT", "B.RPT"}));
 }
 
 // Queues one full block of numbered lines for `name`, which flushes it.
@@ -100,25 +104,119 @@ void QueueBlock(DeferredLines& deferred, std::string_view name, int first, std::
   }
 }
 
-TEST_F(DeferredLinesTest, AFileTakingBlockAfterBlockStaysOpenUntilAFlushGivesItNoLine) {
+// Queues `count` numbered lines, round and round the files, noting what each file must hold.
+void QueueLines(DeferredLines& deferred, const std::vector<std::string>& names, int count,
+                std::map<std::string, std::string>& expected) {
+  for (int n = 0; n < count; ++n) {
+    const std::string& name = names[static_cast<std::size_t>(n) % names.size()];
+    const std::string line = name + " line " + std::to_string(expected[name].size());
+    deferred.DeferLine(name, line);
+    expected[name] += line + "\r\n";
+  }
+}
+
+TEST_F(DeferredLinesTest, FilesStayOpenAcrossFlushesUntilAFlushIsAskedFor) {
+  CreateFiles({"A.LOG", "B.LOG", "C.LOG"});
+  std::map<std::string, std::string> expected;
+  QueueBlock(deferred, "A.LOG", 1, expected["A.LOG"]);
+  QueueLines(deferred, {"B.LOG", "C.LOG"}, 649, expected);  // a block without A.LOG
+  QueueLines(deferred, {"A.LOG", "B.LOG", "C.LOG"}, 649 * 2, expected);
+  EXPECT_EQ(fs.appended, (std::vector<std::string>{"A.LOG", "B.LOG", "C.LOG"}));
+  EXPECT_EQ(fs.OpenHandles(), 3u);
+  QueueLines(deferred, {"C.LOG"}, 5, expected);
+  deferred.DeferLine("Flush", "Buffer");
+  EXPECT_EQ(fs.OpenHandles(), 0u);
+  for (const auto& [name, content] : expected) EXPECT_EQ(Content(name), content) << name;
+
+  // After the asked-for flush the files are opened again.
+  QueueLines(deferred, {"A.LOG"}, 1, expected);
+  deferred.FlushDeferredLines();
+  EXPECT_EQ(fs.appended, (std::vector<std::string>{"A.LOG", "B.LOG", "C.LOG", "A.LOG"}));
+  EXPECT_EQ(Content("A.LOG"), expected["A.LOG"]);
+}
+
+TEST(DeferredLinesBudgetTest, AQuarterOfTheProcessHandlesAtMost75) {
+  const std::vector<std::pair<std::size_t, std::size_t>> cases = {
+      {SIZE_MAX, 75}, {1024, 75}, {300, 75}, {100, 25}, {8, 2}, {3, 0}};
+  for (const auto& [limit, budget] : cases) {
+    FakeRun run;
+    run.fs.LimitOpenFiles(limit);
+    DeferredLines deferred{run.ctx};
+    EXPECT_EQ(deferred.HeldFileBudget(), budget) << "limit " << limit;
+  }
+}
+
+TEST_F(DeferredLinesTest, BeyondTheBudgetTheLeastRecentlyWrittenFileIsClosedFirst) {
+  fs.LimitOpenFiles(8);  // two files may be held
+  DeferredLines held{ctx};
+  CreateFiles({"A.LOG", "B.LOG", "C.LOG"});
+  std::map<std::string, std::string> expected;
+  QueueLines(held, {"A.LOG", "B.LOG"}, 649, expected);
+  QueueLines(held, {"C.LOG", "B.LOG"}, 649, expected);  // C.LOG takes the place of A.LOG
+  QueueLines(held, {"A.LOG", "B.LOG"}, 649, expected);  // A.LOG the place of C.LOG
+  QueueLines(held, {"B.LOG"}, 649, expected);
+  EXPECT_EQ(fs.appended,
+            (std::vector<std::string>{"A.LOG", "B.LOG", "C.LOG", "A.LOG"}));
+  EXPECT_EQ(fs.MostOpenHandles(), 2u);
+  held.FlushDeferredLines();
+  for (const auto& [name, content] : expected) EXPECT_EQ(Content(name), content) << name;
+
+  // With no budget at all every file is closed at the end of each flush.
+  FakeRun run;
+  run.fs.LimitOpenFiles(3);
+  run.fs.AddFile("A.LOG", "");
+  DeferredLines unheld{run.ctx};
+  std::string lines;
+  QueueBlock(unheld, "A.LOG", 1, lines);
+  EXPECT_EQ(run.fs.OpenHandles(), 0u);
+  EXPECT_EQ(run.fs.FileContent("A.LOG"), lines);
+}
+
+TEST_F(DeferredLinesTest, AHeldFileThatCannotBeClosedGetsTheBoxAtTheFlushThatClosesIt) {
   CreateFiles({"A.LOG", "B.LOG"});
   std::string expected_a;
   std::string expected_b;
   QueueBlock(deferred, "A.LOG", 1, expected_a);
-  QueueBlock(deferred, "A.LOG", 650, expected_a);
-  EXPECT_EQ(fs.appended, std::vector<std::string>{"A.LOG"});
-  EXPECT_EQ(Content("A.LOG"), expected_a);
-  deferred.DeferLine("Flush", "Buffer");  // closes A.LOG
-  QueueBlock(deferred, "A.LOG", 1299, expected_a);
-  EXPECT_EQ(fs.appended, (std::vector<std::string>{"A.LOG", "A.LOG"}));
-
-  // The block for B.LOG closes A.LOG first: its close failure still gets the box.
   fs.FailClose("A.LOG", kDosWriteError);
-  EXPECT_EQ(ExitCodeOf([&] { QueueBlock(deferred, "B.LOG", 1, expected_b); }), 1);
-  EXPECT_TRUE(ShowsErrorCode(console, kDosWriteError));
-  EXPECT_NE(console.Transcript().find("Assoc File : C:\\BOARD\\A.LOG"), std::string::npos);
+  QueueBlock(deferred, "B.LOG", 1, expected_b);  // A.LOG stays open: no box yet
+  EXPECT_EQ(console.Transcript(), "");
+  deferred.DeferLine("B.LOG", "last");
+  EXPECT_EQ(ExitCodeOf([&] { deferred.DeferLine("Flush", "Buffer"); }), 1);
+  const std::string& out = console.Transcript();
+  EXPECT_EQ(out.rfind("<clear>", 0), 0u) << out;
+  EXPECT_NE(out.find("ERROR CODE : 101 - Disk Write Error"), std::string::npos) << out;
+  EXPECT_NE(out.find("Assoc File : C:\\BOARD\\A.LOG"), std::string::npos) << out;
   EXPECT_EQ(Content("A.LOG"), expected_a);
-  EXPECT_EQ(Content("B.LOG"), "");
+  EXPECT_EQ(Content("B.LOG"), expected_b + "last\r\n");
+}
+
+TEST_F(DeferredLinesTest, NoFreeHandleClosesTheHeldFilesAndTriesOnceMore) {
+  fs.LimitOpenFiles(12);  // three files may be held
+  DeferredLines held{ctx};
+  CreateFiles({"A.LOG", "B.LOG", "C.LOG", "D.LOG", "OTHER.TXT"});
+  std::map<std::string, std::string> expected;
+  QueueLines(held, {"A.LOG", "B.LOG"}, 649, expected);
+  // The rest of the run takes every handle left.
+  std::vector<std::unique_ptr<TextReader>> others;
+  uint16_t error = kDosOk;
+  while (auto reader = fs.OpenRead("OTHER.TXT", error)) others.push_back(std::move(reader));
+  ASSERT_EQ(error, kDosTooManyOpenFiles);
+  ASSERT_EQ(fs.OpenHandles(), 12u);
+
+  QueueLines(held, {"C.LOG"}, 649, expected);
+  EXPECT_EQ(console.Transcript(), "");
+  EXPECT_EQ(fs.appended,
+            (std::vector<std::string>{"A.LOG", "B.LOG", "C.LOG", "C.LOG"}));
+  for (const auto& [name, content] : expected) EXPECT_EQ(Content(name), content) << name;
+
+  // Once more without a handle for the file: the box names it.
+  fs.FailOpen("D.LOG", kDosTooManyOpenFiles);
+  held.DeferLine("D.LOG", "lost");
+  EXPECT_EQ(ExitCodeOf([&] { held.FlushDeferredLines(); }), 1);
+  EXPECT_EQ(fs.OpenHandles(), 10u);  // C.LOG gave its handle back before the second try
+  const std::string& out = console.Transcript();
+  EXPECT_NE(out.find("ERROR CODE : 004 - Too Many Open Files"), std::string::npos) << out;
+  EXPECT_NE(out.find("Assoc File : C:\\BOARD\\D.LOG"), std::string::npos) << out;
 }
 
 TEST_F(DeferredLinesTest, AFileEndingInAnEndOfTextMarkIsReopenedForItsNextLines) {

@@ -35,6 +35,7 @@ class DrivesOnlyFileSystem : public FileSystem {
   std::vector<std::string> List(std::string_view) override { return {}; }
   void ProtectFile(std::string_view) override {}
   bool IsProtected(std::string_view) override { return false; }
+  std::size_t OpenFileLimit() override { return 0; }
   char CurrentDrive() override { return drive_; }
   std::string CurrentDirectory(char drive) override {
     asked_.push_back(drive);

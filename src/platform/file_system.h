@@ -2,6 +2,7 @@
 // The DOS view of the host's files: names are DOS texts (drive letters, backslashes, any case),
 // results are DOS I/O result numbers. The rest of the program never sees a host path.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -58,7 +59,8 @@ class TextWriter {
     if (const uint16_t error = WriteText(line); error != 0) return error;
     return WriteText("\r\n");
   }
-  // Writes out what is buffered; returns the DOS I/O result of that write.
+  // Writes out what is buffered and gives back the buffer's memory; returns the DOS I/O result
+  // of that write.
   virtual uint16_t Flush() = 0;
   // Writes out what is buffered and closes; returns the DOS I/O result.
   virtual uint16_t Close() = 0;
@@ -88,6 +90,8 @@ class FileSystem {
   virtual void ProtectFile(std::string_view name) = 0;
   // True when `name` reaches the protected file, so an output under that name would be refused.
   virtual bool IsProtected(std::string_view name) = 0;
+  // How many files the process may have open at once, its own and standard ones included.
+  virtual std::size_t OpenFileLimit() = 0;
   // The current drive letter, upper case ('C').
   virtual char CurrentDrive() = 0;
   // The current directory of a drive in DOS form, such as C:\home\sysop\board (the host's

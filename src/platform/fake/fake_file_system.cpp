@@ -23,8 +23,12 @@ bool IsRootKey(const std::string& key) {
 
 class FakeFileSystem::Reader final : public BlockTextReader {
  public:
-  Reader(std::string content, std::size_t block_size, std::optional<ReadFailure> failure)
-      : content_(std::move(content)), block_size_(block_size), failure_(failure) {}
+  Reader(FakeFileSystem& fs, std::string content, std::size_t block_size,
+         std::optional<ReadFailure> failure)
+      : fs_(fs), content_(std::move(content)), block_size_(block_size), failure_(failure) {}
+  ~Reader() override { fs_.ReturnHandle(); }
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
   int64_t Size() override { return static_cast<int64_t>(content_.size()); }
 
  protected:
@@ -41,6 +45,7 @@ class FakeFileSystem::Reader final : public BlockTextReader {
   }
 
  private:
+  FakeFileSystem& fs_;
   std::string content_;
   std::size_t block_size_;
   std::optional<ReadFailure> failure_;
@@ -52,6 +57,11 @@ class FakeFileSystem::Writer final : public TextWriter {
  public:
   Writer(FakeFileSystem& fs, std::string key, std::size_t limit)
       : fs_(fs), key_(std::move(key)), limit_(limit) {}
+  ~Writer() override {
+    if (!closed_) fs_.ReturnHandle();
+  }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
 
   uint16_t WriteText(std::string_view bytes) override {
     if (closed_) return kDosFileNotOpen;
@@ -73,6 +83,7 @@ class FakeFileSystem::Writer final : public TextWriter {
   uint16_t Close() override {
     if (closed_) return kDosFileNotOpen;
     closed_ = true;
+    fs_.ReturnHandle();
     if (failure_ != 0) return failure_;
     const auto it = fs_.close_failures_.find(key_);
     return it != fs_.close_failures_.end() ? it->second : kDosOk;
@@ -172,6 +183,12 @@ std::vector<std::string> FakeFileSystem::AllFiles() const {
   return names;
 }
 
+uint16_t FakeFileSystem::TakeHandle() {
+  if (open_handles_ >= handle_limit_) return kDosTooManyOpenFiles;
+  most_open_handles_ = std::max(most_open_handles_, ++open_handles_);
+  return kDosOk;
+}
+
 uint16_t FakeFileSystem::OpenCheck(const Key& key, bool must_exist, bool reading) const {
   if (const auto it = open_failures_.find(key.key); it != open_failures_.end()) return it->second;
   if (!reading && IsProtectedKey(key)) return kDosAccessDenied;
@@ -184,16 +201,18 @@ uint16_t FakeFileSystem::OpenCheck(const Key& key, bool must_exist, bool reading
 std::unique_ptr<TextReader> FakeFileSystem::OpenRead(std::string_view name, uint16_t& error) {
   const Key key = KeyOf(name);
   if ((error = OpenCheck(key, true, true)) != kDosOk) return nullptr;
+  if ((error = TakeHandle()) != kDosOk) return nullptr;
   std::optional<ReadFailure> failure;
   if (const auto it = read_failures_.find(key.key); it != read_failures_.end()) {
     failure = it->second;
   }
-  return std::make_unique<Reader>(files_.at(key.key).content, read_block_size_, failure);
+  return std::make_unique<Reader>(*this, files_.at(key.key).content, read_block_size_, failure);
 }
 
 std::unique_ptr<TextWriter> FakeFileSystem::Create(std::string_view name, uint16_t& error) {
   const Key key = KeyOf(name);
   if ((error = OpenCheck(key, false)) != kDosOk) return nullptr;
+  if ((error = TakeHandle()) != kDosOk) return nullptr;
   files_[key.key] = File{key.full, {}};
   const auto limit = write_limits_.find(key.key);
   return std::make_unique<Writer>(*this, key.key,
@@ -203,6 +222,7 @@ std::unique_ptr<TextWriter> FakeFileSystem::Create(std::string_view name, uint16
 std::unique_ptr<TextWriter> FakeFileSystem::Append(std::string_view name, uint16_t& error) {
   const Key key = KeyOf(name);
   if ((error = OpenCheck(key, true)) != kDosOk) return nullptr;
+  if ((error = TakeHandle()) != kDosOk) return nullptr;
   std::string& content = files_.at(key.key).content;
   const std::size_t start = content.size() - std::min(content.size(), kAppendTailSize);
   content.resize(start + AppendPointInTail(std::string_view(content).substr(start)));

@@ -2,6 +2,7 @@
 // An in-memory FileSystem for tests: files are kept by their full DOS path, compared without
 // regard to case. Reading follows the same line rules as the host reader.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -31,6 +32,9 @@ class FakeFileSystem : public FileSystem {
   void FailClose(std::string_view name, uint16_t error);
   // Reading `name` fails with `error` once `bytes` have been read.
   void FailReadsAfter(std::string_view name, std::size_t bytes, uint16_t error = kDosReadError);
+  // The process may have `handles` files open at once: OpenFileLimit() says so, and an open
+  // while that many readers and writers are open fails with 4. Unlimited by default.
+  void LimitOpenFiles(std::size_t handles) { handle_limit_ = handles; }
   // Readers hand the file to the line splitter in blocks of this size (0: the whole file at
   // once), to try lines that cross block ends.
   void SetReadBlockSize(std::size_t bytes) { read_block_size_ = bytes; }
@@ -41,6 +45,9 @@ class FakeFileSystem : public FileSystem {
   std::optional<std::string> StoredName(std::string_view name) const;
   // Full paths of every file, in key order.
   std::vector<std::string> AllFiles() const;
+  // Readers and writers open now, and the most that were open at one time.
+  std::size_t OpenHandles() const { return open_handles_; }
+  std::size_t MostOpenHandles() const { return most_open_handles_; }
 
   std::unique_ptr<TextReader> OpenRead(std::string_view name, uint16_t& error) override;
   std::unique_ptr<TextWriter> Create(std::string_view name, uint16_t& error) override;
@@ -52,6 +59,7 @@ class FakeFileSystem : public FileSystem {
   // The fake has no links: only the protected file's own name, in any case, reaches it.
   void ProtectFile(std::string_view name) override;
   bool IsProtected(std::string_view name) override;
+  std::size_t OpenFileLimit() override { return handle_limit_; }
   char CurrentDrive() override { return current_drive_; }
   std::string CurrentDirectory(char drive) override;
 
@@ -81,6 +89,9 @@ class FakeFileSystem : public FileSystem {
   uint16_t OpenCheck(const Key& key, bool must_exist, bool reading = false) const;
   bool IsProtectedKey(const Key& key) const;
   File* FindFile(const std::string& key);
+  // Counts a reader or writer opened, or 4 when no handle is free.
+  uint16_t TakeHandle();
+  void ReturnHandle() { --open_handles_; }
   void AddDirectories(char drive, const std::vector<std::string>& parts);
 
   char current_drive_ = 'C';
@@ -93,6 +104,9 @@ class FakeFileSystem : public FileSystem {
   std::map<std::string, uint16_t> close_failures_;
   std::size_t read_block_size_ = 0;
   std::string protected_key_;  // empty when no file is protected
+  std::size_t handle_limit_ = SIZE_MAX;
+  std::size_t open_handles_ = 0;
+  std::size_t most_open_handles_ = 0;
 };
 
 }  // namespace tallix

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,9 +21,10 @@ namespace {
 
 constexpr std::size_t kReadBlockSize = 256 * 1024;
 // Bytes are written out once this many are buffered, in whole pieces of kWriteChunk that end on
-// a multiple of it in the file: the host's page cache takes aligned writes far faster.
-constexpr std::size_t kWriteBufferSize = 128 * 1024;
-constexpr std::size_t kWriteChunk = 64 * 1024;
+// a multiple of it in the file: the host's page cache takes aligned writes far faster. The
+// deferred output keeps dozens of writers open at once, so each buffer stays small.
+constexpr std::size_t kWriteBufferSize = 64 * 1024;
+constexpr std::size_t kWriteChunk = 32 * 1024;
 
 std::string Join(const std::string& directory, std::string_view name) {
   std::string path = directory;
@@ -190,7 +192,9 @@ class PosixTextWriter final : public TextWriter {
   uint16_t Flush() override {
     if (fd_ < 0) return kDosFileNotOpen;
     if (failure_ != 0) return failure_;
-    return WriteBuffer();
+    WriteBuffer();
+    std::string().swap(buffer_);  // a file kept open without lines holds no memory
+    return failure_;
   }
 
   uint16_t Close() override {
@@ -651,6 +655,12 @@ bool PosixFileSystem::ReachesAny(const std::string& path,
   return Reaches(path) ||
          std::any_of(others.begin(), others.end(),
                      [this](const std::string& other) { return Reaches(other); });
+}
+
+std::size_t PosixFileSystem::OpenFileLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+  return static_cast<std::size_t>(limit.rlim_cur);
 }
 
 std::vector<std::string> PosixFileSystem::List(std::string_view pattern) {

@@ -46,6 +46,7 @@ class PosixFileSystem : public FileSystem {
   std::vector<std::string> List(std::string_view pattern) override;
   void ProtectFile(std::string_view name) override;
   bool IsProtected(std::string_view name) override;
+  std::size_t OpenFileLimit() override;
   char CurrentDrive() override { return current_drive_; }
   std::string CurrentDirectory(char drive) override;
 

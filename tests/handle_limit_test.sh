@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# A run with every detail report under `ulimit -n 8` writes the same files as one without it:
+#
+#   handle_limit_test.sh TALLIX MAKE_LOG [size-MB]        (default: a 2 MB log)
+#
+# The generated board has 70 regular nodes, so the RECVD reports take far more files than the
+# few handles the limit leaves, and their lines cross many flushes of the deferred output.
+# The clock is not frozen: a clock library would take a handle of its own, and so does a
+# sanitizer's runtime. Runs that straddle midnight are made again.
+set -euo pipefail
+
+tallix=$(realpath "$1")
+make_log=$(realpath "$2")
+size_mb=${3:-2}
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+"$make_log" "$scratch/board" "$size_mb" >/dev/null
+
+# run_tallix DIR [ulimit -n]: one run on a fresh copy of the board in DIR/BOARD.
+run_tallix() {
+  rm -rf "$1"
+  mkdir -p "$1"
+  cp -R "$scratch/board" "$1/BOARD"
+  (
+    cd "$1/BOARD"
+    if [[ -n ${2:-} ]]; then
+      # Only the standard handles come in, as from a shell: a test runner leaves more open.
+      for fd in /proc/$BASHPID/fd/*; do
+        fd=${fd##*/}
+        if ((fd > 2)); then eval "exec $fd<&-" 2>/dev/null || true; fi
+      done
+      ulimit -n "$2"
+    fi
+    TZ=UTC TALLIX_DRIVES="C=$1" ASAN_OPTIONS=verify_asan_link_order=0 \
+      "$tallix" /D /H /M /T </dev/null >../console.out 2>&1
+  )
+}
+
+for attempt in 1 2; do
+  failed=0
+  day=$(date -u +%F)
+  run_tallix "$scratch/free" || { echo "the run without a limit ended with $?"; failed=1; }
+  if ! run_tallix "$scratch/limited" 8 || grep -qi "error" "$scratch/limited/console.out"; then
+    echo "the run under ulimit -n 8 failed; its last lines:"
+    tail -n 12 "$scratch/limited/console.out"
+    failed=1
+  fi
+  [[ $(date -u +%F) == "$day" ]] && break
+done
+
+reports=$(find "$scratch/free/BOARD" -name 'RECVD-*.RPT' | wc -l)
+if ((reports < 70)); then
+  echo "only $reports RECVD reports were written"
+  failed=1
+fi
+if ! diff -r "$scratch/free/BOARD" "$scratch/limited/BOARD" >"$scratch/diff.txt"; then
+  echo "the run under ulimit -n 8 wrote other files:"
+  head -n 40 "$scratch/diff.txt"
+  failed=1
+fi
+((failed == 0)) && echo "handle_limit: $reports RECVD reports and every other file the same under ulimit -n 8"
+exit "$failed"
