@@ -1,10 +1,12 @@
 #include "common/dates.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 
 #include "common/text.h"
+#include "platform/ascii.h"
 #include "platform/clock.h"
 
 namespace tallix {
@@ -25,24 +27,21 @@ constexpr char kAfterAmPmLetter = 'm';
 // Years 0 to 99 belong to the 1900s.
 int FullYear(int year) { return year < 100 ? kFirstYear + year : year; }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
-
 std::size_t RunLength(std::string_view picture, std::size_t start, char letter) {
   std::size_t end = start;
-  while (end < picture.size() && Lower(picture[end]) == letter) ++end;
+  while (end < picture.size() && AsciiLower(picture[end]) == letter) ++end;
   return end - start;
 }
 
 // Output pictures take the first lower-case run, falling back to the first upper-case one.
 std::size_t FindOutputRun(std::string_view picture, char letter) {
   const std::size_t lower = picture.find(letter);
-  return lower != std::string_view::npos ? lower : picture.find(Upper(letter));
+  return lower != std::string_view::npos ? lower : picture.find(AsciiUpper(letter));
 }
 
 // Input pictures take whichever case comes first.
 std::size_t FindInputRun(std::string_view picture, char letter) {
-  return std::min(picture.find(letter), picture.find(Upper(letter)));
+  return std::min(picture.find(letter), picture.find(AsciiUpper(letter)));
 }
 
 // Puts `number` right-aligned into the first run of `letter`; where the digits run out a
@@ -66,7 +65,7 @@ void FillRun(std::string& picture, char letter, int number) {
 
 void BlankLetters(std::string& picture, std::string_view letters) {
   for (char& c : picture) {
-    if (letters.find(Lower(c)) != std::string_view::npos) c = ' ';
+    if (letters.find(AsciiLower(c)) != std::string_view::npos) c = ' ';
   }
 }
 
@@ -118,6 +117,19 @@ DateParts SplitDayNumber(DayNumber n) {
   // Numbers past 12/31/2078 still split, but name no date the program accepts.
   parts.valid = parts.year <= kLastYear;
   return parts;
+}
+
+std::string_view MonthName(int month) {
+  constexpr std::array<std::string_view, 12> kMonths = {
+      "January", "February", "March",     "April",   "May",      "June",
+      "July",    "August",   "September", "October", "November", "December"};
+  return month >= 1 && month <= 12 ? kMonths[static_cast<std::size_t>(month - 1)] : "";
+}
+
+std::string_view WeekdayName(int weekday) {
+  constexpr std::array<std::string_view, 7> kWeekdays = {
+      "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+  return weekday >= 0 && weekday <= 6 ? kWeekdays[static_cast<std::size_t>(weekday)] : "";
 }
 
 int WeekdayOf(int day, int month, int year) {

@@ -39,6 +39,9 @@ struct StampDifference {
 DayNumber DayNumberOf(int day, int month, int year);
 DateParts SplitDayNumber(DayNumber n);  // `valid` is false for kNoDate (all parts 0)
 int WeekdayOf(int day, int month, int year);  // 0 = Sunday .. 6, 7 for an invalid date
+// "January" .. "December" for 1..12, "Sunday" .. "Saturday" for 0..6; empty outside.
+std::string_view MonthName(int month);
+std::string_view WeekdayName(int weekday);
 
 std::string FormatDate(std::string_view picture, DayNumber n);
 std::string FormatTime(std::string_view picture, int32_t seconds);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/ascii.h"
+
 namespace tallix {
 namespace {
 
@@ -321,7 +323,7 @@ std::string_view WordAt(int n, std::string_view text, std::string_view delimiter
 
 char UpperCaseChar(char c) {
   const auto code = static_cast<unsigned char>(c);
-  if (code >= 'a' && code <= 'z') return static_cast<char>(code - ('a' - 'A'));
+  if (code < 0x80) return AsciiUpper(c);
   if (code >= 0x80 && code < 0x80 + kUpper437.size()) {
     return static_cast<char>(kUpper437[code - 0x80]);
   }

@@ -6,7 +6,7 @@
 #include "common/fatal.h"
 #include "common/run_context.h"
 #include "common/text.h"
-#include "driver/run_driver.h"
+#include "driver/run_times.h"
 #include "scan/log_scanner.h"
 #include "scan/monthly_split.h"
 

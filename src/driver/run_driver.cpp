@@ -7,11 +7,13 @@
 #include "common/dates.h"
 #include "common/deferred_lines.h"
 #include "common/fatal.h"
+#include "common/program_name.h"
 #include "common/run_context.h"
 #include "common/text.h"
 #include "config/area_list.h"
 #include "config/tosser_config.h"
 #include "driver/command_line.h"
+#include "driver/run_times.h"
 #include "reports/report_run.h"
 #include "scan/activity_store.h"
 #include "scan/log_scanner.h"
@@ -21,7 +23,9 @@ namespace tallix {
 
 namespace {
 
-constexpr std::string_view kBanner = "TALLIX! v1.02 - Activity Log Analyzer for QUAYPOST! v2.+";
+std::string Banner() {
+  return std::string(kProgramName) + " - Activity Log Analyzer for QUAYPOST! v2.+";
+}
 
 constexpr int kNoticeInner = 73;
 
@@ -31,7 +35,7 @@ void AnswerLongOptions(RunContext& ctx, const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
     if (arg == "--help") ShowUsage(ctx);
     if (arg == "--version") {
-      ctx.console.WriteLine(kBanner);
+      ctx.console.WriteLine(Banner());
       EndRun(ctx, 0);
     }
   }
@@ -66,23 +70,13 @@ void ShowLongLogNotice(RunContext& ctx, bool more_than_31_days) {
   out.WriteLine("  \xD4" + std::string(kNoticeInner, '\xCD') + "\xBE");  // ╘ ... ╛
 }
 
-void PrintRunTimes(RunContext& ctx) {
-  const Stamp finish{TodayDayNumber(ctx.clock), NowSeconds(ctx.clock)};
-  const StampDifference elapsed = DateTimeDifference(ctx.start, finish);
-  ctx.console.WriteLine();
-  ctx.console.WriteLine("Start = " + FormatTime("hh:mm:sste", ctx.start.seconds) +
-                        "  Finish = " + FormatTime("hh:mm:sste", finish.seconds) +
-                        "  Elapsed = " + FormatTime("hh:mm:ss", elapsed.seconds));
-  ctx.console.Flush();
-}
-
 void RunProgram(RunContext& ctx, const std::vector<std::string>& args) {
   InitRunState(ctx);
   AnswerLongOptions(ctx, args);
   // The run's one block of deferred lines, taken at start-up.
   DeferredLines deferred(ctx);
   ctx.console.WriteLine();
-  ctx.console.WriteLine(kBanner);
+  ctx.console.WriteLine(Banner());
 
   TosserConfig config;
   ReadTosserConfig(ctx, config);

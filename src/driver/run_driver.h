@@ -14,8 +14,6 @@ struct ActivityTotals;
 void InitRunState(RunContext& ctx);
 // The notice box for a log of more than 31 days; nothing otherwise.
 void ShowLongLogNotice(RunContext& ctx, bool more_than_31_days);
-// A blank line and "Start = ...  Finish = ...  Elapsed = ...".
-void PrintRunTimes(RunContext& ctx);
 
 // The whole run. Returns normally only for a complete run (exit code 0); every other end is a
 // RunStop carrying its exit code.

@@ -1,9 +1,9 @@
 #include "platform/dos_name.h"
 
+#include "platform/ascii.h"
+
 namespace tallix {
 namespace {
-
-char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -17,7 +17,7 @@ bool GlobMatch(std::string_view pattern, std::string_view name) {
       star = ++p;
       star_name = n;
     } else if (p < pattern.size() &&
-               (pattern[p] == '?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+               (pattern[p] == '?' || AsciiUpper(pattern[p]) == AsciiUpper(name[n]))) {
       ++p;
       ++n;
     } else if (star != std::string_view::npos) {
@@ -34,7 +34,7 @@ bool GlobMatch(std::string_view pattern, std::string_view name) {
 }  // namespace
 
 char DriveLetter(char c) {
-  c = FoldCase(c);
+  c = AsciiUpper(c);
   return (c >= 'A' && c <= 'Z') ? c : '\0';
 }
 
@@ -77,7 +77,7 @@ std::string DosPathText(char drive, const std::vector<std::string>& parts) {
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
   }
   return true;
 }

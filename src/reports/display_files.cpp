@@ -7,6 +7,7 @@
 
 #include "common/dates.h"
 #include "common/output_file.h"
+#include "common/program_name.h"
 #include "common/run_context.h"
 #include "common/text.h"
 #include "scan/activity_store.h"
@@ -23,9 +24,6 @@ constexpr std::string_view kParagraph = "@0A@";  // light green
 constexpr std::string_view kLabel = "@0E@";      // yellow
 constexpr std::string_view kValue = "@0F@";      // bright white
 constexpr std::string_view kRule = "@0B@";       // light cyan
-
-constexpr std::string_view kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 std::string Blanks(int count) { return RepeatChar(' ', count); }
 std::string Bar(int count) { return RepeatChar('\xC4', count); }       // ─
@@ -69,7 +67,7 @@ constexpr PeriodIndent kTablePeriod{15, 27};
 void WriteTitleBox(OutputFile& file, RunContext& ctx, const TitleField& field, bool colour) {
   const std::string top = " \xDA" + Bar(74) + "\xBF";
   const std::string bottom = " \xC0" + Bar(74) + "\xD9";
-  const std::string before = " \xB3 TALLIX! v1.02" + Blanks(field.blanks_before);
+  const std::string before = " \xB3 " + std::string(kProgramName) + Blanks(field.blanks_before);
   const std::string after =
       Blanks(field.blanks_after) + "Date: " + FormatToday(ctx.clock, "mm/dd/yy") + " \xB3";
   if (colour) {
@@ -172,8 +170,9 @@ void WriteNodeActivity(RunContext& ctx, const ActivityStore& store, std::string_
     const NodeRecord& node = store.Node(slot);
     if (node.Address.empty() || node.Visiting != layout.visiting) continue;
     file.WriteLine(Blanks(3) + PadRight(ShownAddress(node.Address), 25) + Blanks(1) +
-                   FormatNumber("###,###", node.PktsSent) + Blanks(2) + FormatNumber("###,###,###", node.BytesSent) +
-                   Blanks(4) + FormatNumber("###,###", node.PktsRcvd) + Blanks(2) +
+                   FormatNumber("###,###", node.PktsSent) + Blanks(2) +
+                   FormatNumber("###,###,###", node.BytesSent) + Blanks(4) +
+                   FormatNumber("###,###", node.PktsRcvd) + Blanks(2) +
                    FormatNumber("###,###,###", node.BytesRcvd));
     rows += 1;
     AddInto(pkts_sent, node.PktsSent);
@@ -275,8 +274,9 @@ void WriteConferenceActivity(RunContext& ctx, const ActivityStore& store,
   for (const ConferenceRecord& conference : store.Conferences()) {
     if (!IsListed(conference, layout.pass_thru)) continue;
     file.WriteLine(Blanks(4) + PadLeft(conference.ConfNumber, 4) + Blanks(5) +
-                   PadRight(conference.AreaTag, 25) + Blanks(2) + FormatNumber("##,###", conference.Tossed) +
-                   Blanks(3) + FormatNumber("##,###", conference.Extracted) + Blanks(3) +
+                   PadRight(conference.AreaTag, 25) + Blanks(2) +
+                   FormatNumber("##,###", conference.Tossed) + Blanks(3) +
+                   FormatNumber("##,###", conference.Extracted) + Blanks(3) +
                    FormatNumber("##,###", conference.Forwarded) + Blanks(4) +
                    FormatNumber("###", conference.NodeLinkCount));
     rows += 1;
@@ -315,10 +315,9 @@ constexpr DisplayHeader kSummaryHeader{
 
 std::string FormatPeriodDate(RunContext& ctx, std::string_view date_text) {
   const DateParts parts = ParseDateParts("mm/dd/yyyy", date_text, ctx.calendar);
-  // A damaged log date may give any month; never look outside the table.
-  const std::string_view month =
-      parts.month >= 1 && parts.month <= 12 ? kMonthNames[parts.month - 1] : "???";
-  std::string out(month);
+  // The first three letters of the month's name; a damaged log date may give any month.
+  const std::string_view month = MonthName(parts.month);
+  std::string out(month.empty() ? "???" : month.substr(0, 3));
   out += ' ';
   out += PadLeftWith(LongToText(parts.day), ' ', 2);
   out += ", ";
@@ -346,11 +345,12 @@ void WriteEchomailSummary(RunContext& ctx, const ActivityStore& store, std::stri
   const ActivityTotals& t = store.Totals;
   OutputFile file = CreateDisplayFile(ctx, file_name);
   if (ctx.options.HeadersFooters) WriteHeader(file, ctx, kSummaryHeader, c);  // 1 to 7
-  WritePeriodLines(file, ctx, t, kSummaryPeriod, c);                           // 8 to 10
+  WritePeriodLines(file, ctx, t, kSummaryPeriod, c);                          // 8 to 10
 
   // 11 to 13. Line 13 of the colour form has one blank more and a 3-place picture.
-  file.WriteLine(Blanks(9) + Label(c, "Echomail Conferences: ") + FormatNumber("#,###", t.EchoConfCount) +
-                 Blanks(5) + Label(c, "Total Mail Sessions: ") + FormatNumber("##,###", t.SessionCount));
+  file.WriteLine(Blanks(9) + Label(c, "Echomail Conferences: ") +
+                 FormatNumber("#,###", t.EchoConfCount) + Blanks(5) +
+                 Label(c, "Total Mail Sessions: ") + FormatNumber("##,###", t.SessionCount));
   file.WriteLine(Blanks(9) + Label(c, "PassThru Conferences: ") +
                  FormatNumber("#,###", t.PassThruConfCount) + Blanks(5) +
                  Label(c, "Duplicates Deleted : ") + FormatNumber("##,###", t.DuplicatesTotal));
@@ -369,15 +369,18 @@ void WriteEchomailSummary(RunContext& ctx, const ActivityStore& store, std::stri
 
   // 17 to 20. Netmail forwarded and the packets and bytes after it have no counters.
   file.WriteLine(Blanks(3) + Label(c, "Tossed :") + FormatNumber("#,###,###", t.EchoTossedTotal) +
-                 Blanks(4) + Label(c, "Tossed :") + FormatNumber("#,###,###", t.NetmailImportedTotal) +
-                 Blanks(4) + Label(c, "Recv: ") + FormatNumber("##,###", t.PktsRcvdTotal) + Blanks(3) +
+                 Blanks(4) + Label(c, "Tossed :") +
+                 FormatNumber("#,###,###", t.NetmailImportedTotal) + Blanks(4) +
+                 Label(c, "Recv: ") + FormatNumber("##,###", t.PktsRcvdTotal) + Blanks(3) +
                  FormatNumber("#,###,###,###", t.BytesRcvdTotal));
-  file.WriteLine(Blanks(3) + Label(c, "Forward:") + FormatNumber("#,###,###", t.EchoForwardedTotal) +
-                 Blanks(4) + Label(c, "Extract:") + FormatNumber("#,###,###", t.NetmailExtractedTotal) +
-                 Blanks(4) + Label(c, "Sent: ") + FormatNumber("##,###", t.PktsSentTotal) + Blanks(3) +
-                 FormatNumber("#,###,###,###", t.BytesSentTotal));
-  file.WriteLine(Blanks(3) + Label(c, "Extract:") + FormatNumber("#,###,###", t.EchoExtractedTotal) +
-                 Blanks(4) + Label(c, "Forward:") + "        0" + Blanks(4) + Label(c, "Fwd :") +
+  file.WriteLine(Blanks(3) + Label(c, "Forward:") +
+                 FormatNumber("#,###,###", t.EchoForwardedTotal) + Blanks(4) +
+                 Label(c, "Extract:") + FormatNumber("#,###,###", t.NetmailExtractedTotal) +
+                 Blanks(4) + Label(c, "Sent: ") + FormatNumber("##,###", t.PktsSentTotal) +
+                 Blanks(3) + FormatNumber("#,###,###,###", t.BytesSentTotal));
+  file.WriteLine(Blanks(3) + Label(c, "Extract:") +
+                 FormatNumber("#,###,###", t.EchoExtractedTotal) + Blanks(4) +
+                 Label(c, "Forward:") + "        0" + Blanks(4) + Label(c, "Fwd :") +
                  "      0               0");
   file.WriteLine("");
 

@@ -4,6 +4,7 @@
 
 #include "common/dates.h"
 #include "common/output_file.h"
+#include "common/program_name.h"
 #include "common/run_context.h"
 #include "common/text.h"
 #include "scan/activity_store.h"
@@ -57,8 +58,9 @@ void WriteHubPageHeader(RunContext& ctx, const ActivityStore& store, OutputFile&
   const ConferenceRecord* dates = FirstConference(store);
   const std::string rule = Bar(30 + 5 * days + 19);
   file.WriteLine("\xDA" + rule + "\xBF");
-  file.WriteLine("\xB3 TALLIX! v1.02" + CenterText("HUB Activity Report", 5 * days + 20) +
-                 "Date: " + FormatToday(ctx.clock, "mm/dd/yy") + " \xB3");
+  file.WriteLine("\xB3 " + std::string(kProgramName) +
+                 CenterText("HUB Activity Report", 5 * days + 20) + "Date: " +
+                 FormatToday(ctx.clock, "mm/dd/yy") + " \xB3");
   file.WriteLine("\xC0" + rule + "\xD9");
   file.WriteLine("");
   file.WriteLine("");

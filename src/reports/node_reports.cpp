@@ -6,6 +6,7 @@
 
 #include "common/dates.h"
 #include "common/output_file.h"
+#include "common/program_name.h"
 #include "common/run_context.h"
 #include "common/text.h"
 #include "reports/hub_report.h"
@@ -88,7 +89,7 @@ void WriteNodeSummaryReport(RunContext& ctx, const ActivityStore& store, const N
   OutputFile file = OutputFile::Create(ctx, "SUMRY-" + ReportNumber(node) + ".RPT");
   const int days = DetailReportDays(store);
   file.WriteLine(" \xDA" + Bar(74) + "\xBF");
-  file.WriteLine(" \xB3 TALLIX! v1.02" +
+  file.WriteLine(" \xB3 " + std::string(kProgramName) +
                  CenterText("Summary Report for " + node.Address.str(), 45) + "Date: " +
                  FormatToday(ctx.clock, "mm/dd/yy") + " \xB3");
   file.WriteLine(" \xC0" + Bar(74) + "\xD9");
@@ -184,7 +185,7 @@ void WriteTransmittedMailHeader(RunContext& ctx, const ActivityStore& store,
   const int days = DetailReportDays(store);
   const std::string rule = Bar(23 + 5 * days + 19);
   file.WriteLine("\xDA" + rule + "\xBF");
-  file.WriteLine("\xB3 TALLIX! v1.02" +
+  file.WriteLine("\xB3 " + std::string(kProgramName) +
                  CenterText("Mail Sent to " + node.Address.str(), 5 * days + 13) + "Date: " +
                  FormatToday(ctx.clock, "mm/dd/yy") + " \xB3");
   file.WriteLine("\xC0" + rule + "\xD9");

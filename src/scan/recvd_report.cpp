@@ -6,6 +6,7 @@
 #include "common/dates.h"
 #include "common/deferred_lines.h"
 #include "common/fatal.h"
+#include "common/program_name.h"
 #include "common/run_context.h"
 #include "common/text.h"
 #include "scan/activity_store.h"
@@ -15,12 +16,6 @@ namespace tallix {
 namespace {
 
 constexpr char kRule = '\xC4';  // ─
-
-constexpr std::array<std::string_view, 7> kWeekdays = {
-    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-constexpr std::array<std::string_view, 12> kMonths = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
 
 // The rules under the column titles of a day: one run of dashes per column.
 std::string ColumnRules() {
@@ -39,9 +34,9 @@ std::string LongDateText(std::string_view date_text, const CalendarDefaults& cal
   if (!date.valid || date.month < 1 || date.month > 12) return std::string(date_text);
   const int weekday = WeekdayOf(date.day, date.month, date.year);
   if (weekday < 0 || weekday > 6) return std::string(date_text);
-  std::string text(kWeekdays[static_cast<std::size_t>(weekday)]);
+  std::string text(WeekdayName(weekday));
   text += " - ";
-  text += kMonths[static_cast<std::size_t>(date.month - 1)];
+  text += MonthName(date.month);
   text += ' ';
   text += LongToText(date.day);
   text += ", ";
@@ -67,7 +62,7 @@ void RecvdReports::WriteReportHeader(std::string_view node_address,
   const std::string rule = RepeatChar(kRule, 73);
   Queue(report_name, "");
   Queue(report_name, " \xDA" + rule + "\xBF");  // ┌ ┐
-  Queue(report_name, " \xB3 TALLIX! v1.02" +
+  Queue(report_name, " \xB3 " + std::string(kProgramName) +
                          CenterText("Received Mail from " + std::string(node_address), 44) +
                          "Date: " + FormatToday(ctx_.clock, "mm/dd/yy") + " \xB3");  // │ │
   Queue(report_name, " \xC0" + rule + "\xD9");  // └ ┘

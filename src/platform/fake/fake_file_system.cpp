@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ascii.h"
 #include "platform/dos_name.h"
 #include "platform/text_file.h"
 
@@ -9,9 +10,7 @@ namespace tallix {
 namespace {
 
 std::string UpperKey(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : text) c = AsciiUpper(c);
   return text;
 }
 
