@@ -1,5 +1,7 @@
 // Program entry: the host's platform services, the run, and its exit code.
 
+#include <unistd.h>
+
 #include <new>
 #include <string>
 #include <vector>
@@ -12,14 +14,17 @@
 #include "platform/posix/signals.h"
 #include "platform/posix/system_clock.h"
 #include "platform/posix/terminal_console.h"
+#include "platform/screen.h"
 
 int main(int argc, char** argv) {
   using namespace tallix;
   InstallTerminalRestoreOnSignal();
 
   PosixEnvironment env;
-  TerminalConsole console;
+  TerminalConsole console(STDOUT_FILENO, ChoosesMonochrome(env));
   PosixFileSystem fs(env.Get("TALLIX_DRIVES").value_or(""), env.WorkingDirectory());
+  // A picture of the screen that is due goes out before the run can block in a read.
+  fs.WatchReads([&console](bool would_block) { console.BeforeRead(would_block); });
   SystemClock clock;
   RunContext ctx(console, fs, clock, env);
 

@@ -15,6 +15,7 @@
 #include "driver/command_line.h"
 #include "driver/run_times.h"
 #include "reports/report_run.h"
+#include "scan/activity_screen.h"
 #include "scan/activity_store.h"
 #include "scan/log_scanner.h"
 #include "scan/recvd_report.h"
@@ -86,12 +87,15 @@ void RunProgram(RunContext& ctx, const std::vector<std::string>& args) {
   RecvdReports recvd(ctx, deferred);
   LoadAreaList(ctx, store, config, recvd);
 
-  ctx.console.HideCursor();
-  ScanLog(ctx, store, *log, nullptr, recvd);
+  const std::unique_ptr<ActivityScreen> screen = DrawActivityScreen(ctx, store);
+  ScanLog(ctx, store, *log, screen.get(), recvd);
+  if (screen) screen->LogEnded();
   RunReports(ctx, store);
 
   log.reset();
   store.FreeConferenceList();
+  // The operator's screen and cursor come back; the last words appear below the banner and the
+  // reading messages.
   ctx.console.RestoreTerminal();
   ShowLongLogNotice(ctx, store.Totals.MoreThan31Days);
   ctx.console.SetNormalCursor();

@@ -2,25 +2,17 @@
 // The operator's console. Texts are code page 437 bytes; the console converts them where it
 // meets the terminal. Line output works as a DOS console does: WriteLine ends the current line,
 // so after text written without a line end it only ends that line.
+//
+// The full-screen display is drawn on the console's 80 x 25 screen model. It is shown only on a
+// terminal; on a pipe or a file the line output stays plain lines and no window is drawn.
 
 #include <cstdint>
 #include <string_view>
 
-namespace tallix {
+#include "platform/screen.h"
+#include "platform/window.h"
 
-// A framed window over the screen. Columns and rows are 1-based; the frame stands on the cells
-// around the interior.
-struct WindowSpec {
-  int left = 1;
-  int top = 1;
-  int right = 80;
-  int bottom = 25;
-  uint8_t text_attribute = 0x07;
-  uint8_t frame_attribute = 0x07;
-  uint8_t shadow_attribute = 0x08;
-  uint8_t title_attribute = 0x07;
-  std::string_view title;
-};
+namespace tallix {
 
 class Console {
  public:
@@ -34,11 +26,17 @@ class Console {
   virtual void SetNormalCursor() = 0;
   // Makes everything written so far visible.
   virtual void Flush() = 0;
-  // Puts the terminal back (cursor shown, colours reset, full screen left) before the last words
-  // of a run are printed.
+  // Puts the terminal back (cursor shown, colours reset, full screen left, the operator's screen
+  // as SaveOperatorScreen found it) before the last words of a run are printed.
   virtual void RestoreTerminal() = 0;
   // Clears the current window and homes the cursor; nothing to clear on line output.
   virtual void ClearWindow() {}
+
+  // Saves the operator's screen and cursor; from here until RestoreTerminal the screen model is
+  // what a terminal shows.
+  virtual void SaveOperatorScreen() {}
+  // The screen model the full-screen display is drawn on.
+  virtual Screen& FullScreen() = 0;
 
   // True when the output is a full screen the operator reads (a terminal), false for line
   // output to a pipe or file, where pauses meant for reading the screen are skipped.
@@ -55,6 +53,13 @@ class Console {
   virtual void CloseWindow() {}
   // Waits, showing what was written; used only where the screen is read.
   virtual void Wait(int milliseconds) { (void)milliseconds; }
+
+  // Around an outside program that writes on the terminal itself: the whole screen and cursor
+  // are saved, the screen is blanked in `attribute` (and shown so) for the program's output,
+  // and afterwards put back from the saved image.
+  virtual ScreenImage SaveScreenImage() { return FullScreen().Save(); }
+  virtual void FillScreen(uint8_t attribute) { FullScreen().Clear(attribute); }
+  virtual void RestoreScreenImage(const ScreenImage& image) { FullScreen().Restore(image); }
 };
 
 }  // namespace tallix

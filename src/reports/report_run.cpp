@@ -48,6 +48,8 @@ void OpenStatusWindow(RunContext& ctx) {
   layout.title = " Report Generation Status ";
   const int status = out.OpenWindow(layout);
   if (status != 0) {
+    // The message is the run's last: it goes below the restored screen.
+    out.RestoreTerminal();
     out.WriteLine("Failed to Init RawWindow - Status = " + LongToText(status));
     EndRun(ctx, 1);
   }

@@ -42,6 +42,30 @@ TEST(RunReports, OnAScreenItPausesThreeSeconds) {
   EXPECT_FALSE(run.console.WindowOpen());
 }
 
+TEST(RunReports, TheStatusWindowInColourAndMonochrome) {
+  for (const bool mono : {false, true}) {
+    FakeRun run;
+    run.console.SetShowsScreen(true);
+    run.console.SetMonochrome(mono);
+    ActivityStore store;
+    RunReports(run.ctx, store);
+    const ScreenImage& shown = run.console.ScreenAtWait();
+    const auto at = [&](int row, int column) { return shown.cells[(row - 1) * 80 + column - 1]; };
+    const uint8_t frame = mono ? 0x70 : 0x7F;
+    std::string title;
+    for (int column = 27; column <= 52; ++column) title += static_cast<char>(at(9, column).glyph);
+    EXPECT_EQ(title, " Report Generation Status ");
+    EXPECT_EQ(at(9, 27).attribute, frame);
+    EXPECT_EQ(at(9, 9), (Cell{0xDA, frame}));
+    EXPECT_EQ(at(19, 71), (Cell{0xD9, frame}));
+    EXPECT_EQ(at(10, 10), (Cell{' ', 0x70}));
+    EXPECT_EQ(at(18, 70), (Cell{' ', 0x70}));
+    EXPECT_EQ(at(20, 73).attribute, 0x08);
+    // Erased afterwards: the screen beneath is back.
+    EXPECT_EQ(run.console.FullScreen().Image().cells, ScreenImage{}.cells);
+  }
+}
+
 TEST(RunReports, QuietModeWritesTheSameFilesSilently) {
   FakeRun run;
   run.ctx.options.QuietMode = true;
@@ -77,6 +101,7 @@ TEST(RunReports, WindowThatCannotBeMadeEndsTheRunBeforeAnyFile) {
   ActivityStore store;
   EXPECT_EQ(run.ExitCodeOf([&] { RunReports(run.ctx, store); }), 1);
   EXPECT_EQ(run.console.Transcript(), "Failed to Init RawWindow - Status = 7\n");
+  EXPECT_EQ(run.console.RestoredAt(), 0u);
   EXPECT_FALSE(run.fs.FileContent("TALLIX1.ASC").has_value());
 }
 

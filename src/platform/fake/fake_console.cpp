@@ -4,14 +4,21 @@ namespace tallix {
 
 void FakeConsole::RestoreTerminal() {
   cursor_hidden_ = false;
+  screen_saved_ = false;
   restored_at_ = transcript_.size();
 }
 
 int FakeConsole::OpenWindow(const WindowSpec& layout) {
   if (window_status_ != 0) return window_status_;
+  if (const int status = windows_.Open(layout); status != 0) return status;
   window_open_ = true;
   window_title_ = layout.title;
   return 0;
+}
+
+void FakeConsole::CloseWindow() {
+  windows_.Close();
+  window_open_ = windows_.AnyOpen();
 }
 
 std::vector<std::string> FakeConsole::Lines() const {

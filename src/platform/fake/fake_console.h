@@ -1,6 +1,7 @@
 #pragma once
 // A console for tests: keeps everything written as CP437 text with "\n" line ends, and the
-// cursor and terminal state.
+// cursor and terminal state. Windows are drawn on its screen model, where tests read them;
+// line output goes only into the transcript.
 
 #include <cstddef>
 #include <optional>
@@ -24,18 +25,32 @@ class FakeConsole : public Console {
   void Flush() override { ++flush_count_; }
   void RestoreTerminal() override;
   // A clear is marked in the transcript as "<clear>", so tests see where it happened.
-  void ClearWindow() override { transcript_ += "<clear>"; }
+  void ClearWindow() override {
+    transcript_ += "<clear>";
+    windows_.ClearInterior();
+  }
+  void SaveOperatorScreen() override { screen_saved_ = true; }
+  Screen& FullScreen() override { return screen_; }
   bool ShowsScreen() const override { return shows_screen_; }
+  bool Monochrome() const override { return monochrome_; }
   int OpenWindow(const WindowSpec& layout) override;
-  void CloseWindow() override { window_open_ = false; }
-  void Wait(int milliseconds) override { waited_ms_ += milliseconds; }
+  void CloseWindow() override;
+  void Wait(int milliseconds) override {
+    waited_ms_ += milliseconds;
+    screen_at_wait_ = screen_.Save();
+  }
 
   void SetShowsScreen(bool shows) { shows_screen_ = shows; }
+  void SetMonochrome(bool monochrome) { monochrome_ = monochrome; }
+  // Saved since the last RestoreTerminal.
+  bool ScreenSaved() const { return screen_saved_; }
   // OpenWindow fails with this status when it is not 0.
   void SetWindowStatus(int status) { window_status_ = status; }
   bool WindowOpen() const { return window_open_; }
   const std::string& WindowTitle() const { return window_title_; }
   int WaitedMilliseconds() const { return waited_ms_; }
+  // The screen model as the last Wait showed it.
+  const ScreenImage& ScreenAtWait() const { return screen_at_wait_; }
 
   const std::string& Transcript() const { return transcript_; }
   // The transcript split at its line ends; text after the last line end is the last line.
@@ -52,10 +67,15 @@ class FakeConsole : public Console {
   int flush_count_ = 0;
   std::optional<std::size_t> restored_at_;
   bool shows_screen_ = false;
+  bool monochrome_ = false;
+  bool screen_saved_ = false;
+  Screen screen_;
+  Windows windows_{screen_};
   int window_status_ = 0;
   bool window_open_ = false;
   std::string window_title_;
   int waited_ms_ = 0;
+  ScreenImage screen_at_wait_;
 };
 
 }  // namespace tallix

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -131,8 +132,12 @@ ssize_t ReadSome(int fd, char* buffer, std::size_t size) {
 
 class PosixTextReader final : public BlockTextReader {
  public:
-  explicit PosixTextReader(int fd)
-      : fd_(fd), buffer_(std::make_unique_for_overwrite<char[]>(kReadBlockSize)) {}
+  // `watch` (may be empty) outlives the reader; `regular` tells a disk file from a pipe.
+  PosixTextReader(int fd, const PosixFileSystem::ReadWatch& watch, bool regular)
+      : fd_(fd),
+        buffer_(std::make_unique_for_overwrite<char[]>(kReadBlockSize)),
+        watch_(watch),
+        regular_(regular) {}
   ~PosixTextReader() override { close(fd_); }
   PosixTextReader(const PosixTextReader&) = delete;
   PosixTextReader& operator=(const PosixTextReader&) = delete;
@@ -145,6 +150,10 @@ class PosixTextReader final : public BlockTextReader {
 
  protected:
   uint16_t NextBlock(std::string_view& block) override {
+    if (watch_) {
+      pollfd waiting{fd_, POLLIN, 0};
+      watch_(!regular_ && poll(&waiting, 1, 0) == 0);
+    }
     const ssize_t got = ReadSome(fd_, buffer_.get(), kReadBlockSize);
     if (got < 0) return DosErrorFromErrno(errno, IoStep::kRead);
     block = {buffer_.get(), static_cast<std::size_t>(got)};
@@ -154,6 +163,8 @@ class PosixTextReader final : public BlockTextReader {
  private:
   int fd_;
   std::unique_ptr<char[]> buffer_;
+  const PosixFileSystem::ReadWatch& watch_;
+  bool regular_;
 };
 
 // A failed write loses what was buffered and stays failed: every later call reports it.
@@ -467,7 +478,7 @@ std::unique_ptr<TextReader> PosixFileSystem::OpenRead(std::string_view name, uin
     return nullptr;
   }
   posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-  return std::make_unique<PosixTextReader>(fd);
+  return std::make_unique<PosixTextReader>(fd, read_watch_, S_ISREG(st.st_mode));
 }
 
 std::unique_ptr<TextWriter> PosixFileSystem::Create(std::string_view name, uint16_t& error) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,11 @@ class PosixFileSystem : public FileSystem {
   char CurrentDrive() override { return current_drive_; }
   std::string CurrentDirectory(char drive) override;
 
+  // Called before each block read of a file opened here, told whether the read would wait (a
+  // pipe with no data yet): the console shows its latest picture before the run blocks.
+  using ReadWatch = std::function<void(bool would_block)>;
+  void WatchReads(ReadWatch watch) { read_watch_ = std::move(watch); }
+
   // The host directory a drive letter names.
   const std::string& DriveRoot(char drive) const;
   // The host path a DOS name stands for, with existing components in their host spelling.
@@ -74,6 +80,7 @@ class PosixFileSystem : public FileSystem {
     uint64_t inode = 0;
   };
   std::optional<FileId> protected_;
+  ReadWatch read_watch_;
 };
 
 }  // namespace tallix

@@ -61,10 +61,11 @@ extern "C" void FinishConsoleAndExit(int signal_number) {
 extern "C" void FinishConsoleAndCrash(int signal_number, siginfo_t* info, void*) {
   FinishConsole();
   for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
-    if (kCrashSignals[i] == signal_number) sigaction(signal_number, &previous_crash_actions[i], nullptr);
+    if (kCrashSignals[i] == signal_number)
+      sigaction(signal_number, &previous_crash_actions[i], nullptr);
   }
-  const bool sent = info == nullptr || info->si_code <= 0 || signal_number == SIGABRT ||
-                    signal_number == SIGQUIT;
+  const bool sent =
+      info == nullptr || info->si_code <= 0 || signal_number == SIGABRT || signal_number == SIGQUIT;
   if (sent) raise(signal_number);
 }
 
@@ -89,7 +90,8 @@ std::size_t PendingOutput::Append(std::string_view bytes) {
 bool PendingOutput::WriteTo(int fd) {
   bool accepted = true;
   while (written_ < size_) {
-    const ssize_t written = write(fd, bytes_ + written_, static_cast<std::size_t>(size_ - written_));
+    const ssize_t written =
+        write(fd, bytes_ + written_, static_cast<std::size_t>(size_ - written_));
     if (written > 0) {
       written_ = static_cast<std::sig_atomic_t>(written_ + written);
       continue;

@@ -1,18 +1,24 @@
 #include "platform/posix/terminal_console.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
 
 #include "platform/cp437.h"
 
 namespace tallix {
 
-TerminalConsole::TerminalConsole(int fd) : fd_(fd), terminal_(isatty(fd) == 1) {
+TerminalConsole::TerminalConsole(int fd, bool monochrome)
+    : fd_(fd), terminal_(isatty(fd) == 1), monochrome_(monochrome), painter_(monochrome) {
   NoteConsoleOutput(&pending_, fd_, terminal_);
 }
 
 TerminalConsole::~TerminalConsole() {
   if (alternate_screen_ || cursor_hidden_) RestoreTerminal();
-  Flush();
+  WriteOut();
   NoteConsoleOutput(nullptr, fd_, terminal_);
 }
 
@@ -21,7 +27,7 @@ void TerminalConsole::Send(std::string_view bytes) {
     const std::size_t taken = pending_.Append(bytes);
     bytes.remove_prefix(taken);
     if (bytes.empty()) return;
-    Flush();
+    WriteOut();
   }
 }
 
@@ -31,16 +37,32 @@ void TerminalConsole::SendText(std::string_view cp437) {
   Send(utf8_);
 }
 
+void TerminalConsole::WriteOut() {
+  if (pending_.Empty()) return;
+  if (!pending_.WriteTo(fd_)) refused_ = true;
+}
+
 void TerminalConsole::Write(std::string_view text) {
+  if (Drawing()) {
+    windows_.Write(text);
+    RefreshIfDue();
+    return;
+  }
   SendText(text);
   // An operator watching a terminal sees the start of a line before the work it announces.
-  if (terminal_) Flush();
+  if (terminal_) WriteOut();
 }
 
 void TerminalConsole::WriteLine(std::string_view text) {
+  if (Drawing()) {
+    windows_.Write(text);
+    windows_.EndLine();
+    RefreshIfDue();
+    return;
+  }
   SendText(text);
   Send("\n");
-  Flush();
+  WriteOut();
 }
 
 void TerminalConsole::Control(std::string_view sequence) {
@@ -50,11 +72,13 @@ void TerminalConsole::Control(std::string_view sequence) {
 void TerminalConsole::HideCursor() {
   Control(terminal::kHideCursor);
   cursor_hidden_ = true;
+  screen_.HideCursor();
 }
 
 void TerminalConsole::SetNormalCursor() {
   Control(terminal::kShowCursor);
   cursor_hidden_ = false;
+  screen_.SetNormalCursor();
 }
 
 void TerminalConsole::EnterAlternateScreen() {
@@ -73,16 +97,122 @@ void TerminalConsole::LeaveAlternateScreen() {
   NoteAlternateScreen(false);
 }
 
+void TerminalConsole::SaveOperatorScreen() {
+  if (!terminal_) return;
+  full_screen_ = true;
+  screen_ = Screen{};
+  if (cursor_hidden_) screen_.HideCursor();
+  windows_.Reset();
+  shown_version_ = screen_.Version();
+  painter_.Invalidate();
+  MeasureTerminal();
+}
+
 void TerminalConsole::RestoreTerminal() {
+  full_screen_ = false;
+  windows_.Reset();
   Control(terminal::kResetColours);
   LeaveAlternateScreen();
   SetNormalCursor();
-  Flush();
+  WriteOut();
+}
+
+void TerminalConsole::MeasureTerminal() {
+  winsize size{};
+  if (ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    rows_ = size.ws_row;
+    columns_ = size.ws_col;
+  } else {
+    rows_ = kScreenRows;
+    columns_ = kScreenColumns;
+  }
+}
+
+void TerminalConsole::Refresh() {
+  if (!Drawing()) return;
+  const bool resized = TakeTerminalResized();
+  if (resized) {
+    MeasureTerminal();
+    painter_.Invalidate();
+  }
+  if (screen_.Version() == shown_version_ && !resized) return;
+  shown_version_ = screen_.Version();
+  if (!alternate_screen_) {
+    // Nothing drawn yet (a quiet run): the operator's screen stays in view.
+    if (screen_.Image().cells == ScreenImage{}.cells) return;
+    EnterAlternateScreen();
+    painter_.Invalidate();
+  }
+  picture_.clear();
+  painter_.Paint(screen_, rows_, columns_, picture_);
+  Send(picture_);
+  WriteOut();
+  last_picture_ = std::chrono::steady_clock::now();
+}
+
+void TerminalConsole::RefreshIfDue() {
+  if (!Drawing()) return;
+  if (std::chrono::steady_clock::now() - last_picture_ < kRefreshInterval) return;
+  Refresh();
+}
+
+void TerminalConsole::BeforeRead(bool would_block) {
+  if (would_block) {
+    Refresh();
+  } else {
+    RefreshIfDue();
+  }
 }
 
 void TerminalConsole::Flush() {
-  if (pending_.Empty()) return;
-  if (!pending_.WriteTo(fd_)) refused_ = true;
+  Refresh();
+  WriteOut();
+}
+
+void TerminalConsole::ClearWindow() {
+  if (Drawing()) windows_.ClearInterior();
+}
+
+int TerminalConsole::OpenWindow(const WindowSpec& layout) {
+  if (!Drawing()) return 0;
+  return windows_.Open(layout);
+}
+
+void TerminalConsole::CloseWindow() {
+  if (Drawing()) windows_.Close();
+}
+
+void TerminalConsole::Wait(int milliseconds) {
+  Flush();
+  // In slices, so that a resized terminal is drawn again while the run waits.
+  constexpr int kSlice = static_cast<int>(kRefreshInterval.count());
+  while (milliseconds > 0) {
+    const int slice = std::min(milliseconds, kSlice);
+    timespec rest{slice / 1000, static_cast<long>(slice % 1000) * 1000000L};
+    while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+      Refresh();
+    }
+    milliseconds -= slice;
+    Refresh();
+  }
+}
+
+void TerminalConsole::FillScreen(uint8_t attribute) {
+  screen_.Clear(attribute);
+  if (!Drawing()) return;
+  Refresh();
+  // The outside program's long lines wrap as on any terminal.
+  if (alternate_screen_) Control(terminal::kLineWrapOn);
+  WriteOut();
+}
+
+void TerminalConsole::RestoreScreenImage(const ScreenImage& image) {
+  screen_.Restore(image);
+  if (!Drawing()) return;
+  if (alternate_screen_) Control(terminal::kLineWrapOff);
+  // The outside program wrote on the terminal: every cell is sent again.
+  painter_.Invalidate();
+  Refresh();
 }
 
 }  // namespace tallix

@@ -1,14 +1,23 @@
 #pragma once
-// The console on the host's standard output. Text is written as UTF-8 lines with every CP437
-// byte shown as its glyph; only the console's own line ends are real line ends. Each line goes
-// out when it ends, so a log file or a pipe shows the run as it works. Cursor and screen
-// sequences go out only when the output is a terminal.
+// The console on the host's standard output. Line output is written as UTF-8 lines with every
+// CP437 byte shown as its glyph; only the console's own line ends are real line ends, and each
+// line goes out when it ends, so a log file or a pipe shows the run as it works.
+//
+// On a terminal, from SaveOperatorScreen on, the screen model is shown on the alternate screen
+// (entered with the first picture, so a run that draws nothing leaves the operator's screen in
+// view) and line output goes into the model's current window. Pictures are coalesced to at most
+// one each kRefreshInterval; one that is due is made before each read that may block, and any
+// change is shown before a wait, at Flush and before a read that would block.
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
 #include "platform/console.h"
 #include "platform/posix/signals.h"
+#include "platform/posix/terminal_painter.h"
+#include "platform/screen.h"
+#include "platform/window.h"
 
 namespace tallix {
 
@@ -24,8 +33,11 @@ inline constexpr char kLineWrapOn[] = "\x1b[?7h";
 
 class TerminalConsole : public Console {
  public:
+  static constexpr std::chrono::milliseconds kRefreshInterval{50};
+
   // Writes to `fd` (standard output by default); a terminal is told apart with isatty.
-  explicit TerminalConsole(int fd = 1);
+  // `monochrome` picks the monochrome attributes and shows no colour.
+  explicit TerminalConsole(int fd = 1, bool monochrome = false);
   ~TerminalConsole() override;
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
@@ -36,6 +48,20 @@ class TerminalConsole : public Console {
   void SetNormalCursor() override;
   void Flush() override;
   void RestoreTerminal() override;
+  void ClearWindow() override;
+  void SaveOperatorScreen() override;
+  Screen& FullScreen() override { return screen_; }
+  bool ShowsScreen() const override { return terminal_; }
+  bool Monochrome() const override { return monochrome_; }
+  int OpenWindow(const WindowSpec& layout) override;
+  void CloseWindow() override;
+  void Wait(int milliseconds) override;
+  void FillScreen(uint8_t attribute) override;
+  void RestoreScreenImage(const ScreenImage& image) override;
+
+  // Called before each read of a file: makes a picture that is due, and shows any change when
+  // the read would block.
+  void BeforeRead(bool would_block);
 
   bool IsTerminal() const { return terminal_; }
   // The full-screen display: entering saves the operator's screen, leaving brings it back.
@@ -46,15 +72,32 @@ class TerminalConsole : public Console {
   void Send(std::string_view bytes);
   void SendText(std::string_view cp437);
   void Control(std::string_view sequence);
+  // Writes the pending bytes out.
+  void WriteOut();
+  bool Drawing() const { return terminal_ && full_screen_; }
+  // Shows what changed in the model since the last picture.
+  void Refresh();
+  void RefreshIfDue();
+  void MeasureTerminal();
 
   int fd_;
   bool terminal_;
+  bool monochrome_;
   bool alternate_screen_ = false;
   bool cursor_hidden_ = false;
+  bool full_screen_ = false;
   // The output refused a write (a closed pipe or descriptor): later text is dropped, and never
   // reaches a file that took the descriptor's number.
   bool refused_ = false;
+  Screen screen_;
+  Windows windows_{screen_};
+  TerminalPainter painter_;
+  uint64_t shown_version_ = 0;
+  std::chrono::steady_clock::time_point last_picture_{};
+  int rows_ = kScreenRows;
+  int columns_ = kScreenColumns;
   std::string utf8_;
+  std::string picture_;
   PendingOutput pending_;
 };
 

@@ -53,11 +53,11 @@ TEST(Cp437Test, EveryByteHasItsOwnGlyph) {
   EXPECT_EQ(Cp437Glyph(0), U' ');
 }
 
-// Everything that arrived on `fd` so far.
-std::string Drain(int fd) {
+// Everything that arrived on `fd` so far, waiting up to `wait_ms` for more.
+std::string Drain(int fd, int wait_ms = 100) {
   std::string text;
   pollfd poller{fd, POLLIN, 0};
-  while (poll(&poller, 1, 100) == 1 && (poller.revents & POLLIN) != 0) {
+  while (poll(&poller, 1, wait_ms) == 1 && (poller.revents & POLLIN) != 0) {
     char buffer[4096];
     const ssize_t got = read(fd, buffer, sizeof buffer);
     if (got <= 0) break;
@@ -73,7 +73,9 @@ TEST(TerminalConsoleTest, PipeGetsPlainUtf8Lines) {
     TerminalConsole console(fds[1]);
     EXPECT_FALSE(console.IsTerminal());
     console.HideCursor();
-    console.EnterAlternateScreen();
+    console.SaveOperatorScreen();
+    console.FullScreen().WriteAt(1, 1, "screen", 0x1F);
+    EXPECT_EQ(console.OpenWindow(WindowSpec{}), 0);  // line output draws no window
     console.Write("A\xC4");
     EXPECT_EQ(Drain(fds[0]), "");  // held until the line ends
     console.WriteLine("\x01");
@@ -110,6 +112,68 @@ TEST(TerminalConsoleTest, TerminalGetsCursorAndScreenSequences) {
   EXPECT_EQ(out, "\x1b[?1049h\x1b[?7l\x1b[?25l█\x1b[0m\x1b[?7h\x1b[?1049l\x1b[?25hdone\r\n");
   close(slave);
   close(master);
+}
+
+// A pseudo-terminal: the console writes to `slave`, the test reads `master`.
+struct Pty {
+  int master = -1;
+  int slave = -1;
+  Pty() {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    EXPECT_GE(master, 0);
+    grantpt(master);
+    unlockpt(master);
+    slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+    EXPECT_GE(slave, 0);
+  }
+  ~Pty() {
+    close(slave);
+    close(master);
+  }
+};
+
+TEST(TerminalConsoleTest, TheModelIsShownOnTheAlternateScreenOnceSomethingIsDrawn) {
+  Pty pty;
+  TerminalConsole console(pty.slave);
+  console.WriteLine("banner");
+  console.SaveOperatorScreen();
+  console.HideCursor();
+  console.Flush();
+  // Nothing drawn yet (a quiet run): the operator's screen stays.
+  EXPECT_EQ(Drain(pty.master), "banner\r\n\x1b[?25l");
+
+  console.FullScreen().WriteAt(2, 3, "\xDB", 0x1F);
+  console.WriteLine("into the model");
+  console.Flush();
+  const std::string first = Drain(pty.master);
+  EXPECT_TRUE(first.starts_with("\x1b[?1049h\x1b[?7l\x1b[0m\x1b[H\x1b[2J")) << first;
+  EXPECT_NE(first.find("\x1b[0;97;44m█"), std::string::npos);
+  EXPECT_NE(first.find("into the model"), std::string::npos);
+  EXPECT_EQ(first.find('\n'), std::string::npos);
+
+  // Pictures are coalesced: a change right after one waits for its time, unless the read
+  // that comes next would block.
+  console.FullScreen().WriteAt(5, 1, "a", 0x07);
+  console.BeforeRead(false);  // the last picture is long enough ago
+  console.FullScreen().WriteAt(5, 2, "b", 0x07);
+  console.BeforeRead(false);
+  EXPECT_EQ(Drain(pty.master, 20), "\x1b[5;1Ha");
+  console.BeforeRead(true);
+  EXPECT_EQ(Drain(pty.master), "\x1b[5;2Hb");
+
+  // An outside program gets a blank screen and line wrap; afterwards every cell is sent again.
+  const ScreenImage saved = console.SaveScreenImage();
+  console.FillScreen(0x07);
+  const std::string blank = Drain(pty.master);
+  EXPECT_TRUE(blank.ends_with("\x1b[?7h")) << blank;
+  console.RestoreScreenImage(saved);
+  const std::string again = Drain(pty.master);
+  EXPECT_TRUE(again.starts_with("\x1b[?7l\x1b[0m\x1b[H\x1b[2J")) << again;
+  EXPECT_NE(again.find("█"), std::string::npos);
+
+  console.RestoreTerminal();
+  console.WriteLine("time line");
+  EXPECT_EQ(Drain(pty.master), "\x1b[0m\x1b[?7h\x1b[?1049l\x1b[?25htime line\r\n");
 }
 
 TEST(FakeConsoleTest, KeepsTranscriptLinesAndCursor) {

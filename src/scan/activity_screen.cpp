@@ -1,0 +1,183 @@
+#include "scan/activity_screen.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "common/paths.h"
+#include "common/run_context.h"
+#include "common/text.h"
+#include "scan/activity_store.h"
+
+namespace tallix {
+
+namespace {
+
+// Every field is written in bright white on blue, on a monochrome display too.
+constexpr uint8_t kFieldAttribute = 0x1F;
+
+struct Place {
+  int row;
+  int column;
+};
+
+// Where each field of the scan is written, by ActivityField.
+constexpr std::array<Place, 20> kFieldPlaces = {{
+    {6, 16},   // kFirstStartDate
+    {7, 16},   // kFirstStartTime
+    {6, 43},   // kLastStartDate
+    {7, 43},   // kLastStartTime
+    {19, 72},  // kSessionCount
+    {11, 21},  // kPacketName
+    {12, 21},  // kPacketSize
+    {11, 45},  // kFromAddress
+    {12, 45},  // kToAddress
+    {18, 14},  // kEchoTossed
+    {19, 14},  // kEchoExtracted
+    {20, 14},  // kEchoForwarded
+    {18, 24},  // kNetmailImported
+    {19, 24},  // kNetmailExtracted
+    {18, 41},  // kPktsRcvd
+    {18, 48},  // kBytesRcvd
+    {19, 41},  // kPktsSent
+    {19, 48},  // kBytesSent
+    {18, 72},  // kTossRate
+    {20, 72},  // kDuplicates
+}};
+static_assert(kFieldPlaces.size() == static_cast<std::size_t>(ActivityField::kDuplicates) + 1);
+
+constexpr char kDown = '\xB3';  // │
+
+// A row between the side frames; `inside` is 78 characters.
+std::string Framed(std::string_view inside) {
+  return std::string(1, kDown) + std::string(inside) + std::string(1, kDown);
+}
+
+// A row of the two panels: framed, in the third template attribute.
+std::string PanelRow(std::string_view inside) { return "\x02" + Framed(inside); }
+
+// Rows 1 to 24 as written at column 1. Control character 1 or 2 switches to the second or third
+// template attribute and back; rows 4 to 24 run in the third.
+std::array<std::string, 24> TemplateRows() {
+  const std::string empty = PanelRow(std::string(78, ' '));
+  std::array<std::string, 24> rows;
+  rows[0] = "\xDA" + RepeatChar('\xC4', 78) + "\xBF";  // ┌ ┐
+  rows[1] = Framed(" TALLIX! v1.02" + std::string(13, ' ') + "\x01QUAYPOST! Log Analyzer\x01" +
+                   std::string(29, ' '));
+  rows[2] = "\xC0" + RepeatChar('\xC4', 78) + "\xD9";      // └ ┘
+  rows[3] = "\x02\xD5" + RepeatChar('\xCD', 78) + "\xB8";  // ╒ ╕, the title over it
+  rows[5] =
+      PanelRow("  Start Date:              Reading Date:               Log Name:              ");
+  rows[6] =
+      PanelRow("        Time:                      Time:                   Size:              ");
+  rows[10] =
+      PanelRow("         Pkt Name:                   From:                                    ");
+  rows[11] =
+      PanelRow("             Size:                   To  :                                    ");
+  rows[13] = "\x02\xC6" + RepeatChar('\xCD', 78) + "\xB5";  // ╞ ╡, the title over it
+  rows[15] =
+      PanelRow("  Messages  Echomail  Netmail   Mail Packets    Bytes     Miscellaneous Info  ");
+  rows[16] = PanelRow("  " + RepeatChar('\xC4', 8) + "  " + RepeatChar('\xC4', 8) + "  " +
+                      RepeatChar('\xC4', 7) + "   " + RepeatChar('\xC4', 12) + "  " +
+                      RepeatChar('\xC4', 9) + "   " + RepeatChar('\xC4', 18) + "  ");
+  rows[17] =
+      PanelRow("  Tossed :                      Rcvd :                    Tossed/Min:         ");
+  rows[18] =
+      PanelRow("  Extract:                      Sent :                    Sessions  :         ");
+  rows[19] =
+      PanelRow("  Forward:                      Forwd:                    Duplicates:         ");
+  rows[21] =
+      PanelRow("   Echomail Confs:         Pass-thru Confs:         Forward-to Nodes:         ");
+  rows[23] = "\x02\xD4" + RepeatChar('\xCD', 78) + "\xBE";  // ╘ ╛
+  for (const int blank : {5, 8, 9, 10, 13, 15, 21, 23}) rows[blank - 1] = empty;
+  return rows;
+}
+
+// Colour first, monochrome second.
+uint8_t Pick(bool monochrome, uint8_t colour, uint8_t mono) { return monochrome ? mono : colour; }
+
+}  // namespace
+
+ProgressMeter MeterInit(Screen& screen, uint8_t row, uint8_t column, uint8_t width, int64_t total,
+                        bool show_percent, char empty_char, char fill_char, uint8_t bar_attr,
+                        uint8_t percent_attr) {
+  const ProgressMeter meter{row,      column,       width,      total,    show_percent,
+                            bar_attr, percent_attr, empty_char, fill_char};
+  screen.WriteAt(row, column, RepeatChar(empty_char, width), bar_attr);
+  return meter;
+}
+
+namespace {
+
+void DrawMeter(Screen& screen, const ProgressMeter& meter, double ratio) {
+  int filled = static_cast<int>(meter.Width * ratio);
+  const double percent = ratio * 100;
+  if (percent > 98.9) filled = meter.Width;
+  if (filled > 0)
+    screen.WriteAt(meter.Row, meter.Column, RepeatChar(meter.FillChar, filled), meter.BarAttr);
+  if (meter.ShowPercent) {
+    const auto whole = static_cast<int32_t>(std::lround(percent));
+    screen.WriteAt(meter.Row, meter.Column + meter.Width + 1, PadLeft(LongToText(whole), 3) + "%",
+                   meter.PercentAttr);
+  }
+}
+
+}  // namespace
+
+void MeterUpdate(Screen& screen, const ProgressMeter& meter, int64_t position) {
+  if (meter.Total <= 0) return;
+  // A log that grows while it is read can pass the size it had: the meter stops at its end.
+  const double ratio =
+      std::clamp(static_cast<double>(position) / static_cast<double>(meter.Total), 0.0, 1.0);
+  DrawMeter(screen, meter, ratio);
+}
+
+void MeterAtEnd(Screen& screen, const ProgressMeter& meter) { DrawMeter(screen, meter, 1.0); }
+
+void ActivityScreen::Show(ActivityField field, std::string_view text) {
+  const Place place = kFieldPlaces[static_cast<std::size_t>(field)];
+  screen_.WriteAt(place.row, place.column, text, kFieldAttribute);
+}
+
+void ActivityScreen::MeterUpdate(int64_t position) {
+  tallix::MeterUpdate(screen_, meter_, position);
+}
+
+void ActivityScreen::LogEnded() { MeterAtEnd(screen_, meter_); }
+
+std::unique_ptr<ActivityScreen> DrawActivityScreen(RunContext& ctx, const ActivityStore& store) {
+  Console& console = ctx.console;
+  console.SaveOperatorScreen();
+  console.HideCursor();
+  if (ctx.options.QuietMode) return nullptr;
+
+  const bool mono = console.Monochrome();
+  Screen& screen = console.FullScreen();
+  screen.Clear();
+  const TemplateAttributes attributes = {Pick(mono, 0x31, 0x70), Pick(mono, 0x3F, 0x70),
+                                         Pick(mono, 0x1A, 0x07)};
+  const std::array<std::string, 24> rows = TemplateRows();
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    screen.WriteTemplate(static_cast<int>(row) + 1, 1, rows[row], attributes);
+  }
+  const uint8_t title = Pick(mono, 0x2F, 0x70);
+  screen.WriteAt(4, 31, " Current Activity ", title);
+  screen.WriteAt(14, 32, " Summary Totals ", title);
+
+  screen.WriteAt(6, 67, FileNamePart(ctx.options.LogFileName), kFieldAttribute);
+  screen.WriteAt(7, 67, std::to_string(ctx.options.LogSize), kFieldAttribute);
+  for (const int row : {18, 19, 20}) {
+    for (const int column : {14, 24, 41, 48, 72}) screen.WriteAt(row, column, "0", kFieldAttribute);
+  }
+  const ActivityTotals& totals = store.Totals;
+  screen.WriteAt(22, 21, LongToText(totals.EchoConfCount), kFieldAttribute);
+  screen.WriteAt(22, 46, LongToText(totals.PassThruConfCount), kFieldAttribute);
+  screen.WriteAt(22, 72, LongToText(totals.RegularNodeCount), kFieldAttribute);
+
+  const uint8_t meter_attribute = Pick(mono, 0x1F, 0x07);
+  const ProgressMeter meter = MeterInit(screen, 9, 16, 43, ctx.options.LogSize, true, '\xB0',
+                                        '\xDB', meter_attribute, meter_attribute);
+  return std::make_unique<ActivityScreen>(screen, meter);
+}
+
+}  // namespace tallix

@@ -1,0 +1,60 @@
+#pragma once
+// The Current Activity screen shown while the log is scanned: a title box, the Current Activity
+// panel (sessions, log file, progress meter, the packet in work) and the Summary Totals panel
+// with the running counts. It is drawn on the console's screen model once, before the scan;
+// the scan then rewrites single fields through the ActivityView.
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/screen.h"
+#include "scan/activity_view.h"
+
+namespace tallix {
+
+struct RunContext;
+class ActivityStore;
+
+// A bar of Width cells at (Row, Column) filling as Total is worked through, with the percentage
+// after it.
+struct ProgressMeter {
+  uint8_t Row = 0;
+  uint8_t Column = 0;
+  uint8_t Width = 0;
+  int64_t Total = 0;
+  bool ShowPercent = false;
+  uint8_t BarAttr = 0;
+  uint8_t PercentAttr = 0;
+  char EmptyChar = ' ';
+  char FillChar = ' ';
+};
+
+// Fills a meter and draws its empty bar.
+ProgressMeter MeterInit(Screen& screen, uint8_t row, uint8_t column, uint8_t width, int64_t total,
+                        bool show_percent, char empty_char, char fill_char, uint8_t bar_attr,
+                        uint8_t percent_attr);
+// Shows `position` of the meter's Total. A total of 0 or -1 (not measured) tells nothing, so
+// the bar stays as it is until MeterAtEnd.
+void MeterUpdate(Screen& screen, const ProgressMeter& meter, int64_t position);
+// The end of the work: the full bar and 100%, whatever the total.
+void MeterAtEnd(Screen& screen, const ProgressMeter& meter);
+
+class ActivityScreen final : public ActivityView {
+ public:
+  ActivityScreen(Screen& screen, const ProgressMeter& meter) : screen_(screen), meter_(meter) {}
+  void Show(ActivityField field, std::string_view text) override;
+  void MeterUpdate(int64_t position) override;
+  // The scan has read the whole log.
+  void LogEnded();
+
+ private:
+  Screen& screen_;
+  ProgressMeter meter_;
+};
+
+// Saves the operator's screen and cursor and hides the cursor; without /Q draws the screen with
+// the store's final conference and node counts and returns its view, with /Q returns null.
+std::unique_ptr<ActivityScreen> DrawActivityScreen(RunContext& ctx, const ActivityStore& store);
+
+}  // namespace tallix
