@@ -11,6 +11,9 @@
 # Quote the ratios, not the times: they hold from one machine to the next.
 #
 #   BENCH_SPLIT=1   also times the monthly split (tallix /S) against cp of the same file
+#   BENCH_PTY=1     also times the whole run on a pseudo-terminal, the Current Activity screen
+#                   and the report window drawn, against the /Q run (the window's three-second
+#                   pause is subtracted)
 #   BENCH_DIR=dir   where the scratch directory goes (default $TMPDIR or /tmp)
 set -euo pipefail
 
@@ -82,6 +85,8 @@ run_cat() { cat "$log" >/dev/null; }
 detail_options=(/Q /D /H /M /T)
 run_tallix() { (cd "$board" && "$tallix" /Q >/dev/null 2>&1); }
 run_detail() { (cd "$board" && "$tallix" "${detail_options[@]}" >/dev/null 2>&1); }
+# script(1) gives the program a pseudo-terminal and copies what it draws to /dev/null.
+run_tallix_pty() { (cd "$board" && script -qec "'$tallix'" /dev/null </dev/null >/dev/null 2>&1); }
 
 # peak_rss_kb <option...>: the peak resident set of one tallix run with those options, in KB.
 peak_rss_kb() {
@@ -108,6 +113,22 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 report() { # report <label> <ns>
   printf '  %-22s %s s %s MB/s\n' "$1" "$(seconds "$2")" "$(mb_per_s "$bytes" "$2")"
+}
+
+# ---------------------------------------------------------------- the screen on a terminal
+
+measure_pty() {
+  if ! command -v script >/dev/null 2>&1; then
+    echo "  no script(1) to give the run a terminal; pty run not timed" >&2
+    return 0
+  fi
+  local pause_ns=3000000000 t_pty
+  t_pty=$(best_of run_tallix_pty)
+  t_pty=$((t_pty - pause_ns))
+  echo "on a pseudo-terminal, best of $runs, the three-second pause subtracted:"
+  report "tallix (pty)" "$t_pty"
+  report "tallix /Q" "$t_tallix"
+  echo "  time ratio    pty/quiet $(ratio "$t_pty" "$t_tallix")"
 }
 
 # ---------------------------------------------------------------- the monthly split
@@ -180,4 +201,8 @@ fi
 
 if [[ -n $tallix && ${BENCH_SPLIT:-0} == 1 ]]; then
   measure_split
+fi
+
+if [[ -n $tallix && ${BENCH_PTY:-0} == 1 ]]; then
+  measure_pty
 fi

@@ -1,7 +1,5 @@
 // Program entry: the host's platform services, the run, and its exit code.
 
-#include <unistd.h>
-
 #include <new>
 #include <string>
 #include <vector>
@@ -21,7 +19,8 @@ int main(int argc, char** argv) {
   InstallTerminalRestoreOnSignal();
 
   PosixEnvironment env;
-  TerminalConsole console(STDOUT_FILENO, ChoosesMonochrome(env));
+  TerminalConsole console;
+  console.SetMonochrome(ChoosesMonochrome(env));
   PosixFileSystem fs(env.Get("TALLIX_DRIVES").value_or(""), env.WorkingDirectory());
   // A picture of the screen that is due goes out before the run can block in a read.
   fs.WatchReads([&console](bool would_block) { console.BeforeRead(would_block); });

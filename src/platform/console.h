@@ -54,12 +54,11 @@ class Console {
   // Waits, showing what was written; used only where the screen is read.
   virtual void Wait(int milliseconds) { (void)milliseconds; }
 
-  // Around an outside program that writes on the terminal itself: the whole screen and cursor
-  // are saved, the screen is blanked in `attribute` (and shown so) for the program's output,
-  // and afterwards put back from the saved image.
-  virtual ScreenImage SaveScreenImage() { return FullScreen().Save(); }
-  virtual void FillScreen(uint8_t attribute) { FullScreen().Clear(attribute); }
-  virtual void RestoreScreenImage(const ScreenImage& image) { FullScreen().Restore(image); }
+  // An outside program is about to write to the terminal: everything written so far goes out
+  // first, and a full screen is saved and cleared for the program.
+  virtual void BeginChildProgram() { Flush(); }
+  // The outside program has ended: the screen saved before it comes back.
+  virtual void EndChildProgram() {}
 };
 
 }  // namespace tallix

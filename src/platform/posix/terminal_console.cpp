@@ -11,8 +11,7 @@
 
 namespace tallix {
 
-TerminalConsole::TerminalConsole(int fd, bool monochrome)
-    : fd_(fd), terminal_(isatty(fd) == 1), monochrome_(monochrome), painter_(monochrome) {
+TerminalConsole::TerminalConsole(int fd) : fd_(fd), terminal_(isatty(fd) == 1), painter_(false) {
   NoteConsoleOutput(&pending_, fd_, terminal_);
 }
 
@@ -197,20 +196,28 @@ void TerminalConsole::Wait(int milliseconds) {
   }
 }
 
-void TerminalConsole::FillScreen(uint8_t attribute) {
-  screen_.Clear(attribute);
-  if (!Drawing()) return;
-  Refresh();
-  // The outside program's long lines wrap as on any terminal.
-  if (alternate_screen_) Control(terminal::kLineWrapOn);
+void TerminalConsole::SetMonochrome(bool monochrome) {
+  monochrome_ = monochrome;
+  painter_ = TerminalPainter(monochrome);
+}
+
+void TerminalConsole::BeginChildProgram() {
+  if (Drawing()) {
+    before_child_ = screen_.Save();
+    screen_.Clear(kNormalAttribute);
+    Refresh();
+    // The program's long lines wrap as on any terminal.
+    if (alternate_screen_) Control(terminal::kLineWrapOn);
+  }
   WriteOut();
 }
 
-void TerminalConsole::RestoreScreenImage(const ScreenImage& image) {
-  screen_.Restore(image);
+void TerminalConsole::EndChildProgram() {
+  if (!before_child_) return;
+  screen_.Restore(*before_child_);
+  before_child_.reset();
   if (!Drawing()) return;
   if (alternate_screen_) Control(terminal::kLineWrapOff);
-  // The outside program wrote on the terminal: every cell is sent again.
   painter_.Invalidate();
   Refresh();
 }

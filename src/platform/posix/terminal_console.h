@@ -10,6 +10,7 @@
 // change is shown before a wait, at Flush and before a read that would block.
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,8 +37,7 @@ class TerminalConsole : public Console {
   static constexpr std::chrono::milliseconds kRefreshInterval{50};
 
   // Writes to `fd` (standard output by default); a terminal is told apart with isatty.
-  // `monochrome` picks the monochrome attributes and shows no colour.
-  explicit TerminalConsole(int fd = 1, bool monochrome = false);
+  explicit TerminalConsole(int fd = 1);
   ~TerminalConsole() override;
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
@@ -56,9 +56,13 @@ class TerminalConsole : public Console {
   int OpenWindow(const WindowSpec& layout) override;
   void CloseWindow() override;
   void Wait(int milliseconds) override;
-  void FillScreen(uint8_t attribute) override;
-  void RestoreScreenImage(const ScreenImage& image) override;
+  // The program gets a blank screen in grey on black, with line wrap; afterwards every cell
+  // of the saved screen is sent again, since the program wrote on the terminal.
+  void BeginChildProgram() override;
+  void EndChildProgram() override;
 
+  // Monochrome attributes and no colour on the terminal.
+  void SetMonochrome(bool monochrome);
   // Called before each read of a file: makes a picture that is due, and shows any change when
   // the read would block.
   void BeforeRead(bool would_block);
@@ -82,7 +86,7 @@ class TerminalConsole : public Console {
 
   int fd_;
   bool terminal_;
-  bool monochrome_;
+  bool monochrome_ = false;
   bool alternate_screen_ = false;
   bool cursor_hidden_ = false;
   bool full_screen_ = false;
@@ -94,6 +98,7 @@ class TerminalConsole : public Console {
   TerminalPainter painter_;
   uint64_t shown_version_ = 0;
   std::chrono::steady_clock::time_point last_picture_{};
+  std::optional<ScreenImage> before_child_;
   int rows_ = kScreenRows;
   int columns_ = kScreenColumns;
   std::string utf8_;

@@ -162,11 +162,12 @@ TEST(TerminalConsoleTest, TheModelIsShownOnTheAlternateScreenOnceSomethingIsDraw
   EXPECT_EQ(Drain(pty.master), "\x1b[5;2Hb");
 
   // An outside program gets a blank screen and line wrap; afterwards every cell is sent again.
-  const ScreenImage saved = console.SaveScreenImage();
-  console.FillScreen(0x07);
+  console.BeginChildProgram();
   const std::string blank = Drain(pty.master);
   EXPECT_TRUE(blank.ends_with("\x1b[?7h")) << blank;
-  console.RestoreScreenImage(saved);
+  EXPECT_EQ(console.FullScreen().At(2, 3), Cell{});
+  console.EndChildProgram();
+  EXPECT_EQ(console.FullScreen().At(2, 3), (Cell{0xDB, 0x1F}));
   const std::string again = Drain(pty.master);
   EXPECT_TRUE(again.starts_with("\x1b[?7l\x1b[0m\x1b[H\x1b[2J")) << again;
   EXPECT_NE(again.find("█"), std::string::npos);
