@@ -1,9 +1,9 @@
 #include "config/area_list.h"
 
-#include <memory>
 #include <string>
 
 #include "common/fatal.h"
+#include "common/input_file.h"
 #include "common/run_context.h"
 #include "common/text.h"
 #include "config/tosser_config.h"
@@ -23,20 +23,6 @@ constexpr std::string_view kConferenceExclusionList = "EX-CONFS.LST";
 constexpr std::string_view kAddressParts = "./:";
 constexpr uint16_t kTooManyNodes = 254;
 constexpr uint16_t kInsufficientMemory = 255;
-
-std::string_view ReadListLine(RunContext& ctx, TextReader& file, std::size_t capacity,
-                              std::string_view file_name) {
-  std::string_view line = file.ReadLine(capacity);
-  if (file.Error() != kDosOk) StopWithErrorBox(ctx, file.Error(), file_name);
-  return line;
-}
-
-std::unique_ptr<TextReader> OpenList(RunContext& ctx, std::string_view file_name) {
-  uint16_t error = kDosOk;
-  std::unique_ptr<TextReader> file = ctx.fs.OpenRead(file_name, error);
-  if (!file) StopWithErrorBox(ctx, error, file_name);
-  return file;
-}
 
 // The blank-separated words of a line, one after another.
 class WordCursor {
@@ -112,19 +98,17 @@ void LoadAreaList(RunContext& ctx, ActivityStore& store, const TosserConfig& con
   const std::string_view area_file = ctx.options.AreaFileName.view();
   ctx.console.Write("Reading in " + UpperCase(area_file) + "... ");
 
-  std::unique_ptr<TextReader> file = OpenList(ctx, area_file);
-  ReadListLine(ctx, *file, kAreaLineCapacity, area_file);  // the first line is not an area
+  InputFile file = InputFile::Open(ctx, area_file);
+  file.ReadLine(kAreaLineCapacity);  // the first line is not an area
 
   NodeAddressCarry carry;
   // Reading at the end of the file gives an empty line, which loads nothing.
   do {
-    std::string_view line = ReadListLine(ctx, *file, kAreaLineCapacity, area_file);
-    while (!line.empty() && line.front() == ';') {
-      line = ReadListLine(ctx, *file, kAreaLineCapacity, area_file);
-    }
+    std::string_view line = file.ReadLine(kAreaLineCapacity);
+    while (!line.empty() && line.front() == ';') line = file.ReadLine(kAreaLineCapacity);
     LoadAreaLine(ctx, store, carry, config, recvd, line);
-  } while (!file->AtEnd());
-  file.reset();
+  } while (!file.AtEnd());
+  file.Close();
 
   LoadNodeExclusions(ctx, store);
   LoadConferenceExclusions(ctx, store);
@@ -142,9 +126,9 @@ void LoadAreaList(RunContext& ctx, ActivityStore& store, const TosserConfig& con
 
 void LoadNodeExclusions(RunContext& ctx, ActivityStore& store) {
   if (!ctx.fs.FileExists(kNodeExclusionList)) return;
-  std::unique_ptr<TextReader> file = OpenList(ctx, kNodeExclusionList);
-  while (!file->AtEnd()) {
-    const std::string_view line = ReadListLine(ctx, *file, kListLineCapacity, kNodeExclusionList);
+  InputFile file = InputFile::Open(ctx, kNodeExclusionList);
+  while (!file.AtEnd()) {
+    const std::string_view line = file.ReadLine(kListLineCapacity);
     const std::string_view word = TrimWhite(WordAt(1, line, " "));
     // An empty entry would match the first free slot.
     if (word.empty()) continue;
@@ -155,10 +139,9 @@ void LoadNodeExclusions(RunContext& ctx, ActivityStore& store) {
 
 void LoadConferenceExclusions(RunContext& ctx, ActivityStore& store) {
   if (!ctx.fs.FileExists(kConferenceExclusionList)) return;
-  std::unique_ptr<TextReader> file = OpenList(ctx, kConferenceExclusionList);
-  while (!file->AtEnd()) {
-    const std::string_view line =
-        ReadListLine(ctx, *file, kListLineCapacity, kConferenceExclusionList);
+  InputFile file = InputFile::Open(ctx, kConferenceExclusionList);
+  while (!file.AtEnd()) {
+    const std::string_view line = file.ReadLine(kListLineCapacity);
     // The whole line is the tag.
     const FixedText<25> tag(TrimWhite(UpperCase(line)));
     if (tag.empty()) continue;

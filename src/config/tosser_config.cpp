@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "common/fatal.h"
+#include "common/input_file.h"
 #include "common/run_context.h"
 #include "common/text.h"
 
@@ -13,28 +13,20 @@ namespace {
 constexpr std::string_view kConfigName = "QP.CFG";
 constexpr std::size_t kLineCapacity = 80;
 
-std::string_view ReadConfigLine(RunContext& ctx, TextReader& file) {
-  std::string_view line = file.ReadLine(kLineCapacity);
-  if (file.Error() != kDosOk) StopWithErrorBox(ctx, file.Error(), kConfigName);
-  return line;
-}
-
 }  // namespace
 
 void ReadTosserConfig(RunContext& ctx, TosserConfig& config) {
   ctx.console.WriteLine();
   ctx.console.Write("Reading in QP.CFG file... ");
 
-  uint16_t error = kDosOk;
-  std::unique_ptr<TextReader> file = ctx.fs.OpenRead(kConfigName, error);
-  if (!file) StopWithErrorBox(ctx, error, kConfigName);
+  InputFile file = InputFile::Open(ctx, kConfigName);
 
   FixedText<25> zone;
   FixedText<25> address;
   // Reading at the end of the file gives an empty line, so the loop body always runs once.
   do {
-    std::string_view line = ReadConfigLine(ctx, *file);
-    while (!line.empty() && line.front() == ';') line = ReadConfigLine(ctx, *file);
+    std::string_view line = file.ReadLine(kLineCapacity);
+    while (!line.empty() && line.front() == ';') line = file.ReadLine(kLineCapacity);
 
     const std::string key = UpperCase(WordAt(1, line, " "));
     const std::string_view value = WordAt(2, line, " ");
@@ -50,8 +42,8 @@ void ReadTosserConfig(RunContext& ctx, TosserConfig& config) {
     } else if (key == "LOG") {
       ctx.options.LogFileName = UpperCase(value);
     }
-  } while (!file->AtEnd());
-  file.reset();
+  } while (!file.AtEnd());
+  file.Close();
 
   std::string own(TrimWhite(zone.view()));
   own += ':';

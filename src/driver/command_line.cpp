@@ -45,7 +45,7 @@ void ShowUsage(RunContext& ctx) {
   EndRun(ctx, 0);
 }
 
-std::unique_ptr<TextReader> ParseCommandLine(RunContext& ctx, DeferredLines& deferred,
+InputFile ParseCommandLine(RunContext& ctx, DeferredLines& deferred,
                                              const std::vector<std::string>& args) {
   RunOptions& options = ctx.options;
   for (const std::string& raw : args) {
@@ -73,8 +73,8 @@ std::unique_ptr<TextReader> ParseCommandLine(RunContext& ctx, DeferredLines& def
     }
   }
 
-  std::unique_ptr<TextReader> log = OpenLog(ctx, options.LogFileName);
-  options.LogSize = log->Size();
+  InputFile log = OpenLog(ctx, options.LogFileName);
+  options.LogSize = log.Size();
 
   if (options.GenerateNetmail && !options.ReceivedReports && !options.TransmittedReports &&
       !options.SummaryReports) {

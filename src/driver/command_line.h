@@ -1,11 +1,10 @@
 #pragma once
 // The command line: options into RunOptions, the usage text, and the log opened for the scan.
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
+#include "common/input_file.h"
 
 namespace tallix {
 
@@ -18,7 +17,7 @@ class DeferredLines;
 // Reads the arguments into ctx.options, then opens the log and measures LogSize. Ends the run
 // itself for the usage text, /S (the monthly split, through `deferred`) and the /G rule; a log
 // that cannot be opened stops with its box.
-std::unique_ptr<TextReader> ParseCommandLine(RunContext& ctx, DeferredLines& deferred,
-                                             const std::vector<std::string>& args);
+InputFile ParseCommandLine(RunContext& ctx, DeferredLines& deferred,
+                           const std::vector<std::string>& args);
 
 }  // namespace tallix

@@ -105,10 +105,9 @@ TEST(ParseCommandLine, OpensTheLogAndMeasuresIt) {
   run.fs.AddFile("QP.LOG", "Start Time:  09:00:00  03/14/1993\r\n");
   run.ctx.options.LogFileName = "QP.LOG";
   DeferredLines deferred(run.ctx);
-  std::unique_ptr<TextReader> log = ParseCommandLine(run.ctx, deferred, {});
-  ASSERT_NE(log, nullptr);
+  InputFile log = ParseCommandLine(run.ctx, deferred, {});
   EXPECT_EQ(run.ctx.options.LogSize, 35);
-  EXPECT_EQ(log->ReadLine(80), "Start Time:  09:00:00  03/14/1993");
+  EXPECT_EQ(log.ReadLine(80), "Start Time:  09:00:00  03/14/1993");
 }
 
 TEST(ParseCommandLine, LogThatCannotBeOpened) {

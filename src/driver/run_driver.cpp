@@ -81,18 +81,18 @@ void RunProgram(RunContext& ctx, const std::vector<std::string>& args) {
 
   TosserConfig config;
   ReadTosserConfig(ctx, config);
-  std::unique_ptr<TextReader> log = ParseCommandLine(ctx, deferred, args);
+  InputFile log = ParseCommandLine(ctx, deferred, args);
 
   ActivityStore store;
   RecvdReports recvd(ctx, deferred);
   LoadAreaList(ctx, store, config, recvd);
 
   const std::unique_ptr<ActivityScreen> screen = DrawActivityScreen(ctx, store);
-  ScanLog(ctx, store, *log, screen.get(), recvd);
+  ScanLog(ctx, store, log, screen.get(), recvd);
   if (screen) screen->LogEnded();
   RunReports(ctx, store);
 
-  log.reset();
+  log.Close();
   store.FreeConferenceList();
   // The operator's screen and cursor come back; the last words appear below the banner and the
   // reading messages.

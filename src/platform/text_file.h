@@ -116,23 +116,6 @@ class BlockTextReader : public TextReader {
   std::unique_ptr<uint16_t[]> ends_;
 };
 
-// Takes the lines of a whole file one call each, inlined when the reader is a block reader:
-// the walks over a log make that call for every line.
-class LineWalk {
- public:
-  explicit LineWalk(TextReader& reader)
-      : reader_(reader), blocks_(dynamic_cast<BlockTextReader*>(&reader)) {}
-  // As TextReader::NextLine.
-  bool Next(std::size_t capacity, std::string_view& line) {
-    return blocks_ != nullptr ? blocks_->NextLine(capacity, line)
-                              : reader_.NextLine(capacity, line);
-  }
-
- private:
-  TextReader& reader_;
-  BlockTextReader* const blocks_;
-};
-
 // The LFs of `bytes` (`count` a multiple of 64) as offsets from `base`, written to `ends`,
 // which has room for count + 8 entries; returns how many. `ctrl_z` tells whether a Ctrl-Z is
 // among the bytes. Shared by every reader so that all of them split lines alike.

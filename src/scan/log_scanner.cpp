@@ -458,7 +458,7 @@ struct ScanState {
 
 class LogScanner {
  public:
-  LogScanner(RunContext& ctx, ActivityStore& store, TextReader& log, ActivityView* view,
+  LogScanner(RunContext& ctx, ActivityStore& store, InputFile& log, ActivityView* view,
              RecvdReports& recvd)
       : ctx_(ctx), store_(store), log_(log), view_(view), recvd_(recvd) {
     state_.CurrentDay = LogDate(store_.Totals.CurrentDayDate);
@@ -491,9 +491,8 @@ class LogScanner {
  private:
   // Moves to the next line of the log; when none is left, has_line_ turns false.
   void NextLine() {
-    const bool more = lines_.Next(kLogLineLength, line_);
+    const bool more = log_.NextLine(kLogLineLength, line_);
     if (!more) [[unlikely]] {
-      StopOnReadError();
       has_line_ = false;
       line_ = {};
       return;
@@ -505,12 +504,6 @@ class LogScanner {
         state_.LinesSinceMeter = 0;
       }
       ++state_.LinesSinceMeter;
-    }
-  }
-
-  void StopOnReadError() {
-    if (const uint16_t error = log_.Error(); error != kDosOk) {
-      StopWithErrorBox(ctx_, error, ctx_.options.LogFileName);
     }
   }
 
@@ -775,8 +768,7 @@ class LogScanner {
 
   RunContext& ctx_;
   ActivityStore& store_;
-  TextReader& log_;
-  LineWalk lines_{log_};
+  InputFile& log_;
   ActivityView* view_;
   RecvdReports& recvd_;
   ScanState state_;
@@ -789,18 +781,17 @@ class LogScanner {
 
 }  // namespace
 
-std::unique_ptr<TextReader> OpenLog(RunContext& ctx, std::string_view log_name) {
-  uint16_t error = kDosFileNotFound;  // no name at all is a missing file, never standard input
-  std::unique_ptr<TextReader> log;
-  if (!log_name.empty()) log = ctx.fs.OpenRead(log_name, error);
-  if (!log) StopWithErrorBox(ctx, error, log_name);
+InputFile OpenLog(RunContext& ctx, std::string_view log_name) {
+  // No name at all is a missing file, never standard input.
+  if (log_name.empty()) StopWithErrorBox(ctx, kDosFileNotFound, log_name);
+  InputFile log = InputFile::Open(ctx, log_name);
   // A report, display file or month file that is the log under another name or through a link
   // would empty it.
   ctx.fs.ProtectFile(log_name);
   return log;
 }
 
-void ScanLog(RunContext& ctx, ActivityStore& store, TextReader& log, ActivityView* view,
+void ScanLog(RunContext& ctx, ActivityStore& store, InputFile& log, ActivityView* view,
              RecvdReports& recvd) {
   LogScanner(ctx, store, log, view, recvd).Run();
 }

@@ -5,8 +5,9 @@
 
 #include <cstddef>
 #include <cstring>
-#include <memory>
 #include <string_view>
+
+#include "common/input_file.h"
 
 namespace tallix {
 
@@ -14,7 +15,6 @@ struct RunContext;
 class ActivityStore;
 class ActivityView;
 class RecvdReports;
-class TextReader;
 
 // A log line keeps at most this many characters; the rest of a longer line is skipped.
 constexpr std::size_t kLogLineLength = 80;
@@ -33,12 +33,12 @@ inline bool HasPrefixAt(std::string_view prefix, std::string_view line, int colu
 
 // Opens the log for reading and keeps every output of the run off it (ProtectFile). A log that
 // cannot be opened, or no name at all, stops the run with the error box naming it.
-std::unique_ptr<TextReader> OpenLog(RunContext& ctx, std::string_view log_name);
+InputFile OpenLog(RunContext& ctx, std::string_view log_name);
 
 // Reads `log` from its first line to its last into `store`. With /D it queues the RECVD report
 // lines in `recvd`; `view` (null with /Q) is told every value that changes and the meter's
 // position. A read error stops the run with the error box naming the log.
-void ScanLog(RunContext& ctx, ActivityStore& store, TextReader& log, ActivityView* view,
+void ScanLog(RunContext& ctx, ActivityStore& store, InputFile& log, ActivityView* view,
              RecvdReports& recvd);
 
 }  // namespace tallix

@@ -154,11 +154,9 @@ struct Board {
                 std::size_t block_size = 4096) {
     fs.AddFile("QP.LOG", text);
     fs.SetReadBlockSize(block_size);
-    uint16_t error = 0;
-    const std::unique_ptr<TextReader> log = fs.OpenRead("QP.LOG", error);
-    ASSERT_NE(log, nullptr) << error;
+    InputFile log = InputFile::Open(ctx, "QP.LOG");
     RecvdReports recvd(ctx);
-    ScanLog(ctx, store, *log, view, recvd);
+    ScanLog(ctx, store, log, view, recvd);
   }
   void Scan(const std::vector<std::string>& lines, ActivityView* view = nullptr) {
     ScanText(Join(lines), view);
@@ -1121,12 +1119,10 @@ TEST(RecvdDays, EachPacketUnderItsOwnDayAndEveryDayWithPacketsTotalled) {
     board.fs.AddFile("RECVD-01.RPT", "");
     board.fs.AddFile("RECVD-02.RPT", "");
     board.fs.AddFile("QP.LOG", Join(c.log));
-    uint16_t error = 0;
-    const std::unique_ptr<TextReader> log = board.fs.OpenRead("QP.LOG", error);
-    ASSERT_NE(log, nullptr) << error;
+    InputFile log = InputFile::Open(board.ctx, "QP.LOG");
     DeferredLines deferred(board.ctx);
     RecvdReports recvd(board.ctx, deferred);
-    ScanLog(board.ctx, board.store, *log, nullptr, recvd);
+    ScanLog(board.ctx, board.store, log, nullptr, recvd);
     EXPECT_EQ(Outline(board.fs.FileContent("RECVD-01.RPT").value_or("")), c.first);
     EXPECT_EQ(Outline(board.fs.FileContent("RECVD-02.RPT").value_or("")), c.second);
   }

@@ -12,7 +12,6 @@
 #include "common/run_context.h"
 #include "common/text.h"
 #include "platform/dos_name.h"
-#include "platform/text_file.h"
 #include "scan/log_scanner.h"
 
 namespace tallix {
@@ -92,27 +91,6 @@ class MonthFiles {
   std::vector<std::string> started_;
 };
 
-// The lines of the log, cut to 80 characters; a failed read stops with the box.
-class LogLines {
- public:
-  LogLines(RunContext& ctx, std::string_view log_name)
-      : ctx_(ctx), name_(log_name), log_(OpenLog(ctx, log_name)), walk_(*log_) {}
-  // The next line into `line`; false when none is left.
-  bool Next(std::string_view& line) {
-    if (walk_.Next(kLogLineLength, line)) return true;
-    if (log_->Error() != kDosOk) StopWithErrorBox(ctx_, log_->Error(), name_);
-    return false;
-  }
-  // Closes the log; no line is taken after this.
-  void Close() { log_.reset(); }
-
- private:
-  RunContext& ctx_;
-  std::string_view name_;
-  std::unique_ptr<TextReader> log_;
-  LineWalk walk_;
-};
-
 // The old .BAK is erased and every month file is created empty, so a .BAK or a month file that
 // is the log under another name or through a link would lose the sysop's log. Such a split is
 // refused before any file is touched, with the box naming the file that would have overwritten
@@ -129,10 +107,10 @@ void RefuseToOverwriteTheLog(RunContext& ctx, std::string_view log_name,
                    [&](const std::string& name) { return ctx.fs.IsProtected(name); })) {
     return;
   }
-  LogLines log(ctx, log_name);
+  InputFile log = OpenLog(ctx, log_name);
   MonthFiles months;
   std::string_view line;
-  while (log.Next(line)) {
+  while (log.NextLine(kLogLineLength, line)) {
     if (line.starts_with(kSessionStart) && months.IsNewMonth(line) &&
         ctx.fs.IsProtected(months.Current())) {
       StopWithErrorBox(ctx, kDosAccessDenied, months.Current());
@@ -159,14 +137,14 @@ void SplitLogByMonth(RunContext& ctx, DeferredLines& deferred, std::string_view 
                 " log file (on a monthly basis) --  Please wait!");
   out.WriteLine();
 
-  LogLines log(ctx, log_name);
+  InputFile log = OpenLog(ctx, log_name);
   const FixedText<12> bak_name{FileStem(log_name) + ".BAK"};
   RefuseToOverwriteTheLog(ctx, log_name, bak_name);
 
   // The lines before the first session go into no file.
   std::string_view line;
   bool session_seen = false;
-  while (!session_seen && log.Next(line)) {
+  while (!session_seen && log.NextLine(kLogLineLength, line)) {
     session_seen = line.starts_with(kSessionStart);
   }
   if (!session_seen) {
@@ -182,7 +160,7 @@ void SplitLogByMonth(RunContext& ctx, DeferredLines& deferred, std::string_view 
       StartMonthFile(ctx, deferred, months.Current());
     }
     deferred.DeferLine(months.Current(), line);
-  } while (log.Next(line));
+  } while (log.NextLine(kLogLineLength, line));
   // The log keeps its name until every month file is complete and closed.
   deferred.DeferLine(DeferredLines::kFlushName, DeferredLines::kFlushLine);
   log.Close();

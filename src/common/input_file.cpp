@@ -1,0 +1,33 @@
+#include "common/input_file.h"
+
+#include "common/fatal.h"
+#include "common/run_context.h"
+
+namespace tallix {
+
+InputFile InputFile::Open(RunContext& ctx, std::string_view name) {
+  uint16_t error = kDosOk;
+  std::unique_ptr<TextReader> reader = ctx.fs.OpenRead(name, error);
+  if (!reader) StopWithErrorBox(ctx, error, name);
+  return InputFile(ctx, name, std::move(reader));
+}
+
+InputFile::InputFile(RunContext& ctx, std::string_view name, std::unique_ptr<TextReader> reader)
+    : ctx_(ctx),
+      name_(name),
+      reader_(std::move(reader)),
+      blocks_(dynamic_cast<BlockTextReader*>(reader_.get())) {}
+
+std::string_view InputFile::ReadLine(std::size_t capacity) {
+  const std::string_view line = reader_->ReadLine(capacity);
+  StopOnReadError();
+  return line;
+}
+
+void InputFile::StopOnReadError() {
+  if (const uint16_t error = reader_->Error(); error != kDosOk) {
+    StopWithErrorBox(ctx_, error, name_);
+  }
+}
+
+}  // namespace tallix

@@ -1,0 +1,55 @@
+#pragma once
+// The checked reader every input goes through (QP.CFG, the area and exclusion lists, the log):
+// a file that cannot be opened or read stops the run with the error box naming it.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+#include "platform/text_file.h"
+
+namespace tallix {
+
+struct RunContext;
+
+class InputFile {
+ public:
+  // Opens `name` for reading; a file that cannot be opened stops the run with its box.
+  static InputFile Open(RunContext& ctx, std::string_view name);
+
+  InputFile(InputFile&&) noexcept = default;
+  InputFile& operator=(InputFile&&) = delete;
+
+  // True when no text is left.
+  bool AtEnd() { return reader_->AtEnd(); }
+  // The next line, at most `capacity` of its bytes; an empty line at the end of the text.
+  std::string_view ReadLine(std::size_t capacity);
+  // The next line into `line`, false when none is left: one call per line for a walk over a
+  // whole log, inlined when the file is read in blocks.
+  bool NextLine(std::size_t capacity, std::string_view& line) {
+    const bool more = blocks_ != nullptr ? blocks_->NextLine(capacity, line)
+                                         : reader_->NextLine(capacity, line);
+    if (!more) [[unlikely]] StopOnReadError();
+    return more;
+  }
+  // Bytes consumed so far, and the size of the file (-1 when it cannot be measured).
+  int64_t Position() { return reader_->Position(); }
+  int64_t Size() { return reader_->Size(); }
+  // Closes the file; nothing is read after this.
+  void Close() { reader_.reset(); }
+
+ private:
+  InputFile(RunContext& ctx, std::string_view name, std::unique_ptr<TextReader> reader);
+  // A read that failed ends the run with the box; the end of the text returns.
+  void StopOnReadError();
+
+  RunContext& ctx_;
+  std::string name_;
+  std::unique_ptr<TextReader> reader_;
+  BlockTextReader* blocks_;  // reader_ when it reads in blocks, else null
+};
+
+}  // namespace tallix
