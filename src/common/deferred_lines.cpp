@@ -2,12 +2,21 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "common/fatal.h"
 #include "common/run_context.h"
 #include "platform/text_file.h"
 
 namespace tallix {
+namespace {
+
+// After this many flushes without a line, a held file writes out what it buffers and gives the
+// memory back (a month of the log that has ended, a node gone quiet); it stays open.
+constexpr uint64_t kIdleFlushes = 8;
+
+}  // namespace
+
 DeferredLines::DeferredLines(RunContext& ctx)
     : ctx_(ctx),
       block_(std::make_unique<Block>()),
@@ -47,13 +56,19 @@ uint16_t DeferredLines::FileOf(std::string_view file_name) {
   const std::string_view name = file_name.substr(0, FixedText<12>::kCapacity);
   // Lines for one file mostly come in runs.
   if (file_count_ > 0 && block.names[last_file_] == name) return last_file_;
+  // Else the file last seen under the name's hash is tried before the whole list.
+  std::size_t hash = name.size();
+  for (const char c : name) hash = hash * 31 + static_cast<unsigned char>(c);
+  uint16_t& seen = block.by_hash[hash % block.by_hash.size()];
   uint16_t file = 0;
+  if (seen > 0 && block.names[seen - 1u] == name) file = static_cast<uint16_t>(seen - 1u);
   while (file < file_count_ && !(block.names[file] == name)) ++file;
   if (file == file_count_) {
     block.names[file] = name;
     block.first[file] = kNoSlot;
     ++file_count_;
   }
+  seen = static_cast<uint16_t>(file + 1);
   last_file_ = file;
   return file;
 }
@@ -66,10 +81,11 @@ DeferredLines::~DeferredLines() {
 
 void DeferredLines::Flush(bool close_all) {
   const uint16_t files = file_count_;
-  const uint64_t flush_start = write_count_;
+  ++flush_count_;
   // Emptied first: a flush that stops the run leaves no lines to be written twice.
   next_slot_ = 1;
   file_count_ = 0;
+  block_->by_hash.fill(0);
   for (uint16_t file = 0; file < files; ++file) {
     const std::size_t index = HeldIndexOf(block_->names[file].view());
     AppendLinesOf(file, held_[index]);
@@ -81,9 +97,8 @@ void DeferredLines::Flush(bool close_all) {
     CloseAll();
     return;
   }
-  // A file that took no line stays open, but gives back the memory of what it buffered.
   for (HeldFile& held : held_) {
-    if (held.written > flush_start) continue;
+    if (flush_count_ - held.last_flush != kIdleFlushes) continue;
     if (const uint16_t error = held.writer->Flush(); error != kDosOk) {
       StopWithErrorBox(ctx_, error, held.name.view(), /*clear_first=*/true);
     }
@@ -130,13 +145,15 @@ void DeferredLines::AppendLinesOf(uint16_t file, HeldFile& held) {
       StopWithErrorBox(ctx_, error, held.name.view(), /*clear_first=*/true);
     }
     // Only the last kAppendTailSize bytes decide where a reopened file is appended to.
-    const std::size_t tail = std::min(run.size(), kAppendTailSize);
-    const std::size_t mark = run.substr(run.size() - tail).rfind(kCtrlZ);
-    held.clean_tail = mark != std::string_view::npos
-                          ? tail - mark - 1
-                          : std::min(held.clean_tail + run.size(), kAppendTailSize);
+    const std::string_view tail = run.substr(run.size() - std::min(run.size(), kAppendTailSize));
+    if (std::memchr(tail.data(), kCtrlZ, tail.size()) == nullptr) [[likely]] {
+      held.clean_tail = std::min(held.clean_tail + run.size(), kAppendTailSize);
+    } else {
+      held.clean_tail = tail.size() - tail.rfind(kCtrlZ) - 1;
+    }
   }
   held.written = ++write_count_;
+  held.last_flush = flush_count_;
 }
 
 void DeferredLines::Close(std::size_t held_index) {

@@ -63,6 +63,7 @@ class DeferredLines {
     std::array<FixedText<12>, kQueued> names;  // the block's files in the order of their first line
     std::array<uint16_t, kQueued> first;   // each file's first and last slot
     std::array<uint16_t, kQueued> last;
+    std::array<uint16_t, 256> by_hash;     // 1 + a file last found under a hash of its name
   };
 
   // A file left open by a flush for the lines of later ones.
@@ -70,6 +71,7 @@ class DeferredLines {
     FixedText<12> name;
     std::unique_ptr<TextWriter> writer;
     uint64_t written = 0;        // when it last took lines: the least recent is closed first
+    uint64_t last_flush = 0;     // the flush that last gave it lines
     std::size_t clean_tail = 0;  // bytes at its end known to hold no end-of-text mark
   };
 
@@ -96,6 +98,7 @@ class DeferredLines {
   std::vector<HeldFile> held_;
   std::size_t budget_ = 0;
   uint64_t write_count_ = 0;
+  uint64_t flush_count_ = 0;
 };
 
 }  // namespace tallix

@@ -146,8 +146,13 @@ std::string FormatReal(std::string_view mask, double value) {
     return Cut(std::move(out));
   }
   char digits[400];
+  const double magnitude = std::fabs(whole);
+  // A whole number within 64 bits has the same digits as an integer, which are far quicker to
+  // write out than through the floating-point form.
   const auto result =
-      std::to_chars(digits, digits + sizeof digits, std::fabs(whole), std::chars_format::fixed, 0);
+      magnitude < 0x1p63
+          ? std::to_chars(digits, digits + sizeof digits, static_cast<uint64_t>(magnitude))
+          : std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::fixed, 0);
   return FormatDigits(mask, whole < 0, std::string_view(digits, result.ptr - digits));
 }
 

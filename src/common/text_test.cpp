@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -74,6 +77,28 @@ TEST(FormatRealTest, MatchesFormatNumberOfTheRoundedValue) {
   EXPECT_EQ(FormatReal("####", -0.4), "   0");
   // Beyond the 32-bit range the engine still works on the digits.
   EXPECT_EQ(FormatReal("###########", 12345678901.0), "12345678901");
+}
+
+TEST(FormatRealTest, WholeNumbersOfAnySizeGiveTheDigitsOfTheFloatingPointForm) {
+  std::mt19937_64 random(1993);
+  std::vector<double> values = {0x1p63 - 1024, 0x1p63, 0x1p63 + 2048, 0x1p64, 1e19, 0x1p53 + 2,
+                                -0x1p63, 4294967296.0, 1e24};
+  for (int i = 0; i < 2000; ++i) {
+    const int exponent = static_cast<int>(random() % 80) - 53;
+    const double magnitude = std::ldexp(static_cast<double>(random() >> 11), exponent);
+    values.push_back(i % 2 == 0 ? magnitude : -magnitude);
+  }
+  const std::string mask(30, '#');
+  for (const double value : values) {
+    const double whole = std::round(value);
+    char digits[400];
+    const auto end = std::to_chars(digits, digits + sizeof digits, std::fabs(whole),
+                                   std::chars_format::fixed, 0);
+    std::string text = (whole < 0 ? "-" : "") + std::string(digits, end.ptr);
+    const std::string expected = text.size() > mask.size() ? std::string(mask.size(), '*')
+                                                           : PadLeft(text, 30);
+    ASSERT_EQ(FormatReal(mask, value), expected) << value;
+  }
 }
 
 TEST(RealToTextTest, RoundsAndRightAligns) {

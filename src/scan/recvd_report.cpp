@@ -18,7 +18,7 @@ namespace {
 constexpr char kRule = '\xC4';  // ─
 
 // The rules under the column titles of a day: one run of dashes per column.
-std::string ColumnRules() {
+std::string MakeColumnRules() {
   std::string line = " ";
   for (const int width : {8, 12, 9, 5, 6, 19}) {
     if (line.size() > 1) line += "   ";
@@ -70,14 +70,20 @@ void RecvdReports::WriteReportHeader(std::string_view node_address,
 
 void RecvdReports::WriteDayHeader(std::string_view date_text, std::string_view report_name) {
   if (deferred_ == nullptr) return;
+  static const std::string column_rules = MakeColumnRules();
+  // Every node's report heads the same day with the same line.
+  if (!heading_made_ || heading_date_ != date_text) {
+    heading_date_ = date_text;
+    heading_line_ = CenterText("Received Mail For " + LongDateText(date_text, ctx_.calendar), 76);
+    heading_made_ = true;
+  }
   Queue(report_name, "");
   Queue(report_name, "");
-  Queue(report_name,
-        CenterText("Received Mail For " + LongDateText(date_text, ctx_.calendar), 76));
+  Queue(report_name, heading_line_);
   Queue(report_name, "");
   Queue(report_name,
         "   Time     Packet Name    Pkt Size    Conf     Toss    Sent To Address");
-  Queue(report_name, ColumnRules());
+  Queue(report_name, column_rules);
 }
 
 void RecvdReports::WriteDetailLine(std::string_view time_column, std::string_view packet_name,

@@ -39,6 +39,10 @@ class RecvdReports {
   RunContext& ctx_;
   DeferredLines* deferred_ = nullptr;
   std::string detail_line_;
+  // The centred date line of the last day heading, and the date text it was made from.
+  bool heading_made_ = false;
+  std::string heading_date_;
+  std::string heading_line_;
 };
 
 // A log date (mm/dd/yyyy) written out, such as "Monday - March 15, 1993"; a text that does not
