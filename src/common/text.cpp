@@ -27,12 +27,11 @@ std::size_t ClampCount(int count) {
 // first. The number field starts at the first "#" or "," and runs to the end of the mask.
 std::string FormatDigits(std::string_view mask, bool negative, std::string_view digits) {
   std::string out(mask);
-  const std::size_t start = mask.find_first_of("#,");
-  const std::size_t places =
-      start == std::string_view::npos
-          ? 0
-          : static_cast<std::size_t>(
-                std::count(mask.begin() + static_cast<std::ptrdiff_t>(start), mask.end(), '#'));
+  // A plain walk over the few characters of a mask: a report line formats several numbers.
+  std::size_t start = 0;
+  while (start < mask.size() && mask[start] != '#' && mask[start] != ',') ++start;
+  std::size_t places = 0;
+  for (std::size_t i = start; i < mask.size(); ++i) places += mask[i] == '#' ? 1 : 0;
   if (digits.size() > places || (negative && digits.size() == places)) {
     std::replace(out.begin(), out.end(), '#', '*');
     return Cut(std::move(out));
