@@ -60,13 +60,6 @@ std::string_view DropTrailingBlanks(std::string_view text) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // Reads a 32-bit integer: blanks around it, an optional sign, decimal digits or "$" and hex
 // digits. On failure `position` is the 1-based place of the first unreadable character.
 bool ReadInteger32(std::string_view text, int32_t& value, std::size_t& position) {
@@ -87,20 +80,23 @@ bool ReadInteger32(std::string_view text, int32_t& value, std::size_t& position)
     position = i + 1;
     return false;
   }
-  uint64_t magnitude = 0;
   // Hex reads the 32 bits as they stand; decimal must fit the signed range.
+  const int base = hex ? 16 : 10;
   const uint64_t limit = hex ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
-  for (; i < text.size(); ++i) {
-    const int digit = hex ? HexDigit(text[i]) : (IsDigit(text[i]) ? text[i] - '0' : -1);
-    if (digit < 0) {
-      position = i + 1;
-      return false;
-    }
-    magnitude = magnitude * (hex ? 16u : 10u) + static_cast<uint64_t>(digit);
-    if (magnitude > limit) {
-      position = i + 1;
-      return false;
-    }
+  const char* const digits = text.data() + i;
+  const char* const end = text.data() + text.size();
+  const auto in_range = [&](const char* last, uint64_t& magnitude) {
+    const auto [stop, error] = std::from_chars(digits, last, magnitude, base);
+    return error == std::errc() && stop == last && magnitude <= limit;
+  };
+  uint64_t magnitude = 0;
+  if (!in_range(end, magnitude)) {
+    // The first character that is not a digit, or the digit that takes the number past its
+    // range, whichever comes first.
+    std::size_t count = 1;
+    while (in_range(digits + count, magnitude)) ++count;
+    position = i + count;
+    return false;
   }
   uint32_t bits = static_cast<uint32_t>(magnitude);
   if (negative) bits = 0u - bits;
@@ -301,28 +297,26 @@ std::string_view TrimBlanks(std::string_view text) {
   return text.substr(first, last + 1 - first);
 }
 
+std::string_view Words::Next() {
+  while (pos_ < text_.size() && IsIn(text_[pos_], delimiters_)) ++pos_;
+  const std::size_t start = pos_;
+  while (pos_ < text_.size() && !IsIn(text_[pos_], delimiters_)) ++pos_;
+  return text_.substr(start, pos_ - start);
+}
+
 int CountWords(std::string_view text, std::string_view delimiters) {
+  Words words(text, delimiters);
   int count = 0;
-  bool in_word = false;
-  for (const char c : text) {
-    const bool word_char = !IsIn(c, delimiters);
-    if (word_char && !in_word) ++count;
-    in_word = word_char;
-  }
+  while (!words.Next().empty()) ++count;
   return count;
 }
 
 std::string_view WordAt(int n, std::string_view text, std::string_view delimiters) {
   if (n <= 0) return {};
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && IsIn(text[i], delimiters)) ++i;
-    if (i == text.size()) break;
-    const std::size_t start = i;
-    while (i < text.size() && !IsIn(text[i], delimiters)) ++i;
-    if (--n == 0) return text.substr(start, i - start);
-  }
-  return {};
+  Words words(text, delimiters);
+  std::string_view word = words.Next();
+  while (--n > 0 && !word.empty()) word = words.Next();
+  return word;
 }
 
 char UpperCaseChar(char c) {

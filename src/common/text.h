@@ -38,6 +38,18 @@ std::string_view TrimWhite(std::string_view text);    // codes <= 32 at both end
 std::string_view TrimBlanks(std::string_view text);   // blanks (32) at both ends
 
 // Words: maximal runs of characters not in `delimiters`, counted from 1.
+class Words {
+ public:
+  Words(std::string_view text, std::string_view delimiters)
+      : text_(text), delimiters_(delimiters) {}
+  // The next word, a view into the text; empty when none is left.
+  std::string_view Next();
+
+ private:
+  std::string_view text_;
+  std::string_view delimiters_;
+  std::size_t pos_ = 0;
+};
 int CountWords(std::string_view text, std::string_view delimiters);
 // The n-th word, empty when n is 0 or there are fewer words. A view into `text`.
 std::string_view WordAt(int n, std::string_view text, std::string_view delimiters);

@@ -24,22 +24,6 @@ constexpr std::string_view kAddressParts = "./:";
 constexpr uint16_t kTooManyNodes = 254;
 constexpr uint16_t kInsufficientMemory = 255;
 
-// The blank-separated words of a line, one after another.
-class WordCursor {
- public:
-  explicit WordCursor(std::string_view line) : line_(line) {}
-  std::string_view Next() {
-    while (pos_ < line_.size() && line_[pos_] == ' ') ++pos_;
-    const std::size_t start = pos_;
-    while (pos_ < line_.size() && line_[pos_] != ' ') ++pos_;
-    return line_.substr(start, pos_ - start);
-  }
-
- private:
-  std::string_view line_;
-  std::size_t pos_ = 0;
-};
-
 void LoadAreaLine(RunContext& ctx, ActivityStore& store, NodeAddressCarry& carry,
                   const TosserConfig& config, RecvdReports& recvd, std::string_view line) {
   const std::string_view area_file = ctx.options.AreaFileName.view();
@@ -49,7 +33,7 @@ void LoadAreaLine(RunContext& ctx, ActivityStore& store, NodeAddressCarry& carry
   const int conference = store.AddConference(UpperCase(WordAt(2, line, " ")),
                                              UpperCase(WordAt(1, line, " ")), word_count);
   if (conference == kNoConference) StopWithErrorBox(ctx, kInsufficientMemory, area_file);
-  WordCursor words(line);
+  Words words(line, " ");
   words.Next();
   words.Next();
   for (int i = 3; i <= word_count; ++i) {

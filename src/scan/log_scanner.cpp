@@ -47,52 +47,14 @@ std::string_view Cut(std::string_view text, std::size_t length) {
   return text.substr(0, std::min(text.size(), length));
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// A number field that does not read as a clean number counts as 0. Plain digits between
-// blanks, nearly every field of a log, are read in place; anything else goes through ParseLong.
+// A number field that does not read as a clean number counts as 0.
 int32_t LogNumber(std::string_view field) {
-  std::size_t first = 0;
-  std::size_t last = field.size();
-  while (first < last && field[first] == ' ') ++first;
-  while (last > first && field[last - 1] == ' ') --last;
-  if (last > first && last - first <= 9) {
-    int32_t value = 0;
-    std::size_t i = first;
-    for (; i < last && IsDigit(field[i]); ++i) value = value * 10 + (field[i] - '0');
-    if (i == last) return value;
-  }
   int32_t value = 0;
   return ParseLong(field, value) ? value : 0;
 }
 
-// A rate that does not read counts as 0. A plain decimal of at most 15 digits is read in place:
-// its digits and the power of ten are exact doubles, so one division rounds as ParseReal does.
+// A rate that does not read counts as 0.
 double LogRate(std::string_view field) {
-  constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
-                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  std::size_t first = 0;
-  std::size_t last = field.size();
-  while (first < last && field[first] == ' ') ++first;
-  while (last > first && field[last - 1] == ' ') --last;
-  uint64_t digits = 0;
-  int count = 0;
-  int decimals = -1;  // digits after the point, -1 without a point
-  bool plain = last > first && IsDigit(field[first]) && IsDigit(field[last - 1]);
-  for (std::size_t i = first; plain && i < last; ++i) {
-    if (IsDigit(field[i])) {
-      digits = digits * 10 + static_cast<uint64_t>(field[i] - '0');
-      ++count;
-      if (decimals >= 0) ++decimals;
-    } else if (field[i] == '.' && decimals < 0) {
-      decimals = 0;
-    } else {
-      plain = false;
-    }
-  }
-  if (plain && count <= 15) {
-    return static_cast<double>(digits) / kPowersOfTen[decimals < 0 ? 0 : decimals];
-  }
   double value = 0;
   return ParseReal(field, value) ? value : 0;
 }
@@ -347,31 +309,7 @@ bool QuickMailFor(std::string_view line, std::string_view& address, int32_t& byt
 // ---- Words ---------------------------------------------------------------------------------
 
 template <char... Delimiters>
-constexpr std::array<bool, 256> kDelimiterTable = [] {
-  std::array<bool, 256> table{};
-  ((table[static_cast<unsigned char>(Delimiters)] = true), ...);
-  return table;
-}();
-
-// The first N words of `text` between the delimiter bytes `Delimiters`, counted as WordAt
-// counts words (missing words are empty), one byte at a time.
-template <std::size_t N, char... Delimiters>
-std::array<std::string_view, N> WordsOfLongText(std::string_view text) {
-  const auto is_delimiter = [](char c) {
-    return kDelimiterTable<Delimiters...>[static_cast<unsigned char>(c)];
-  };
-  std::array<std::string_view, N> words{};
-  std::size_t i = 0;
-  const std::size_t size = text.size();
-  for (std::size_t n = 0; n < N; ++n) {
-    while (i < size && is_delimiter(text[i])) ++i;
-    if (i == size) break;
-    const std::size_t start = i;
-    while (i < size && !is_delimiter(text[i])) ++i;
-    words[n] = text.substr(start, i - start);
-  }
-  return words;
-}
+constexpr char kDelimiterSet[] = {Delimiters...};
 
 // The delimiters of a log line (at most 80 bytes) as bit masks made sixteen bytes at a time:
 // bit i for byte i, set for a delimiter or a byte past the end of the text.
@@ -404,7 +342,9 @@ struct DelimiterBits {
 // (empty when the text has fewer), found from the masks without a branch per byte.
 template <std::size_t N, char... Delimiters>
 std::string_view WordOf(std::string_view text) {
-  if (text.size() > kLogLineLength) return WordsOfLongText<N, Delimiters...>(text)[N - 1];
+  if (text.size() > kLogLineLength) [[unlikely]] {
+    return WordAt(N, text, std::string_view(kDelimiterSet<Delimiters...>, sizeof...(Delimiters)));
+  }
   const DelimiterBits<Delimiters...> bits(text);
   std::size_t i = 0;
   for (std::size_t n = 1;; ++n) {
