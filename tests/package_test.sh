@@ -15,19 +15,36 @@ fail() {
   failed=1
 }
 
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+# Every checkout on this machine runs this test and installs the same package: one at a time.
+exec 9> /tmp/tallix-package-test.lock
+flock -w 900 9 || { echo "package: another package test holds the lock"; exit 1; }
 if dpkg-query -W -f='${Status}' tallix 2>/dev/null | grep -q " installed$"; then
   echo "package: tallix is already installed here; remove it before this test"
   exit 1
 fi
 
+# dpkg ARGS: dpkg, waiting while another installer (apt on this machine) holds its lock.
+run_dpkg() {
+  local tries=0
+  until dpkg "$@" > "$scratch/dpkg.log" 2>&1; do
+    if ! grep -q "lock" "$scratch/dpkg.log" || [ $((tries += 1)) -gt 150 ]; then
+      cat "$scratch/dpkg.log"
+      return 1
+    fi
+    sleep 2
+  done
+}
+
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package version is not $version"
 echo "lintian $deb:"
 lintian --fail-on error,warning "$deb" || fail "lintian reports errors or warnings"
 
-scratch=$(mktemp -d)
-trap 'dpkg --purge tallix > /dev/null 2>&1; rm -rf "$scratch"' EXIT
 dpkg-deb -c "$deb" | awk '{print substr($6, 2)}' > "$scratch/contents"
-dpkg -i "$deb" > "$scratch/dpkg.log" 2>&1 || { cat "$scratch/dpkg.log"; fail "dpkg -i failed"; }
+# Whatever fails below, the package this test installed does not stay.
+trap 'run_dpkg --purge tallix; rm -rf "$scratch"' EXIT
+run_dpkg -i "$deb" || fail "dpkg -i failed"
 
 page=$(MANWIDTH=80 man --warnings tallix 2> "$scratch/man.err")
 [ -s "$scratch/man.err" ] && fail "man tallix warns: $(cat "$scratch/man.err")"
@@ -35,7 +52,7 @@ grep -q "tallix - activity log analyzer" <<< "$page" || fail "man tallix shows n
 [ "$(cd "$scratch" && tallix --version)" = "TALLIX! v$version - Activity Log Analyzer for QUAYPOST! v2.+" ] ||
   fail "tallix --version does not name version $version"
 
-dpkg -r tallix > "$scratch/dpkg.log" 2>&1 || { cat "$scratch/dpkg.log"; fail "dpkg -r failed"; }
+run_dpkg -r tallix || fail "dpkg -r failed"
 while IFS= read -r path; do
   [ -f "$path" ] || [ -L "$path" ] && fail "$path is left after dpkg -r"
 done < "$scratch/contents"
