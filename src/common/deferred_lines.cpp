@@ -15,6 +15,20 @@ namespace {
 // memory back (a month of the log that has ended, a node gone quiet); it stays open.
 constexpr uint64_t kIdleFlushes = 8;
 
+// A hash of a file name of at most 12 characters, from two words of its bytes.
+std::size_t NameHash(std::string_view name) {
+  uint64_t head = 0;
+  uint64_t tail = 0;
+  if (name.size() >= 8) {
+    std::memcpy(&head, name.data(), 8);
+    std::memcpy(&tail, name.data() + name.size() - 8, 8);
+  } else {
+    for (const char c : name) head = head << 8 | static_cast<unsigned char>(c);
+  }
+  const uint64_t mixed = (head * 0x9E3779B97F4A7C15u) ^ (tail * 0xC2B2AE3D27D4EB4Fu) ^ name.size();
+  return static_cast<std::size_t>(mixed >> 40);
+}
+
 }  // namespace
 
 DeferredLines::DeferredLines(RunContext& ctx)
@@ -57,9 +71,7 @@ uint16_t DeferredLines::FileOf(std::string_view file_name) {
   // Lines for one file mostly come in runs.
   if (file_count_ > 0 && block.names[last_file_] == name) return last_file_;
   // Else the file last seen under the name's hash is tried before the whole list.
-  std::size_t hash = name.size();
-  for (const char c : name) hash = hash * 31 + static_cast<unsigned char>(c);
-  uint16_t& seen = block.by_hash[hash % block.by_hash.size()];
+  uint16_t& seen = block.by_hash[NameHash(name) % block.by_hash.size()];
   uint16_t file = 0;
   if (seen > 0 && block.names[seen - 1u] == name) file = static_cast<uint16_t>(seen - 1u);
   while (file < file_count_ && !(block.names[file] == name)) ++file;

@@ -63,7 +63,7 @@ class DeferredLines {
     std::array<FixedText<12>, kQueued> names;  // the block's files in the order of their first line
     std::array<uint16_t, kQueued> first;   // each file's first and last slot
     std::array<uint16_t, kQueued> last;
-    std::array<uint16_t, 256> by_hash;     // 1 + a file last found under a hash of its name
+    std::array<uint16_t, 1024> by_hash;    // 1 + a file last found under a hash of its name
   };
 
   // A file left open by a flush for the lines of later ones.

@@ -34,22 +34,24 @@ std::string FormatDigits(std::string_view mask, bool negative, std::string_view 
   for (std::size_t i = start; i < mask.size(); ++i) places += mask[i] == '#' ? 1 : 0;
   if (digits.size() > places || (negative && digits.size() == places)) {
     std::replace(out.begin(), out.end(), '#', '*');
-    return Cut(std::move(out));
-  }
-  std::size_t left = digits.size();  // digits still to be placed
-  bool sign_pending = negative;
-  for (std::size_t i = mask.size(); i-- > start;) {
-    if (left > 0) {
-      // A separator stays while a digit is still to come to its left.
-      if (mask[i] == '#') out[i] = digits[--left];
-    } else if (sign_pending) {
-      out[i] = '-';
-      sign_pending = false;
-    } else {
-      out[i] = ' ';
+  } else {
+    std::size_t left = digits.size();  // digits still to be placed
+    bool sign_pending = negative;
+    for (std::size_t i = mask.size(); i-- > start;) {
+      if (left > 0) {
+        // A separator stays while a digit is still to come to its left.
+        if (mask[i] == '#') out[i] = digits[--left];
+      } else if (sign_pending) {
+        out[i] = '-';
+        sign_pending = false;
+      } else {
+        out[i] = ' ';
+      }
     }
   }
-  return Cut(std::move(out));
+  // Cut in place and handed back as it stands: the reports format a number in most lines.
+  if (out.size() > kMaxText) out.resize(kMaxText);
+  return out;
 }
 
 // Removes trailing blanks (code 32 only), as the number parsers see their text.
