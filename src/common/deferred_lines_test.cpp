@@ -234,6 +234,20 @@ TEST_F(DeferredLinesTest, AFileEndingInAnEndOfTextMarkIsReopenedForItsNextLines)
   EXPECT_EQ(fs.appended, (std::vector<std::string>{"A.LOG", "A.LOG"}));
 }
 
+TEST_F(DeferredLinesTest, ABlockOfHundredsOfFilesKeepsEveryFileItsOwnLines) {
+  // Names of every length, most sharing their first and last bytes, so some share a hash.
+  std::vector<std::string> names;
+  for (int n = 0; n < 320; ++n) {
+    names.push_back(n % 3 == 0 ? std::to_string(n) : "RECVD" + std::to_string(n) + ".RPT");
+  }
+  CreateFiles(names);
+  std::map<std::string, std::string> expected;
+  QueueLines(deferred, names, 640, expected);  // two lines each, in one block
+  deferred.FlushDeferredLines();
+  for (const auto& [name, content] : expected) EXPECT_EQ(Content(name), content) << name;
+  EXPECT_EQ(fs.appended.size(), names.size());
+}
+
 TEST_F(DeferredLinesTest, LongLinesAndNamesAreCutToTheirSlots) {
   CreateFiles({"RECVD-01.RPT"});
   const std::string hundred = std::string(79, 'x') + "yz" + std::string(19, '-');
