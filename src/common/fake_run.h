@@ -2,7 +2,6 @@
 // A run over in-memory platform services, for unit tests of every layer.
 
 #include <algorithm>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,25 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include "common/fatal.h"
-#include "common/run_context.h"
-#include "platform/fake/fake_console.h"
-#include "platform/fake/fake_environment.h"
-#include "platform/fake/fake_file_system.h"
-#include "platform/fake/fixed_clock.h"
+#include "common/fake_services.h"
 
 namespace tallix {
 
-// `FileSystemType` is FakeFileSystem or a test's own subclass of it that records or fails more.
 template <class FileSystemType>
-struct BasicFakeRun {
-  FakeConsole console;
-  FileSystemType fs;
-  FixedClock clock{LocalTime{2026, 3, 15, 9, 5, 7}};
-  FakeEnvironment env;
-  RunContext ctx{console, fs, clock, env};
-
-  BasicFakeRun() { ctx.calendar = CalendarDefaultsNow(clock); }
+struct BasicFakeRun : FakeServices<FileSystemType> {
+  using FakeServices<FileSystemType>::fs;
 
   // The lines of a file written in the run; a missing file, or a last line without its CR LF,
   // fails the test.
@@ -51,16 +38,6 @@ struct BasicFakeRun {
       start = end + 2;
     }
     return lines;
-  }
-
-  // Runs `step` and returns the exit code of the RunStop it ends with, or -1 when it returns.
-  int ExitCodeOf(const std::function<void()>& step) {
-    try {
-      step();
-    } catch (const RunStop& stop) {
-      return stop.exit_code;
-    }
-    return -1;
   }
 };
 

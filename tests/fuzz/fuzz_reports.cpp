@@ -1,0 +1,142 @@
+// The report run over a store the fuzzer fills through the store's own calls, as the area-list
+// load and the log scan would. The first byte chooses the options (/C /N /D /H /M /T /E /Q,
+// bits 0-7); every later step is an operation byte and its values.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz_input.h"
+#include "reports/report_run.h"
+#include "scan/activity_store.h"
+
+namespace tallix {
+namespace {
+
+void NextDay(ActivityStore& store, DayNumber day) {
+  ActivityTotals& totals = store.Totals;
+  if (totals.DayIndex < kDaySlots) ++totals.DayIndex;
+  if (totals.DayIndex == kDaySlots) totals.MoreThan31Days = true;
+  store.SetDayDate(day);
+}
+
+// A conference position of the list, or none.
+int ConferenceOf(const ActivityStore& store, uint8_t byte) {
+  const int count = static_cast<int>(store.Conferences().size());
+  const int pick = byte % (count + 1);
+  return pick == count ? kNoConference : pick;
+}
+
+void Apply(ActivityStore& store, ByteSource& input) {
+  ActivityTotals& totals = store.Totals;
+  switch (input.Byte() % 10) {
+    case 0: {
+      const std::string_view tag = input.Text();
+      const std::string_view number = input.Text();
+      store.AddConference(tag, number, 1 + input.Byte() % 8);
+      break;
+    }
+    case 1: {
+      const uint8_t how = input.Byte();
+      const std::string_view address = input.Text();
+      store.AddNode(address, how & 1 ? NodeKind::kVisiting : NodeKind::kRegular,
+                    ConferenceOf(store, static_cast<uint8_t>(how >> 1)));
+      break;
+    }
+    case 2: {
+      const std::string_view address = input.Text();
+      NodeAmounts amounts;
+      amounts.pkts_rcvd = input.Byte();
+      amounts.pkts_sent = input.Byte();
+      amounts.bytes_rcvd = input.Number();
+      amounts.bytes_sent = input.Number();
+      amounts.day_pkts = input.Byte();
+      amounts.day_bytes = input.Number();
+      amounts.day_tossed = input.Byte();
+      store.AddNodeCounts(address, amounts);
+      break;
+    }
+    case 3: {
+      const std::string_view tag = input.Text();
+      ConferenceAmounts amounts;
+      amounts.tossed = input.Number();
+      amounts.forwarded = input.Number();
+      amounts.extracted = input.Number();
+      store.AddConferenceCounts(tag, amounts);
+      break;
+    }
+    case 4:
+      NextDay(store, static_cast<DayNumber>(input.Number()));
+      break;
+    case 5: {
+      // A run-wide total, any value a long log can sum up to.
+      const uint8_t which = input.Byte();
+      const int64_t value = input.Sum();
+      int64_t* sums[] = {&totals.NodeCount,           &totals.PktsRcvdTotal,
+                         &totals.BytesRcvdTotal,      &totals.PktsSentTotal,
+                         &totals.BytesSentTotal,      &totals.EchoTossedTotal,
+                         &totals.EchoExtractedTotal,  &totals.EchoForwardedTotal,
+                         &totals.NetmailImportedTotal, &totals.NetmailExtractedTotal,
+                         &totals.DuplicatesTotal,     &totals.TossRateSamples};
+      *sums[which % std::size(sums)] = value;
+      break;
+    }
+    case 6:
+      totals.SessionCount = input.Sum();
+      totals.TossRateAverage = static_cast<double>(input.Number()) / 100.0;
+      break;
+    case 7: {
+      // The start stamps are log texts, cut to ten characters.
+      FixedText<10>* stamps[] = {&totals.FirstStartDate, &totals.FirstStartTime,
+                                 &totals.LastStartDate, &totals.LastStartTime,
+                                 &totals.CurrentDayDate};
+      const uint8_t which = input.Byte();
+      *stamps[which % std::size(stamps)] = input.Text();
+      break;
+    }
+    case 8: {
+      // What the exclusion lists mark.
+      const uint8_t which = input.Byte();
+      if (which & 1) {
+        store.Node(1 + (which >> 1) % kNodeSlots).Excluded = 1;
+      } else if (const int position = ConferenceOf(store, static_cast<uint8_t>(which >> 1));
+                 position != kNoConference) {
+        store.Conference(position).Excluded = 1;
+      }
+      break;
+    }
+    case 9: {
+      // The area list's own counts of what it created.
+      const uint8_t which = input.Byte();
+      const auto value = static_cast<uint16_t>(input.Number());
+      uint16_t* counts[] = {&totals.EchoConfCount, &totals.PassThruConfCount,
+                            &totals.RegularNodeCount};
+      *counts[which % std::size(counts)] = value;
+      break;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tallix
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  using namespace tallix;
+  ByteSource input(data, size);
+  const uint8_t flags = input.Byte();
+  FuzzRun run;
+  RunOptions& options = run.ctx.options;
+  options.ColourCodes = (flags & 1) != 0;
+  options.HeadersFooters = (flags & 2) == 0;
+  options.ReceivedReports = (flags & 4) != 0;
+  options.HubReport = (flags & 8) != 0;
+  options.TransmittedReports = (flags & 16) != 0;
+  options.SummaryReports = (flags & 32) != 0;
+  options.SortByAreaName = (flags & 64) != 0;
+  options.QuietMode = (flags & 128) != 0;
+
+  ActivityStore store;
+  store.Totals.AwaitingFirstSession = false;
+  for (int step = 0; step < 4096 && !input.Empty(); ++step) Apply(store, input);
+  run.ExitCodeOf([&] { RunReports(run.ctx, store); });
+  return 0;
+}

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets and runs each of them for a while on its seed corpus.
+#
+#   tests/fuzz/run.sh [SECONDS] [TARGET...]      (default 600 seconds, every target)
+#
+# Installs clang when it is missing, configures and builds the fuzz preset (build/fuzz), writes
+# seed corpora from examples/board and from bench's log generator, then runs the targets under
+# nice, at most FUZZ_PARALLEL (default 4) at once, each until SECONDS have passed or it has
+# made FUZZ_RUNS (default 10 million) executions. Each target's corpus grows in
+# build/fuzz/corpus/<what>/ from run to run; its output is build/fuzz/logs/<what>.log. An input
+# that crashes, leaks or trips a sanitizer is copied to tests/fuzz/regressions/<what>/, which
+# the normal test run replays. Prints executions and coverage per target at the end and exits 1
+# when any target found something.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+seconds=${1:-600}
+shift || true
+runs=${FUZZ_RUNS:-10000000}
+parallel=${FUZZ_PARALLEL:-4}
+all_targets=(log_scanner tosser_config area_list command_line reports)
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
+if ! [[ $seconds =~ ^[1-9][0-9]*$ ]]; then
+  echo "usage: $0 [SECONDS] [TARGET...]" >&2
+  exit 2
+fi
+
+if ! command -v clang++ >/dev/null 2>&1; then
+  echo "Installing clang"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq clang
+fi
+
+cd "$root"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+build=$root/build/fuzz
+fuzz_bin=$build/tests/fuzz
+corpus=$build/corpus
+mkdir -p "$build/logs" "$build/crashes"
+
+# Seeds ---------------------------------------------------------------------------------------
+board=$root/examples/board
+generated=$build/seed-board
+if [ ! -f "$generated/QP.LOG" ]; then
+  mkdir -p "$generated"
+  "$build/bench/tallix_make_log" "$generated" 1 >/dev/null
+fi
+seed() {  # seed TARGET NAME: the bytes on standard input become one seed
+  mkdir -p "$corpus/$1"
+  cat >"$corpus/$1/seed-$2"
+}
+# The log scanner: a flag byte (bit 0 /D, bits 1-3 the read block), then a log.
+for flags in 0 1 3; do
+  { printf "\\x$(printf %02x "$flags")"; cat "$board/QP.LOG"; } | seed log_scanner "example-$flags"
+done
+# Pieces of the generated log, each from a session start, cut at a line end.
+awk -v dir="$generated" 'BEGIN { piece = 0; bytes = 0 }
+  /^Start Time:/ && bytes > 12000 { close(out); piece++; bytes = 0 }
+  piece < 12 { out = dir "/piece-" piece; print >out; bytes += length($0) + 1 }' "$generated/QP.LOG"
+for piece in "$generated"/piece-*; do
+  { printf '\x01'; cat "$piece"; } | seed log_scanner "generated-$(basename "$piece")"
+done
+seed tosser_config example <"$board/QP.CFG"
+seed tosser_config generated <"$generated/QP.CFG"
+# The area list: a flag byte (bit 0 /D, bit 1 /E), then AREAS.BBS, EX-NODES.LST and
+# EX-CONFS.LST, each ended by a NUL byte.
+{ printf '\x01'; cat "$board/AREAS.BBS"; printf '\0'; printf '2:255/8\r\n3645/12\r\n\0'; cat "$board/EX-CONFS.LST"; } |
+  seed area_list example
+{ printf '\x03'; cat "$generated/AREAS.BBS"; printf '\0'; } | seed area_list generated
+# The command line: arguments ended by NUL bytes.
+for args in "/D /H /M /T" "/S" "/L:QP.LOG /S" "/?" "/C /N /E /Q" "/G /D" "/A:AREAS.BBS /D /T" \
+  "-q .c /quiet" "/L:C:\\BOARD\\..\\BOARD\\QP.LOG /H" "/L:" "/X"; do
+  printf '%s\0' $args | seed command_line "$(printf %s "$args" | tr -c 'A-Za-z0-9' _)"
+done
+# The report run: an option byte, then operations (see fuzz_reports.cpp): conferences, nodes
+# linked to them, counts on two days. A NUL ends each text.
+op() { printf '%b' "$@"; }
+{
+  op '\x3c'
+  op '\x00' 'SYSOPS\x00' '1\x00' '\x03'
+  op '\x00' 'CHAT\x00' '2\x00' '\x03'
+  op '\x00' 'PASS\x00' 'P\x00' '\x03'
+  op '\x01\x00' '1:1/1\x00'
+  op '\x01\x02' '1:1/2\x00'
+  op '\x01\x01' '1:9/9\x00'
+  for node in 1:1/1 1:1/2 1:9/9; do
+    op '\x02' "$node\\x00" '\x01\x00' '\x00\x00\x10\x00' '\x00\x00\x20\x00' '\x02' '\x00\x00\x10\x00' '\x01'
+  done
+  op '\x03' 'SYSOPS\x00' '\x00\x00\x00\x05' '\x00\x00\x00\x09' '\x00\x00\x00\x01'
+  op '\x04' '\x00\x00\x22\x10'
+  op '\x03' 'CHAT\x00' '\x00\x00\x01\x05' '\x00\x00\x00\x02' '\x00\x00\x00\x00'
+  op '\x07\x00' '03/11/1994\x00'
+  op '\x07\x01' '02:15:40\x00'
+  op '\x05\x01' '\x00\x00\x00\x00\x00\x07'
+} | seed reports stores
+
+# Runs ----------------------------------------------------------------------------------------
+max_len_of() {
+  case $1 in
+    log_scanner) echo 65536 ;;
+    *) echo 8192 ;;
+  esac
+}
+run_one() {
+  local what=$1
+  mkdir -p "$corpus/$what" "$build/crashes/$what"
+  nice -n 10 "$fuzz_bin/fuzz_$what" "$corpus/$what" \
+    -max_total_time="$seconds" -runs="$runs" -max_len="$(max_len_of "$what")" -timeout=10 \
+    -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$build/crashes/$what/" >"$build/logs/$what.log" 2>&1 || true
+}
+pids=()
+for what in "${targets[@]}"; do
+  [ -x "$fuzz_bin/fuzz_$what" ] || { echo "no target fuzz_$what" >&2; exit 2; }
+  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
+  echo "fuzzing $what for ${seconds}s"
+  run_one "$what" &
+  pids+=($!)
+done
+wait "${pids[@]}" || true
+
+# Report --------------------------------------------------------------------------------------
+found=0
+for what in "${targets[@]}"; do
+  log=$build/logs/$what.log
+  executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+  edges=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)
+  features=$(grep -o 'ft: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)
+  total=$(sed -n 's/.*Loaded [0-9]* modules *(\([0-9]*\) inline 8-bit counters).*/\1/p' "$log" | head -n 1)
+  printf '%-14s %12s executions  %6s of %6s edges  %6s features\n' "$what" "${executions:-?}" \
+    "${edges:-?}" "${total:-?}" "${features:-?}"
+  for artifact in "$build/crashes/$what"/*; do
+    [ -f "$artifact" ] || continue
+    mkdir -p "$root/tests/fuzz/regressions/$what"
+    cp "$artifact" "$root/tests/fuzz/regressions/$what/"
+    echo "  found: $(basename "$artifact") (kept in tests/fuzz/regressions/$what/)"
+    found=1
+  done
+done
+exit "$found"
