@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "common/dates.h"
 #include "common/output_file.h"
@@ -85,9 +87,24 @@ void WriteTransmittedMailReport(RunContext& ctx, const ActivityStore& store,
   file.Close();
 }
 
-void WriteNodeSummaryReport(RunContext& ctx, const ActivityStore& store, const NodeRecord& node) {
-  OutputFile file = OutputFile::Create(ctx, "SUMRY-" + ReportNumber(node) + ".RPT");
-  const int days = DetailReportDays(store);
+// The quotient rounded as averages are shown, none when either side is 0.
+std::optional<int64_t> Average(int64_t dividend, int64_t divisor) {
+  if (dividend == 0 || divisor == 0) return std::nullopt;
+  return RoundedQuotient(static_cast<double>(dividend), static_cast<double>(divisor));
+}
+
+// An average of the report's closing lines: its number without blanks, or "n/a".
+std::string AverageText(std::string_view picture, std::optional<int64_t> average) {
+  return average ? std::string(TrimWhite(FormatNumber(picture, *average))) : "n/a";
+}
+
+struct SummaryTotals {
+  int64_t messages = 0;
+  int64_t bytes = 0;
+  int linked_conferences = 0;
+};
+
+void WriteSummaryTitle(RunContext& ctx, const NodeRecord& node, OutputFile& file) {
   file.WriteLine(" \xDA" + Bar(74) + "\xBF");
   file.WriteLine(" \xB3 " + std::string(kProgramName) +
                  CenterText("Summary Report for " + node.Address.str(), 45) + "Date: " +
@@ -100,10 +117,13 @@ void WriteNodeSummaryReport(RunContext& ctx, const ActivityStore& store, const N
   file.WriteLine("                 Date       Msgs        Bytes       Avg Size");
   file.WriteLine("               " + Bar(8) + "    " + Bar(6) + "    " + Bar(11) + "    " +
                  Bar(8));
+}
 
-  int64_t message_total = 0;
-  int64_t bytes_sent = 0;
-  int linked_conferences = 0;
+// One line per day slot: the messages of the conferences linked to the node and the bytes
+// sent to it.
+SummaryTotals WriteSummaryDays(const ActivityStore& store, const NodeRecord& node, int days,
+                               OutputFile& file) {
+  SummaryTotals totals;
   for (int day = 1; day <= days; ++day) {
     const auto d = static_cast<std::size_t>(day);
     // Without a conference there is no date to show: the date picture's blank form.
@@ -120,60 +140,54 @@ void WriteNodeSummaryReport(RunContext& ctx, const ActivityStore& store, const N
       if (!linked) continue;
       AddInto(messages, conference.Days[d].DayMsgs);
       bytes = node.DayBytesSent[d];
-      if (day == 1) ++linked_conferences;
+      if (day == 1) ++totals.linked_conferences;
     }
-    std::string line = std::string(15, ' ') + FormatDate("mm/dd/yy", date) + "    " +
-                       FormatNumber("##,###", messages) + "    " +
-                       FormatNumber("###,###,###", bytes) + "     ";
-    if (messages != 0 && bytes != 0) {
-      line += FormatNumber("##,###", RoundedQuotient(static_cast<double>(bytes),
-                                                     static_cast<double>(messages)));
-    } else {
-      line += "   n/a";
-    }
-    file.WriteLine(line);
-    AddInto(message_total, messages);
-    AddInto(bytes_sent, bytes);
+    const std::optional<int64_t> message_size = Average(bytes, messages);
+    file.WriteLine(std::string(15, ' ') + FormatDate("mm/dd/yy", date) + "    " +
+                   FormatNumber("##,###", messages) + "    " +
+                   FormatNumber("###,###,###", bytes) + "     " +
+                   (message_size ? FormatNumber("##,###", *message_size) : "   n/a"));
+    AddInto(totals.messages, messages);
+    AddInto(totals.bytes, bytes);
   }
+  return totals;
+}
 
+void WriteSummaryClose(const SummaryTotals& totals, int days, OutputFile& file) {
   file.WriteLine("");
   file.WriteLine("");
   file.WriteLine("                 A V E R A G E S    I N F O R M A T I O N");
   file.WriteLine("");
-  std::string daily_messages = "n/a";
-  if (message_total != 0) {
-    daily_messages = TrimWhite(
-        FormatNumber("###,###", RoundedQuotient(static_cast<double>(message_total), days)));
-  }
-  std::string daily_bytes = "n/a";
-  if (bytes_sent != 0) {
-    daily_bytes = TrimWhite(
-        FormatNumber("###,###,###", RoundedQuotient(static_cast<double>(bytes_sent), days)));
-  }
-  std::string message_size = "n/a";
-  if (message_total != 0 && bytes_sent != 0) {
-    message_size = TrimWhite(
-        FormatNumber("##,###", RoundedQuotient(static_cast<double>(bytes_sent),
-                                               static_cast<double>(message_total))));
-  }
-  file.WriteLine("                      Daily Messages Sent  : " + daily_messages);
-  file.WriteLine("                      Daily Bytes Sent     : " + daily_bytes);
-  file.WriteLine("                      Overall Avg Msg Size : " + message_size);
+  file.WriteLine("                      Daily Messages Sent  : " +
+                 AverageText("###,###", Average(totals.messages, days)));
+  file.WriteLine("                      Daily Bytes Sent     : " +
+                 AverageText("###,###,###", Average(totals.bytes, days)));
+  file.WriteLine("                      Overall Avg Msg Size : " +
+                 AverageText("##,###", Average(totals.bytes, totals.messages)));
   file.WriteLine("");
   file.WriteLine("");
   file.WriteLine("                       S U M M A R Y    T O T A L S");
   file.WriteLine("");
   file.WriteLine("     Total Days in Report : " + PadRight(LongToText(days), 3) +
                  "         Total Messages Sent : " +
-                 std::string(TrimWhite(FormatNumber("#,###,###", message_total))));
-  file.WriteLine("     Total Conferences    : " + PadRight(LongToText(linked_conferences), 4) +
+                 std::string(TrimWhite(FormatNumber("#,###,###", totals.messages))));
+  file.WriteLine("     Total Conferences    : " +
+                 PadRight(LongToText(totals.linked_conferences), 4) +
                  "        Total Bytes Sent    : " +
-                 std::string(TrimWhite(FormatNumber("###,###,###", bytes_sent))));
+                 std::string(TrimWhite(FormatNumber("###,###,###", totals.bytes))));
   file.WriteLine("");
   file.WriteLine("");
   file.WriteLine(" \xDA" + Bar(29) + " End of Report " + Bar(30) + "\xBF");
   file.WriteLine(" \xD4" + RepeatChar('\xCD', 74) + "\xBE");
   file.WriteLine("");
+}
+
+void WriteNodeSummaryReport(RunContext& ctx, const ActivityStore& store, const NodeRecord& node) {
+  OutputFile file = OutputFile::Create(ctx, "SUMRY-" + ReportNumber(node) + ".RPT");
+  const int days = DetailReportDays(store);
+  WriteSummaryTitle(ctx, node, file);
+  const SummaryTotals totals = WriteSummaryDays(store, node, days, file);
+  WriteSummaryClose(totals, days, file);
   file.Close();
 }
 

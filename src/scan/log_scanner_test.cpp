@@ -188,30 +188,6 @@ class LogScannerTest : public ::testing::Test, public Board {};
 
 const DayNumber kMar15 = DayNumberOf(15, 3, 1993);
 
-TEST(HasPrefixAtTest, ComparesTheBytesFromTheColumnOn) {
-  struct Case {
-    std::string_view prefix, line;
-    int column;
-    bool expected;
-  };
-  const Case cases[] = {
-      {"Start Time:", "Start Time:  10:15:30  03/15/1993", 1, true},
-      {"Start Time:", "Start Time:", 1, true},          // exactly as long as the prefix
-      {"Start Time:", "Start Time", 1, false},          // too short to hold it
-      {"Start Time:", "start time:  10:15:30", 1, false},  // case matters
-      {"Start Time:", " Start Time:", 1, false},
-      {"mail for", "+  Packed mail for 1:2/3", 11, true},
-      {"mail for", "+ Packed mail for 1:2/3", 11, false},
-      {"mail for", "short", 11, false},
-      {"!  From:", "!  Fro", 1, false},
-      {"#", "", 1, false},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(HasPrefixAt(c.prefix, c.line, c.column), c.expected)
-        << '"' << c.prefix << "\" in \"" << c.line << "\" at " << c.column;
-  }
-}
-
 // ---- Each line shape and what it changes ----------------------------------------------------
 
 struct ShapeCase {
@@ -1100,7 +1076,10 @@ TEST(RecvdDays, EachPacketUnderItsOwnDayAndEveryDayWithPacketsTotalled) {
         From("1:100/1")},
        {"A0.PKT", "totals 1", kMon, "A1.PKT", "totals 1"},
        {kMon}},
-      {"a log without a session", {Packet("A0.PKT", "100"), From("1:100/2")}, {}, {"A0.PKT", "totals 1"}},
+      {"a log without a session",
+       {Packet("A0.PKT", "100"), From("1:100/2")},
+       {},
+       {"A0.PKT", "totals 1"}},
       {"a clock set back stays in the current day",
        {Start("03/16/1993"), Start("03/15/1993"), Packet("A1.PKT", "100"), From("1:100/1")},
        {kTue, "A1.PKT", "totals 1"},

@@ -12,6 +12,7 @@
 #include "common/run_context.h"
 #include "common/text.h"
 #include "platform/dos_name.h"
+#include "scan/log_fields.h"
 #include "scan/log_scanner.h"
 
 namespace tallix {
