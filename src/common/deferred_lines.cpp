@@ -72,7 +72,8 @@ uint16_t DeferredLines::FileOf(std::string_view file_name) {
   if (file_count_ > 0 && block.names[last_file_] == name) return last_file_;
   // Else the file last seen under the name's hash is tried before the whole list.
   uint16_t& seen = block.by_hash[NameHash(name) % block.by_hash.size()];
-  uint16_t file = 0;
+  // No name of this block has that hash when nothing was seen under it.
+  uint16_t file = seen == 0 ? file_count_ : 0;
   if (seen > 0 && block.names[seen - 1u] == name) file = static_cast<uint16_t>(seen - 1u);
   while (file < file_count_ && !(block.names[file] == name)) ++file;
   if (file == file_count_) {
@@ -118,8 +119,14 @@ void DeferredLines::Flush(bool close_all) {
 }
 
 std::size_t DeferredLines::HeldIndexOf(std::string_view name) {
+  // Where the file was held last time, if it still is there; else the whole list.
+  uint16_t& hint = held_hints_[NameHash(name) % held_hints_.size()];
+  if (hint > 0 && hint <= held_.size() && held_[hint - 1u].name == name) return hint - 1u;
   for (std::size_t i = 0; i < held_.size(); ++i) {
-    if (held_[i].name == name) return i;
+    if (held_[i].name == name) {
+      hint = static_cast<uint16_t>(i + 1);
+      return i;
+    }
   }
   if (!held_.empty() && held_.size() >= budget_) {
     Close(static_cast<std::size_t>(
@@ -129,6 +136,7 @@ std::size_t DeferredLines::HeldIndexOf(std::string_view name) {
   }
   std::unique_ptr<TextWriter> writer = OpenForAppend(name);
   held_.push_back(HeldFile{name, std::move(writer)});
+  hint = static_cast<uint16_t>(held_.size());
   return held_.size() - 1;
 }
 

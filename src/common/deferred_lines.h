@@ -96,6 +96,7 @@ class DeferredLines {
   // Reopening a file for every block costs more than writing its lines: files stay open across
   // flushes within the budget, and their writers send the bytes out in large pieces.
   std::vector<HeldFile> held_;
+  std::array<uint16_t, 1024> held_hints_{};  // 1 + where a file of a name's hash was held
   std::size_t budget_ = 0;
   uint64_t write_count_ = 0;
   uint64_t flush_count_ = 0;
