@@ -53,17 +53,23 @@ DayColumnHeading DayColumns(const ConferenceRecord* dates, int days) {
   return columns;
 }
 
-void WriteHubPageHeader(RunContext& ctx, const ActivityStore& store, OutputFile& file) {
-  const int days = DetailReportDays(store);
-  const ConferenceRecord* dates = FirstConference(store);
-  const std::string rule = Bar(30 + 5 * days + 19);
+void WriteDayReportTitle(RunContext& ctx, OutputFile& file, std::string_view title, int width) {
+  // The title line is as wide as a rule with its corners: "│ " and the program name before the
+  // title, "Date: mm/dd/yy │" after it.
+  const int title_width = width - 2 - static_cast<int>(kProgramName.size()) - 14;
+  const std::string rule = Bar(width);
   file.WriteLine("\xDA" + rule + "\xBF");
-  file.WriteLine("\xB3 " + std::string(kProgramName) +
-                 CenterText("HUB Activity Report", 5 * days + 20) + "Date: " +
+  file.WriteLine("\xB3 " + std::string(kProgramName) + CenterText(title, title_width) + "Date: " +
                  FormatToday(ctx.clock, "mm/dd/yy") + " \xB3");
   file.WriteLine("\xC0" + rule + "\xD9");
   file.WriteLine("");
   file.WriteLine("");
+}
+
+void WriteHubPageHeader(RunContext& ctx, const ActivityStore& store, OutputFile& file) {
+  const int days = DetailReportDays(store);
+  const ConferenceRecord* dates = FirstConference(store);
+  WriteDayReportTitle(ctx, file, "HUB Activity Report", 30 + 5 * days + 19);
   const DayColumnHeading columns = DayColumns(dates, days);
   file.WriteLine(columns.heading + " MsgTotals  Nodes");
   file.WriteLine(columns.rule + " " + Bar(9) + "  " + Bar(5));

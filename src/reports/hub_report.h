@@ -21,6 +21,10 @@ void WriteHubPageHeader(RunContext& ctx, const ActivityStore& store, OutputFile&
 
 // Pieces the hub report shares with the per-node report of mail sent.
 
+// The title box and the two empty lines under it: rules of `width` dashes between the corners,
+// and `title` centred between the program name and the date.
+void WriteDayReportTitle(RunContext& ctx, OutputFile& file, std::string_view title, int width);
+
 // The day slots a detail report shows: DayIndex, at most 31.
 int DetailReportDays(const ActivityStore& store);
 

@@ -197,14 +197,7 @@ void WriteTransmittedMailHeader(RunContext& ctx, const ActivityStore& store,
                                 const NodeRecord& node, const ConferenceRecord* dates,
                                 OutputFile& file) {
   const int days = DetailReportDays(store);
-  const std::string rule = Bar(23 + 5 * days + 19);
-  file.WriteLine("\xDA" + rule + "\xBF");
-  file.WriteLine("\xB3 " + std::string(kProgramName) +
-                 CenterText("Mail Sent to " + node.Address.str(), 5 * days + 13) + "Date: " +
-                 FormatToday(ctx.clock, "mm/dd/yy") + " \xB3");
-  file.WriteLine("\xC0" + rule + "\xD9");
-  file.WriteLine("");
-  file.WriteLine("");
+  WriteDayReportTitle(ctx, file, "Mail Sent to " + node.Address.str(), 23 + 5 * days + 19);
   const DayColumnHeading columns = DayColumns(dates, days);
   file.WriteLine(columns.heading + " TotalMsgs");
   file.WriteLine(columns.rule + " " + Bar(9));
