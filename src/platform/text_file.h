@@ -2,47 +2,18 @@
 // The DOS text-file rules shared by the host reader and the in-memory one: lines end at CR LF or
 // a lone LF (a lone CR belongs to the line), and a Ctrl-Z ends the text.
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/bytes.h"
 #include "platform/file_system.h"
 
 namespace tallix {
 
 constexpr char kCtrlZ = 26;
-
-// Sixteen bytes compared at once with the compiler's vector extensions, for finding line ends
-// and the words of a line without a branch per byte. Element i is byte i on every host.
-using Bytes16 = char __attribute__((vector_size(16)));
-
-inline Bytes16 Load16(const char* bytes) {
-  Bytes16 v;
-  std::memcpy(&v, bytes, sizeof v);
-  return v;
-}
-
-// Bit i set when element i of a compare result is true. On x86-64 (which always has SSE2) the
-// byte-mask instruction gathers them, elsewhere a multiply collects the top bit of each byte.
-template <typename Flags>
-inline uint32_t BitsOf(Flags flags) {
-  static_assert(sizeof(Flags) == 16, "sixteen flags");
-#if defined(__SSE2__)
-  return static_cast<uint16_t>(__builtin_ia32_pmovmskb128(reinterpret_cast<Bytes16>(flags)));
-#else
-  uint64_t halves[2];
-  std::memcpy(halves, &flags, sizeof halves);
-  const auto pack = [](uint64_t word) {
-    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-    return static_cast<uint32_t>((((word & 0x8080808080808080u) >> 7) * 0x0102040810204080u) >> 56);
-  };
-  return pack(halves[0]) | pack(halves[1]) << 8;
-#endif
-}
 
 // Splits the blocks a subclass supplies into lines. A line that lies inside one block is handed
 // out as a view into it; only a line that crosses a block end is copied, and only the part that

@@ -14,6 +14,7 @@
 
 #include "common/dates.h"
 #include "common/fixed_text.h"
+#include "platform/bytes.h"
 
 namespace tallix {
 
@@ -191,13 +192,6 @@ class ActivityStore {
               (words[2] ^ other.words[2]) | (words[3] ^ other.words[3])) == 0;
     }
   };
-  // The bytes in their order from the low end of the word, whatever the host's byte order.
-  static uint64_t LoadWord(const char* bytes) {
-    uint64_t word = 0;
-    std::memcpy(&word, bytes, sizeof word);
-    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-    return word;
-  }
   // Reads only the bytes of `name` (at most 25 of them), with no branch on its length once it
   // has a word's worth: names of many lengths follow each other in a log.
   static NameKey KeyOf(std::string_view name) {

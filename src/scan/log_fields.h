@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "common/text.h"
-#include "platform/text_file.h"
+#include "platform/bytes.h"
 
 namespace tallix {
 
@@ -64,14 +64,6 @@ constexpr uint64_t kOnes = 0x0101010101010101u;
 constexpr uint64_t kHighBits = 0x8080808080808080u;
 
 constexpr uint64_t Repeated(char c) { return kOnes * static_cast<uint8_t>(c); }
-
-// The bytes in line order from the low end, whatever the host's byte order.
-inline uint64_t LoadWord(const char* bytes) {
-  uint64_t word = 0;
-  std::memcpy(&word, bytes, sizeof word);
-  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-  return word;
-}
 
 // The bytes of a line shorter than a word, `filler` after them.
 [[gnu::noinline]] inline uint64_t BytesOfShortLine(std::string_view line, std::size_t at,

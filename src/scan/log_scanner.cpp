@@ -12,7 +12,6 @@
 #include "common/run_context.h"
 #include "common/text.h"
 #include "platform/file_system.h"
-#include "platform/text_file.h"
 #include "scan/activity_store.h"
 #include "scan/activity_view.h"
 #include "scan/log_fields.h"
