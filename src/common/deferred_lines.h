@@ -1,7 +1,8 @@
 #pragma once
-// Lines for many small files collected in one fixed block and appended a file at a time, so a
-// report that grows by a line per log line costs no open and close per line. The RECVD reports
-// and the monthly log files go through it.
+// Lines for many small files collected in one fixed block and appended a file at a time to
+// files kept open between flushes, so a report that grows by a line per log line is not opened
+// and closed for every line, nor for every block. The RECVD reports and the monthly log files go
+// through it.
 
 #include <array>
 #include <cstddef>
