@@ -7,6 +7,7 @@
 // terminal; on a pipe or a file the line output stays plain lines and no window is drawn.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "platform/screen.h"
@@ -37,6 +38,9 @@ class Console {
   virtual void SaveOperatorScreen() {}
   // The screen model the full-screen display is drawn on.
   virtual Screen& FullScreen() = 0;
+  // `settle` puts what a drawer holds back onto the screen model; it is called before each
+  // picture of the model is made. An empty function takes it away again.
+  virtual void SetBeforePicture(std::function<void()> settle) { (void)settle; }
 
   // True when the output is a full screen the operator reads (a terminal), false for line
   // output to a pipe or file, where pauses meant for reading the screen are skipped.

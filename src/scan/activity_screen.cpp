@@ -135,16 +135,64 @@ void MeterUpdate(Screen& screen, const ProgressMeter& meter, int64_t position) {
 
 void MeterAtEnd(Screen& screen, const ProgressMeter& meter) { DrawMeter(screen, meter, 1.0); }
 
+ActivityScreen::ActivityScreen(Console& console, const ProgressMeter& meter)
+    : console_(console), screen_(console.FullScreen()), meter_(meter) {
+  static_assert(kFields <= 32, "one bit a field");
+  console_.SetBeforePicture([this] { Settle(); });
+}
+
+ActivityScreen::~ActivityScreen() { console_.SetBeforePicture({}); }
+
 void ActivityScreen::Show(ActivityField field, std::string_view text) {
-  const Place place = kFieldPlaces[static_cast<std::size_t>(field)];
+  const auto index = static_cast<std::size_t>(field);
+  // A count written later must not cover a newer text.
+  held_back_ &= ~(uint32_t{1} << index);
+  const Place place = kFieldPlaces[index];
   screen_.WriteAt(place.row, place.column, text, kFieldAttribute);
+}
+
+void ActivityScreen::ShowNumber(ActivityField field, int64_t value) {
+  const auto index = static_cast<std::size_t>(field);
+  numbers_[index] = value;
+  held_back_ |= uint32_t{1} << index;
+}
+
+void ActivityScreen::ShowPadded(ActivityField field, std::string_view text, int width) {
+  Show(field, text);
+  const Place place = kFieldPlaces[static_cast<std::size_t>(field)];
+  const int length = static_cast<int>(text.size());
+  if (length < width) {
+    screen_.Fill(place.row, place.column + length, place.row, place.column + width - 1, ' ',
+                 kFieldAttribute);
+  }
+}
+
+void ActivityScreen::ShowRate(ActivityField field, double rate) {
+  rate_ = rate;
+  held_back_ |= uint32_t{1} << static_cast<std::size_t>(field);
+}
+
+void ActivityScreen::Settle() {
+  for (std::size_t index = 0; held_back_ != 0; ++index) {
+    const uint32_t bit = uint32_t{1} << index;
+    if ((held_back_ & bit) == 0) continue;
+    held_back_ &= ~bit;
+    const Place place = kFieldPlaces[index];
+    const std::string text = index == static_cast<std::size_t>(ActivityField::kTossRate)
+                                 ? PadRight(RealToText(rate_, 5, 2), 6)
+                                 : LongToText(numbers_[index]);
+    screen_.WriteAt(place.row, place.column, text, kFieldAttribute);
+  }
 }
 
 void ActivityScreen::MeterUpdate(int64_t position) {
   tallix::MeterUpdate(screen_, meter_, position);
 }
 
-void ActivityScreen::LogEnded() { MeterAtEnd(screen_, meter_); }
+void ActivityScreen::LogEnded() {
+  Settle();
+  MeterAtEnd(screen_, meter_);
+}
 
 std::unique_ptr<ActivityScreen> DrawActivityScreen(RunContext& ctx, const ActivityStore& store) {
   Console& console = ctx.console;
@@ -178,7 +226,7 @@ std::unique_ptr<ActivityScreen> DrawActivityScreen(RunContext& ctx, const Activi
   const uint8_t meter_attribute = Pick(mono, 0x1F, 0x07);
   const ProgressMeter meter = MeterInit(screen, 9, 16, 43, ctx.options.LogSize, true, '\xB0',
                                         '\xDB', meter_attribute, meter_attribute);
-  return std::make_unique<ActivityScreen>(screen, meter);
+  return std::make_unique<ActivityScreen>(console, meter);
 }
 
 }  // namespace tallix

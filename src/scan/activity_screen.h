@@ -4,6 +4,7 @@
 // with the running counts. It is drawn on the console's screen model once, before the scan;
 // the scan then rewrites single fields through the ActivityView.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -15,6 +16,7 @@ namespace tallix {
 
 struct RunContext;
 class ActivityStore;
+class Console;
 
 // A bar of Width cells at (Row, Column) filling as Total is worked through, with the percentage
 // after it.
@@ -40,17 +42,34 @@ void MeterUpdate(Screen& screen, const ProgressMeter& meter, int64_t position);
 // The end of the work: the full bar and 100%, whatever the total.
 void MeterAtEnd(Screen& screen, const ProgressMeter& meter);
 
+// The counts and the toss rate change with nearly every log line: they are kept here and written
+// onto the screen just before the console shows it, so the scan pays for a copy, not for a text.
 class ActivityScreen final : public ActivityView {
  public:
-  ActivityScreen(Screen& screen, const ProgressMeter& meter) : screen_(screen), meter_(meter) {}
+  ActivityScreen(Console& console, const ProgressMeter& meter);
+  ~ActivityScreen() override;
+  ActivityScreen(const ActivityScreen&) = delete;
+  ActivityScreen& operator=(const ActivityScreen&) = delete;
+
   void Show(ActivityField field, std::string_view text) override;
+  void ShowNumber(ActivityField field, int64_t value) override;
+  void ShowPadded(ActivityField field, std::string_view text, int width) override;
+  void ShowRate(ActivityField field, double rate) override;
   void MeterUpdate(int64_t position) override;
+  // Writes the counts held back onto the screen.
+  void Settle();
   // The scan has read the whole log.
   void LogEnded();
 
  private:
+  static constexpr std::size_t kFields = static_cast<std::size_t>(ActivityField::kDuplicates) + 1;
+
+  Console& console_;
   Screen& screen_;
   ProgressMeter meter_;
+  std::array<int64_t, kFields> numbers_{};
+  double rate_ = 0;
+  uint32_t held_back_ = 0;  // bit i: field i has a value not yet on the screen
 };
 
 // Saves the operator's screen and cursor and hides the cursor; without /Q draws the screen with

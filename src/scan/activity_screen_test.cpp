@@ -172,11 +172,34 @@ TEST(ActivityScreen, FieldsGoWhereTheyBelongInBrightWhiteOnBlue) {
   }
 }
 
+TEST(ActivityScreen, CountsReachTheScreenBeforeItIsShown) {
+  ScreenRun drawn;
+  drawn.view->ShowNumber(ActivityField::kEchoTossed, 117);
+  drawn.view->ShowNumber(ActivityField::kEchoTossed, 1176);
+  drawn.view->ShowNumber(ActivityField::kDuplicates, 14);
+  drawn.view->ShowRate(ActivityField::kTossRate, 184.4);
+  EXPECT_EQ(RowText(drawn.screen(), 18, 14, 4), "0   ");  // held back until a picture
+  drawn.run.console.Flush();
+  EXPECT_EQ(RowText(drawn.screen(), 18, 72, 7), "184.40 ");
+  EXPECT_EQ(RowText(drawn.screen(), 18, 14, 4), "1176");
+  EXPECT_EQ(RowText(drawn.screen(), 20, 72, 2), "14");
+  EXPECT_EQ(drawn.screen().At(18, 17).attribute, 0x1F);
+
+  drawn.view->ShowNumber(ActivityField::kSessionCount, 3);
+  drawn.view->LogEnded();  // the end of the log settles them too
+  EXPECT_EQ(RowText(drawn.screen(), 19, 72, 1), "3");
+  // Once the view is gone the console no longer calls it.
+  drawn.view.reset();
+  drawn.run.console.Flush();
+}
+
 TEST(ActivityScreen, AShorterPacketNameClearsTheLongerOne) {
   ScreenRun drawn;
-  drawn.view->Show(ActivityField::kPacketName, PadRight("0000ABCD.PKT", 12));
-  drawn.view->Show(ActivityField::kPacketName, PadRight("A.PKT", 12));
+  drawn.view->ShowPadded(ActivityField::kPacketName, "0000ABCD.PKT", 12);
+  drawn.view->ShowPadded(ActivityField::kPacketName, "A.PKT", 12);
   EXPECT_EQ(RowText(drawn.screen(), 11, 21, 13), "A.PKT        ");
+  EXPECT_EQ(drawn.screen().At(11, 32).attribute, 0x1F);
+  EXPECT_EQ(drawn.screen().At(11, 33).attribute, 0x1A);
   // A log line's escape sequence is only glyphs on the screen.
   drawn.view->Show(ActivityField::kFromAddress, PadRight("\x1b[2J\x1b]0;x\x07", 25));
   EXPECT_EQ(RowText(drawn.screen(), 11, 45, 10), "←[2J←]0;x•");

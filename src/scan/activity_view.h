@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/text.h"
+
 namespace tallix {
 
 enum class ActivityField {
@@ -34,6 +36,17 @@ class ActivityView {
  public:
   virtual ~ActivityView() = default;
   virtual void Show(ActivityField field, std::string_view text) = 0;
+  // A count, shown as plain decimal text; a view may put it on the screen later, before the
+  // screen is next shown.
+  virtual void ShowNumber(ActivityField field, int64_t value) { Show(field, LongToText(value)); }
+  // A text padded with blanks to `width`.
+  virtual void ShowPadded(ActivityField field, std::string_view text, int width) {
+    Show(field, PadRight(text, width));
+  }
+  // The toss rate, shown as RealToText(rate, 5, 2) padded to 6.
+  virtual void ShowRate(ActivityField field, double rate) {
+    Show(field, PadRight(RealToText(rate, 5, 2), 6));
+  }
   virtual void MeterUpdate(int64_t position) = 0;
 };
 

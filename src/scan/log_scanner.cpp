@@ -124,10 +124,10 @@ class LogScanner {
     if (view_ != nullptr) view_->Show(field, text);
   }
   void ShowNumber(ActivityField field, int64_t value) {
-    if (view_ != nullptr) view_->Show(field, LongToText(value));
+    if (view_ != nullptr) view_->ShowNumber(field, value);
   }
   void ShowPadded(ActivityField field, std::string_view text, int width) {
-    if (view_ != nullptr) view_->Show(field, PadRight(text, width));
+    if (view_ != nullptr) view_->ShowPadded(field, text, width);
   }
 
   // The sessions of one day carry the same date: the last text read is kept with its day.
@@ -353,9 +353,7 @@ class LogScanner {
     if (totals.TossRateSamples > 0 && totals.TossRateSum > 0) {
       totals.TossRateAverage = totals.TossRateSum / static_cast<double>(totals.TossRateSamples);
     }
-    if (view_ != nullptr) {
-      view_->Show(ActivityField::kTossRate, PadRight(RealToText(totals.TossRateAverage, 5, 2), 6));
-    }
+    if (view_ != nullptr) view_->ShowRate(ActivityField::kTossRate, totals.TossRateAverage);
     NextLine();
   }
 

@@ -4,6 +4,7 @@
 // line output goes only into the transcript.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +23,10 @@ class FakeConsole : public Console {
   }
   void HideCursor() override { cursor_hidden_ = true; }
   void SetNormalCursor() override { cursor_hidden_ = false; }
-  void Flush() override { ++flush_count_; }
+  void Flush() override {
+    ++flush_count_;
+    if (before_picture_) before_picture_();
+  }
   void RestoreTerminal() override;
   // A clear is marked in the transcript as "<clear>", so tests see where it happened.
   void ClearWindow() override {
@@ -31,12 +35,16 @@ class FakeConsole : public Console {
   }
   void SaveOperatorScreen() override { screen_saved_ = true; }
   Screen& FullScreen() override { return screen_; }
+  void SetBeforePicture(std::function<void()> settle) override {
+    before_picture_ = std::move(settle);
+  }
   bool ShowsScreen() const override { return shows_screen_; }
   bool Monochrome() const override { return monochrome_; }
   int OpenWindow(const WindowSpec& layout) override;
   void CloseWindow() override;
   void Wait(int milliseconds) override {
     waited_ms_ += milliseconds;
+    if (before_picture_) before_picture_();
     screen_at_wait_ = screen_.Save();
   }
 
@@ -76,6 +84,7 @@ class FakeConsole : public Console {
   std::string window_title_;
   int waited_ms_ = 0;
   ScreenImage screen_at_wait_;
+  std::function<void()> before_picture_;
 };
 
 }  // namespace tallix

@@ -129,6 +129,7 @@ void TerminalConsole::MeasureTerminal() {
 
 void TerminalConsole::Refresh() {
   if (!Drawing()) return;
+  if (before_picture_) before_picture_();
   const bool resized = TakeTerminalResized();
   if (resized) {
     MeasureTerminal();

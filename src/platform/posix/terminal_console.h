@@ -10,6 +10,7 @@
 // change is shown before a wait, at Flush and before a read that would block.
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,9 @@ class TerminalConsole : public Console {
   void ClearWindow() override;
   void SaveOperatorScreen() override;
   Screen& FullScreen() override { return screen_; }
+  void SetBeforePicture(std::function<void()> settle) override {
+    before_picture_ = std::move(settle);
+  }
   bool ShowsScreen() const override { return terminal_; }
   bool Monochrome() const override { return monochrome_; }
   int OpenWindow(const WindowSpec& layout) override;
@@ -99,6 +103,7 @@ class TerminalConsole : public Console {
   uint64_t shown_version_ = 0;
   std::chrono::steady_clock::time_point last_picture_{};
   std::optional<ScreenImage> before_child_;
+  std::function<void()> before_picture_;
   int rows_ = kScreenRows;
   int columns_ = kScreenColumns;
   std::string utf8_;
