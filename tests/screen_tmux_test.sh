@@ -6,7 +6,8 @@
 # The program runs in a tmux pane on a copy of BOARD whose log is a named pipe: the test feeds
 # the first sessions and holds the rest back, so the scan waits and the Current Activity screen
 # can be read (its panels, fields and colours, and a packet name made of escape sequences, a
-# title sequence and a bell, which must show as glyphs and change nothing on the terminal).
+# title sequence and a bell, which must show as glyphs and change nothing on the terminal), and a
+# resize and a Ctrl-Z with fg are drawn while it waits.
 # Then the rest of the log goes in and the report window is read during its pause; after the
 # run the shell's screen must show the banner, the reading messages and the time line with the
 # cursor visible. The same again with NO_COLOR=1, where no colour may reach the terminal.
@@ -68,7 +69,7 @@ run_once() {
   feeder=$!
 
   tm new-session -d -x 80 -y 25 -s run "env -i PATH=$PATH HOME=$scratch TERM=tmux-256color $env_words bash --norc --noprofile"
-  tm send-keys -t run "cd '$board' && PS1='$ ' && clear && '$tallix'; echo exit=\$?" Enter
+  tm send-keys -t run "cd '$board' && PS1='$ ' && clear && '$tallix'" Enter
 
   # 1. The scan waits for the rest of the log: the Current Activity screen is up.
   if ! wait_for "Pkt Name: ←]0;X•←[2J"; then
@@ -101,6 +102,20 @@ run_once() {
     grep -qF $'\e[7m┌' "$scratch/colours" || fail "the title box is not in reverse video"
   fi
 
+  # A smaller terminal shows the part that fits; back at 80 x 25 the whole screen is drawn.
+  tm resize-window -t run -x 60 -y 15
+  wait_for "│ TALLIX! v1.02             QUAYPOST! Log Analyzer" || fail "the small terminal was not drawn"
+  tm resize-window -t run -x 80 -y 25
+  wait_for "Forward-to Nodes: 9       │" || fail "the screen was not drawn again after the resize"
+
+  # Ctrl-Z gives the shell its screen and cursor; fg brings the display back whole.
+  tm send-keys -t run C-z
+  wait_for "Stopped" || fail "Ctrl-Z did not stop the run"
+  [[ $(tm display -p -t run '#{alternate_on} #{cursor_flag}') == "0 1" ]] ||
+    fail "the stopped run left the full screen or the hidden cursor"
+  tm send-keys -t run "fg" Enter
+  wait_for "═ Summary Totals ═" || fail "fg did not draw the display again"
+
   # 2. The rest of the log: the report window during its pause.
   echo go >"$scratch/go"
   wait "$feeder" || true
@@ -117,6 +132,8 @@ run_once() {
   done
 
   # 3. After the run: the shell's screen, the cursor shown.
+  wait_for "Start = " || true
+  tm send-keys -t run 'echo exit=$?' Enter
   if ! wait_for "exit=0"; then
     fail "the run did not end with exit code 0"
     cat "$scratch/pane" >&2

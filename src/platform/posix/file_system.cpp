@@ -150,10 +150,7 @@ class PosixTextReader final : public BlockTextReader {
 
  protected:
   uint16_t NextBlock(std::string_view& block) override {
-    if (watch_) {
-      pollfd waiting{fd_, POLLIN, 0};
-      watch_(!regular_ && poll(&waiting, 1, 0) == 0);
-    }
+    if (watch_) Watch();
     const ssize_t got = ReadSome(fd_, buffer_.get(), kReadBlockSize);
     if (got < 0) return DosErrorFromErrno(errno, IoStep::kRead);
     block = {buffer_.get(), static_cast<std::size_t>(got)};
@@ -161,6 +158,26 @@ class PosixTextReader final : public BlockTextReader {
   }
 
  private:
+  // A pipe with nothing to give yet is waited on a little at a time, so that the screen stays
+  // up to date (a resize, a return from Ctrl-Z) while the run waits for its writer.
+  void Watch() {
+    if (regular_) {
+      watch_(false);
+      return;
+    }
+    constexpr int kWatchMilliseconds = 50;
+    pollfd waiting{fd_, POLLIN, 0};
+    int ready = poll(&waiting, 1, 0);
+    if (ready > 0) {
+      watch_(false);
+      return;
+    }
+    while (ready == 0 || (ready < 0 && errno == EINTR)) {
+      watch_(true);
+      ready = poll(&waiting, 1, kWatchMilliseconds);
+    }
+  }
+
   int fd_;
   std::unique_ptr<char[]> buffer_;
   const PosixFileSystem::ReadWatch& watch_;

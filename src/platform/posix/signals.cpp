@@ -71,6 +71,41 @@ extern "C" void FinishConsoleAndCrash(int signal_number, siginfo_t* info, void*)
 
 extern "C" void NoteResize(int) { terminal_resized = 1; }
 
+// Ctrl-Z: the shell gets its screen back while the run is stopped, and the display returns
+// whole when it is continued.
+extern "C" void PutBackAndStop(int signal_number) {
+  const int saved_errno = errno;
+  const int fd = console_fd;
+  const bool full_screen = console_is_terminal != 0 && alternate_screen_active != 0;
+  if (console_is_terminal != 0) {
+    WriteRaw(fd, terminal::kResetColours);
+    if (full_screen) {
+      WriteRaw(fd, terminal::kLineWrapOn);
+      WriteRaw(fd, terminal::kLeaveAlternateScreen);
+    }
+    WriteRaw(fd, terminal::kShowCursor);
+  }
+  struct sigaction stop {};
+  sigemptyset(&stop.sa_mask);
+  stop.sa_handler = SIG_DFL;
+  struct sigaction ours {};
+  sigaction(signal_number, &stop, &ours);
+  sigset_t this_signal;
+  sigemptyset(&this_signal);
+  sigaddset(&this_signal, signal_number);
+  raise(signal_number);
+  sigprocmask(SIG_UNBLOCK, &this_signal, nullptr);  // the process stops here
+  sigprocmask(SIG_BLOCK, &this_signal, nullptr);
+  sigaction(signal_number, &ours, nullptr);
+  if (full_screen) {
+    WriteRaw(fd, terminal::kEnterAlternateScreen);
+    WriteRaw(fd, terminal::kLineWrapOff);
+    WriteRaw(fd, terminal::kHideCursor);
+    terminal_resized = 1;  // every cell is sent again
+  }
+  errno = saved_errno;
+}
+
 // A write to a closed pipe then fails with EPIPE, and the run goes on to finish its files; a
 // handler (not SIG_IGN) so that programs the run starts get the usual default.
 extern "C" void IgnoreBrokenPipe(int) {}
@@ -143,6 +178,12 @@ void InstallTerminalRestoreOnSignal() {
   quiet.sa_handler = IgnoreBrokenPipe;
   quiet.sa_flags = SA_RESTART;
   sigaction(SIGPIPE, &quiet, nullptr);
+
+  struct sigaction suspend {};
+  sigemptyset(&suspend.sa_mask);
+  suspend.sa_handler = PutBackAndStop;
+  suspend.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &suspend, nullptr);
 
   struct sigaction resize {};
   sigemptyset(&resize.sa_mask);

@@ -2,6 +2,8 @@
 // Whatever signal ends the run, the console's pending text goes out first and then the terminal
 // is put back (colours reset, line wrap on, full screen left, cursor shown). Ctrl-C, SIGTERM and
 // SIGHUP end the run with 128 + the signal number; a crash signal ends it as it would have.
+// Ctrl-Z (SIGTSTP) puts the terminal back while the run is stopped; on SIGCONT the full screen
+// comes back and is drawn whole.
 
 #include <csignal>
 #include <cstddef>
@@ -35,7 +37,8 @@ void InstallTerminalRestoreOnSignal();
 void NoteConsoleOutput(const PendingOutput* pending, int fd, bool terminal);
 void NoteAlternateScreen(bool active);
 
-// Set by SIGWINCH; the console redraws at its next refresh and clears it.
+// Set by SIGWINCH and by a continue after Ctrl-Z; the console redraws at its next refresh and
+// clears it.
 bool TakeTerminalResized();
 
 }  // namespace tallix

@@ -80,6 +80,54 @@ TEST(SignalsTest, TerminalIsPutBackAndTheRunEnds) {
   close(master);
 }
 
+TEST(SignalsTest, CtrlZGivesTheShellItsScreenAndContinueDrawsTheDisplayAgain) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(slave, 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(slave, STDOUT_FILENO);
+    InstallTerminalRestoreOnSignal();
+    TerminalConsole console;
+    console.EnterAlternateScreen();
+    console.Flush();
+    raise(SIGTSTP);
+    _exit(TakeTerminalResized() ? 5 : 6);
+  }
+  int status = 0;
+  waitpid(child, &status, WUNTRACED);
+  if (!WIFSTOPPED(status)) {
+    close(slave);
+    close(master);
+    GTEST_SKIP() << "this process group cannot be stopped (orphaned)";
+  }
+  std::string stopped;
+  pollfd poller{master, POLLIN, 0};
+  char buffer[256];
+  while (poll(&poller, 1, 100) == 1 && (poller.revents & POLLIN) != 0) {
+    const ssize_t got = read(master, buffer, sizeof buffer);
+    if (got <= 0) break;
+    stopped.append(buffer, static_cast<std::size_t>(got));
+  }
+  EXPECT_EQ(stopped, std::string(kFullScreen) + kPutBack);
+  kill(child, SIGCONT);
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 5);  // drawn whole again
+  std::string continued;
+  while (poll(&poller, 1, 100) == 1 && (poller.revents & POLLIN) != 0) {
+    const ssize_t got = read(master, buffer, sizeof buffer);
+    if (got <= 0) break;
+    continued.append(buffer, static_cast<std::size_t>(got));
+  }
+  EXPECT_TRUE(continued.starts_with(std::string(kFullScreen) + "\x1b[?25l")) << continued;
+  close(slave);
+  close(master);
+}
+
 TEST(SignalsTest, PendingTextReachesAPipeAndNoSequence) {
   for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
     int fds[2];
