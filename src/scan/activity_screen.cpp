@@ -192,6 +192,8 @@ void ActivityScreen::MeterUpdate(int64_t position) {
 void ActivityScreen::LogEnded() {
   Settle();
   MeterAtEnd(screen_, meter_);
+  // The full bar is shown before the report window covers it.
+  console_.Flush();
 }
 
 std::unique_ptr<ActivityScreen> DrawActivityScreen(RunContext& ctx, const ActivityStore& store) {
