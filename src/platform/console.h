@@ -57,6 +57,9 @@ class Console {
   virtual void CloseWindow() {}
   // Waits, showing what was written; used only where the screen is read.
   virtual void Wait(int milliseconds) { (void)milliseconds; }
+  // Waits until a line (the operator's Enter) has been read from standard input. The end of the
+  // input counts as Enter, so a run from cron never hangs here.
+  virtual void WaitForEnter() {}
 
   // An outside program is about to write to the terminal: everything written so far goes out
   // first, and a full screen is saved and cleared for the program.

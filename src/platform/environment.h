@@ -18,6 +18,8 @@ class Environment {
   virtual std::optional<std::string> Get(std::string_view name) = 0;
   // The host's absolute working directory; "/" when the host cannot tell it.
   virtual std::string WorkingDirectory() = 0;
+  // The host directory the running program was started from; empty when the host cannot tell.
+  virtual std::string ProgramDirectory() = 0;
 };
 
 }  // namespace tallix

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,6 +98,15 @@ class FileSystem {
   // The current directory of a drive in DOS form, such as C:\home\sysop\board (the host's
   // spelling) or D:\.
   virtual std::string CurrentDirectory(char drive) = 0;
+  // Up to `count` bytes from the start of a file, as they stand (no line or Ctrl-Z rules), into
+  // `bytes`; returns the DOS I/O result of the open or the read.
+  virtual uint16_t ReadHead(std::string_view name, std::size_t count, std::string& bytes) = 0;
+  // The absolute host path a DOS name stands for, existing components in their host spelling:
+  // what an outside program is given.
+  virtual std::string HostPath(std::string_view name) = 0;
+  // The DOS name of a host path (absolute, or relative to the working directory), such as a
+  // directory of the host's PATH; nothing when no drive holds it.
+  virtual std::optional<std::string> DosPath(std::string_view host_path) = 0;
 };
 
 }  // namespace tallix

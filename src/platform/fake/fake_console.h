@@ -47,6 +47,13 @@ class FakeConsole : public Console {
     if (before_picture_) before_picture_();
     screen_at_wait_ = screen_.Save();
   }
+  // Marked in the transcript as "<enter>", "<child>" and "</child>".
+  void WaitForEnter() override { transcript_ += "<enter>"; }
+  void BeginChildProgram() override {
+    ++flush_count_;
+    transcript_ += "<child>";
+  }
+  void EndChildProgram() override { transcript_ += "</child>"; }
 
   void SetShowsScreen(bool shows) { shows_screen_ = shows; }
   void SetMonochrome(bool monochrome) { monochrome_ = monochrome; }

@@ -13,6 +13,7 @@ class FakeEnvironment : public Environment {
   void Set(std::string name, std::string value) { values_[std::move(name)] = std::move(value); }
   void Unset(const std::string& name) { values_.erase(name); }
   void SetWorkingDirectory(std::string directory) { working_directory_ = std::move(directory); }
+  void SetProgramDirectory(std::string directory) { program_directory_ = std::move(directory); }
 
   std::optional<std::string> Get(std::string_view name) override {
     if (!IsReadVariable(name)) return std::nullopt;
@@ -21,10 +22,12 @@ class FakeEnvironment : public Environment {
     return it->second;
   }
   std::string WorkingDirectory() override { return working_directory_; }
+  std::string ProgramDirectory() override { return program_directory_; }
 
  private:
   std::map<std::string, std::string> values_;
   std::string working_directory_ = "/";
+  std::string program_directory_;
 };
 
 }  // namespace tallix

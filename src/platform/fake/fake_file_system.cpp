@@ -294,4 +294,37 @@ std::string FakeFileSystem::CurrentDirectory(char drive) {
                      letter == current_drive_ ? current_parts_ : std::vector<std::string>{});
 }
 
+uint16_t FakeFileSystem::ReadHead(std::string_view name, std::size_t count, std::string& bytes) {
+  bytes.clear();
+  const Key key = KeyOf(name);
+  if (const uint16_t error = OpenCheck(key, true); error != kDosOk) return error;
+  const std::string& content = files_.at(key.key).content;
+  std::size_t end = std::min(count, content.size());
+  uint16_t result = kDosOk;
+  if (const auto it = read_failures_.find(key.key); it != read_failures_.end() &&
+                                                    it->second.after < end) {
+    end = it->second.after;
+    result = it->second.error;
+  }
+  bytes = content.substr(0, end);
+  return result;
+}
+
+std::string FakeFileSystem::HostPath(std::string_view name) {
+  const Key key = KeyOf(name);
+  const auto it = files_.find(key.key);
+  std::string path = (it != files_.end() ? it->second.name : key.full).substr(2);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  if (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+std::optional<std::string> FakeFileSystem::DosPath(std::string_view host_path) {
+  if (host_path.empty()) return std::nullopt;
+  std::string name(host_path);
+  std::replace(name.begin(), name.end(), '/', '\\');
+  if (name.front() == '\\') name.insert(0, "C:");
+  return KeyOf(name).full;
+}
+
 }  // namespace tallix

@@ -62,6 +62,11 @@ class FakeFileSystem : public FileSystem {
   std::size_t OpenFileLimit() override { return handle_limit_; }
   char CurrentDrive() override { return current_drive_; }
   std::string CurrentDirectory(char drive) override;
+  uint16_t ReadHead(std::string_view name, std::size_t count, std::string& bytes) override;
+  // The host view of the fake is the host's default drive map: every drive is the root "/", so
+  // C:\BOARD\X stands for /BOARD/X and a host path /UTIL is C:\UTIL.
+  std::string HostPath(std::string_view name) override;
+  std::optional<std::string> DosPath(std::string_view host_path) override;
 
  private:
   struct File {

@@ -9,6 +9,7 @@ class PosixEnvironment : public Environment {
  public:
   std::optional<std::string> Get(std::string_view name) override;
   std::string WorkingDirectory() override;
+  std::string ProgramDirectory() override;
 };
 
 }  // namespace tallix

@@ -44,5 +44,11 @@ TEST(PosixEnvironmentTest, WorkingDirectoryIsTheProcessOne) {
   std::free(cwd);
 }
 
+TEST(PosixEnvironmentTest, ProgramDirectoryHoldsTheTestProgram) {
+  const std::string directory = PosixEnvironment().ProgramDirectory();
+  ASSERT_FALSE(directory.empty());
+  EXPECT_EQ(access((directory + "/tallix_platform_tests").c_str(), X_OK), 0) << directory;
+}
+
 }  // namespace
 }  // namespace tallix

@@ -397,6 +397,11 @@ struct PosixFileSystem::Lookup {
   }
 };
 
+struct PosixFileSystem::Placement {
+  char drive = 'C';
+  std::vector<std::string> parts;
+};
+
 PosixFileSystem::PosixFileSystem(std::string_view drive_map, std::string_view working_directory) {
   const std::string cwd = NormalHostPath(working_directory, "/");
   roots_.fill("/");
@@ -410,10 +415,18 @@ PosixFileSystem::PosixFileSystem(std::string_view drive_map, std::string_view wo
     roots_[DriveLetter(entry[0]) - 'A'] = NormalHostPath(entry.substr(2), cwd);
   }
 
-  // The current drive holds the working directory in the longest root; ties go to the earliest
-  // letter from C on. A root reached through a symbolic link counts by its real place too.
+  working_directory_ = cwd;
+  if (std::optional<Placement> place = Place(cwd)) {
+    current_drive_ = place->drive;
+    current_parts_ = std::move(place->parts);
+  }
+}
+
+// The drive whose root is the longest one holding the path; ties go to the earliest letter from
+// C on. A root reached through a symbolic link counts by its real place too.
+std::optional<PosixFileSystem::Placement> PosixFileSystem::Place(const std::string& path) const {
+  std::optional<Placement> best;
   std::size_t best_length = 0;
-  bool found = false;
   for (int i = 0; i < 26; ++i) {
     const char drive = static_cast<char>('A' + (i + 2) % 26);
     std::vector<std::string> candidates{roots_[drive - 'A']};
@@ -422,15 +435,14 @@ PosixFileSystem::PosixFileSystem(std::string_view drive_map, std::string_view wo
       std::free(real);
     }
     for (const std::string& root : candidates) {
-      auto parts = PartsBelow(root, cwd);
-      if (parts && (!found || root.size() > best_length)) {
-        found = true;
+      auto parts = PartsBelow(root, path);
+      if (parts && (!best || root.size() > best_length)) {
         best_length = root.size();
-        current_drive_ = drive;
-        current_parts_ = std::move(*parts);
+        best = Placement{drive, std::move(*parts)};
       }
     }
   }
+  return best;
 }
 
 const std::string& PosixFileSystem::DriveRoot(char drive) const {
@@ -478,7 +490,42 @@ PosixFileSystem::Lookup PosixFileSystem::Find(std::string_view name) const {
   return lookup;
 }
 
-std::string PosixFileSystem::HostPath(std::string_view name) const { return Find(name).Path(); }
+std::string PosixFileSystem::HostPath(std::string_view name) { return Find(name).Path(); }
+
+std::optional<std::string> PosixFileSystem::DosPath(std::string_view host_path) {
+  if (host_path.empty()) return std::nullopt;
+  const std::optional<Placement> place = Place(NormalHostPath(host_path, working_directory_));
+  if (!place) return std::nullopt;
+  return DosPathText(place->drive, place->parts);
+}
+
+uint16_t PosixFileSystem::ReadHead(std::string_view name, std::size_t count, std::string& bytes) {
+  bytes.clear();
+  const Lookup lookup = Find(name);
+  if (const uint16_t missing = lookup.MissingError(); missing != kDosOk) return missing;
+  const int fd = open(lookup.found.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return DosErrorFromErrno(errno, IoStep::kOpen);
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    close(fd);
+    return kDosAccessDenied;
+  }
+  bytes.resize(count);
+  std::size_t got = 0;
+  uint16_t result = kDosOk;
+  while (got < count) {
+    const ssize_t part = ReadSome(fd, bytes.data() + got, count - got);
+    if (part < 0) {
+      result = DosErrorFromErrno(errno, IoStep::kRead);
+      break;
+    }
+    if (part == 0) break;
+    got += static_cast<std::size_t>(part);
+  }
+  close(fd);
+  bytes.resize(got);
+  return result;
+}
 
 std::unique_ptr<TextReader> PosixFileSystem::OpenRead(std::string_view name, uint16_t& error) {
   const Lookup lookup = Find(name);

@@ -50,6 +50,9 @@ class PosixFileSystem : public FileSystem {
   std::size_t OpenFileLimit() override;
   char CurrentDrive() override { return current_drive_; }
   std::string CurrentDirectory(char drive) override;
+  uint16_t ReadHead(std::string_view name, std::size_t count, std::string& bytes) override;
+  std::string HostPath(std::string_view name) override;
+  std::optional<std::string> DosPath(std::string_view host_path) override;
 
   // Called before each block read of a file opened here, told whether the read would wait (a
   // pipe with no data yet): the console shows its latest picture before the run blocks.
@@ -58,11 +61,10 @@ class PosixFileSystem : public FileSystem {
 
   // The host directory a drive letter names.
   const std::string& DriveRoot(char drive) const;
-  // The host path a DOS name stands for, with existing components in their host spelling.
-  std::string HostPath(std::string_view name) const;
 
  private:
   struct Lookup;
+  struct Placement;
   Lookup Find(std::string_view name) const;
   // True when the host path, followed through its links, is the protected file.
   bool Reaches(const std::string& path) const;
@@ -70,8 +72,11 @@ class PosixFileSystem : public FileSystem {
   bool ReachesAny(const std::string& path, const std::vector<std::string>& others) const;
   void ProtectHostPath(const std::string& path);
   uint16_t RenameHost(const Lookup& source, const Lookup& target, const std::string& destination);
+  // The drive holding a normalised absolute host path and the directories below its root.
+  std::optional<Placement> Place(const std::string& path) const;
 
   std::array<std::string, 26> roots_;
+  std::string working_directory_;
   char current_drive_ = 'C';
   std::vector<std::string> current_parts_;
   // Device and inode of the protected file.

@@ -106,6 +106,30 @@ TEST_F(PosixFileSystemTest, NamesMapOntoTheDrivesHostDirectories) {
   EXPECT_EQ(fs.HostPath("E:X"), root_ + "/other/X");
 }
 
+TEST_F(PosixFileSystemTest, HostDirectoriesGetTheirDosNames) {
+  PosixFileSystem fs("C=" + root_ + ";E=" + root_ + "/other", root_ + "/board");
+  EXPECT_EQ(fs.DosPath(root_ + "/util"), "C:\\util");
+  EXPECT_EQ(fs.DosPath(root_ + "/other/bin/"), "E:\\bin");  // the longest root holds it
+  EXPECT_EQ(fs.DosPath(root_), "C:\\");
+  EXPECT_EQ(fs.DosPath("bin"), "C:\\board\\bin");           // relative to the working directory
+  EXPECT_EQ(fs.DosPath("/usr/bin"), "D:\\usr\\bin");        // D is still the host root
+  EXPECT_EQ(fs.DosPath(""), std::nullopt);
+}
+
+TEST_F(PosixFileSystemTest, ReadHeadGivesTheFirstBytesAsTheyStand) {
+  Put("board/1.msg", std::string("ab\x1a\r\ncd\0ef", 9));
+  PosixFileSystem fs = MakeFs();
+  std::string bytes = "old";
+  EXPECT_EQ(fs.ReadHead("1.MSG", 8, bytes), 0);
+  EXPECT_EQ(bytes, std::string("ab\x1a\r\ncd\0", 8));
+  EXPECT_EQ(fs.ReadHead("1.MSG", 100, bytes), 0);
+  EXPECT_EQ(bytes.size(), 9u);
+  EXPECT_EQ(fs.ReadHead("2.MSG", 8, bytes), kDosFileNotFound);
+  EXPECT_EQ(bytes, "");
+  EXPECT_EQ(fs.ReadHead("\\NONE\\1.MSG", 8, bytes), kDosPathNotFound);
+  EXPECT_EQ(fs.ReadHead("\\BOARD", 8, bytes), kDosAccessDenied);
+}
+
 TEST_F(PosixFileSystemTest, ExistingNamesAreFoundInAnyCase) {
   Put("board/qp.cfg", "ZONE 1\r\n");
   Put("Mail/Out/file.msg", "");

@@ -11,7 +11,8 @@
 
 namespace tallix {
 
-TerminalConsole::TerminalConsole(int fd) : fd_(fd), terminal_(isatty(fd) == 1), painter_(false) {
+TerminalConsole::TerminalConsole(int fd, int input_fd)
+    : fd_(fd), input_fd_(input_fd), terminal_(isatty(fd) == 1), painter_(false) {
   NoteConsoleOutput(&pending_, fd_, terminal_);
 }
 
@@ -162,6 +163,17 @@ void TerminalConsole::BeforeRead(bool would_block) {
   } else {
     RefreshIfDue();
   }
+}
+
+void TerminalConsole::WaitForEnter() {
+  Flush();
+  char byte = 0;
+  for (;;) {
+    const ssize_t got = read(input_fd_, &byte, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0 || byte == '\n') break;  // the end of the input, or a read that fails, is Enter
+  }
+  if (!terminal_ || isatty(input_fd_) != 1) WriteLine();
 }
 
 void TerminalConsole::Flush() {

@@ -37,8 +37,9 @@ class TerminalConsole : public Console {
  public:
   static constexpr std::chrono::milliseconds kRefreshInterval{50};
 
-  // Writes to `fd` (standard output by default); a terminal is told apart with isatty.
-  explicit TerminalConsole(int fd = 1);
+  // Writes to `fd` (standard output by default) and reads the operator's Enter from `input_fd`;
+  // a terminal is told apart with isatty.
+  explicit TerminalConsole(int fd = 1, int input_fd = 0);
   ~TerminalConsole() override;
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
@@ -70,6 +71,8 @@ class TerminalConsole : public Console {
   // Called before each read of a file: makes a picture that is due, and shows any change when
   // the read would block.
   void BeforeRead(bool would_block);
+  // A line end follows unless both sides are terminals, where the operator's Enter was echoed.
+  void WaitForEnter() override;
 
   bool IsTerminal() const { return terminal_; }
   // The full-screen display: entering saves the operator's screen, leaving brings it back.
@@ -89,6 +92,7 @@ class TerminalConsole : public Console {
   void MeasureTerminal();
 
   int fd_;
+  int input_fd_;
   bool terminal_;
   bool monochrome_ = false;
   bool alternate_screen_ = false;

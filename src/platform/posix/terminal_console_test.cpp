@@ -175,6 +175,42 @@ TEST(TerminalConsoleTest, TheModelIsShownOnTheAlternateScreenOnceSomethingIsDraw
   console.RestoreTerminal();
   console.WriteLine("time line");
   EXPECT_EQ(Drain(pty.master), "\x1b[0m\x1b[?7h\x1b[?1049l\x1b[?25htime line\r\n");
+
+TEST(TerminalConsoleTest, WaitForEnterTakesALineOrTheEndOfInput) {
+  int out[2];
+  int in[2];
+  ASSERT_EQ(pipe(out), 0);
+  ASSERT_EQ(pipe(in), 0);
+  {
+    TerminalConsole console(out[1], in[0]);
+    ASSERT_EQ(write(in[1], "typed\nnext", 10), 10);
+    console.Write("Press [ENTER] to continue...");
+    console.WaitForEnter();  // reads up to the first line end only
+    EXPECT_EQ(Drain(out[0]), "Press [ENTER] to continue...\n");
+    char rest[8] = {};
+    ASSERT_EQ(read(in[0], rest, 4), 4);
+    EXPECT_EQ(std::string(rest), "next");
+    close(in[1]);
+    console.WaitForEnter();  // end of input: returns at once
+    EXPECT_EQ(Drain(out[0]), "\n");
+  }
+  close(in[0]);
+  close(out[0]);
+  close(out[1]);
+}
+
+TEST(TerminalConsoleTest, WrittenTextGoesOutBeforeAChildProgram) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  {
+    TerminalConsole console(fds[1]);
+    console.Write("echo line");
+    console.BeginChildProgram();
+    EXPECT_EQ(Drain(fds[0]), "echo line");
+    console.EndChildProgram();
+  }
+  close(fds[0]);
+  close(fds[1]);
 }
 
 TEST(FakeConsoleTest, KeepsTranscriptLinesAndCursor) {
