@@ -316,7 +316,7 @@ TEST_F(DeferredLinesTest, WriteAndCloseFailuresStopWithTheBoxNotTheRuntimeError)
     SCOPED_TRACE(c.name);
     FakeConsole screen;
     FakeFileSystem files;
-    RunContext run{screen, files, clock, env};
+    RunContext run{screen, files, clock, env, processes};
     DeferredLines lines{run};
     files.AddFile("A.RPT", "");
     files.AddFile("B.RPT", "");

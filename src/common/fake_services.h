@@ -8,6 +8,7 @@
 #include "platform/fake/fake_console.h"
 #include "platform/fake/fake_environment.h"
 #include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_process_runner.h"
 #include "platform/fake/fixed_clock.h"
 
 namespace tallix {
@@ -19,7 +20,8 @@ struct FakeServices {
   FileSystemType fs;
   FixedClock clock{LocalTime{2026, 3, 15, 9, 5, 7}};
   FakeEnvironment env;
-  RunContext ctx{console, fs, clock, env};
+  FakeProcessRunner processes;
+  RunContext ctx{console, fs, clock, env, processes};
 
   FakeServices() { ctx.calendar = CalendarDefaultsNow(clock); }
 

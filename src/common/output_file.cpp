@@ -29,7 +29,12 @@ OutputFile::~OutputFile() {
 }
 
 void OutputFile::WriteLine(std::string_view line) {
-  const uint16_t error = writer_->WriteLine(line);
+  WriteBytes(line);
+  WriteBytes("\r\n");
+}
+
+void OutputFile::WriteBytes(std::string_view bytes) {
+  const uint16_t error = writer_->WriteText(bytes);
   if (error != kDosOk) {
     writer_.reset();
     StopWithRuntimeError(ctx_, error, name_);

@@ -25,6 +25,8 @@ class OutputFile {
   ~OutputFile();
 
   void WriteLine(std::string_view line);
+  // The bytes as they stand, with no line end: a binary record or a text of its own layout.
+  void WriteBytes(std::string_view bytes);
   // Writes out the last lines (a failure is a runtime error like any failed write), then
   // closes; a close that fails stops the run with the error box.
   void Close();

@@ -20,6 +20,15 @@ TEST(OutputFile, WritesCp437LinesWithCrLf) {
   EXPECT_EQ(run.fs.FileContent("TALLIX1.ASC"), " \xDA\xC4\xBF\r\n\r\n");
 }
 
+TEST(OutputFile, BytesGoOutAsTheyStand) {
+  FakeRun run;
+  OutputFile file = OutputFile::Create(run.ctx, "2.MSG");
+  file.WriteBytes(std::string("\0\x1a\r", 3));
+  file.WriteLine("x");
+  file.Close();
+  EXPECT_EQ(run.fs.FileContent("2.MSG"), std::string("\0\x1a\rx\r\n", 6));
+}
+
 TEST(OutputFile, FileThatCannotBeCreatedStopsWithTheBox) {
   FakeRun run;
   run.fs.AddDirectory("TALLIX1.ASC");
@@ -60,7 +69,7 @@ TEST(OutputFile, FullDeviceOnTheHostIsARuntimeError) {
   std::filesystem::create_symlink("/dev/full", dir / "TALLIX1.ASC");
   FakeRun run;
   PosixFileSystem host("C=" + dir.string(), dir.string());
-  RunContext ctx(run.console, host, run.clock, run.env);
+  RunContext ctx(run.console, host, run.clock, run.env, run.processes);
   int code = -1;
   try {
     OutputFile file = OutputFile::Create(ctx, "TALLIX1.ASC");

@@ -36,6 +36,11 @@ class DrivesOnlyFileSystem : public FileSystem {
   void ProtectFile(std::string_view) override {}
   bool IsProtected(std::string_view) override { return false; }
   std::size_t OpenFileLimit() override { return 0; }
+  uint16_t ReadHead(std::string_view, std::size_t, std::string&) override {
+    return kDosFileNotFound;
+  }
+  std::string HostPath(std::string_view name) override { return std::string(name); }
+  std::optional<std::string> DosPath(std::string_view) override { return std::nullopt; }
   char CurrentDrive() override { return drive_; }
   std::string CurrentDirectory(char drive) override {
     asked_.push_back(drive);

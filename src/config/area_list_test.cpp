@@ -11,6 +11,7 @@
 #include "platform/fake/fake_console.h"
 #include "platform/fake/fake_environment.h"
 #include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_process_runner.h"
 #include "platform/fake/fixed_clock.h"
 #include "scan/activity_store.h"
 #include "scan/recvd_report.h"
@@ -67,7 +68,8 @@ class AreaListTest : public ::testing::Test {
   FakeFileSystem fs;
   FixedClock clock{LocalTime{2026, 3, 15, 9, 5, 7}};
   FakeEnvironment env;
-  RunContext ctx{console, fs, clock, env};
+  FakeProcessRunner processes;
+  RunContext ctx{console, fs, clock, env, processes};
   TosserConfig config;
   ActivityStore store;
   RecvdReports recvd{ctx};
@@ -323,7 +325,7 @@ TEST_F(AreaListTest, AnExclusionListThatCannotBeOpenedStopsNamingItself) {
   for (std::string_view list : {"EX-NODES.LST", "EX-CONFS.LST"}) {
     FakeFileSystem files;
     FakeConsole screen;
-    RunContext run{screen, files, clock, env};
+    RunContext run{screen, files, clock, env, processes};
     ActivityStore fresh;
     RecvdReports reports{run};
     files.AddFile("AREAS.BBS", "header\r\n1 ECHO 1:1/1\r\n");

@@ -9,6 +9,7 @@
 #include "driver/run_driver.h"
 #include "platform/posix/environment.h"
 #include "platform/posix/file_system.h"
+#include "platform/posix/process_runner.h"
 #include "platform/posix/signals.h"
 #include "platform/posix/system_clock.h"
 #include "platform/posix/terminal_console.h"
@@ -25,7 +26,8 @@ int main(int argc, char** argv) {
   // A picture of the screen that is due goes out before the run can block in a read.
   fs.WatchReads([&console](bool would_block) { console.BeforeRead(would_block); });
   SystemClock clock;
-  RunContext ctx(console, fs, clock, env);
+  PosixProcessRunner processes;
+  RunContext ctx(console, fs, clock, env, processes);
 
   int exit_code = 0;
   try {

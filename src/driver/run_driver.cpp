@@ -14,6 +14,7 @@
 #include "config/tosser_config.h"
 #include "driver/command_line.h"
 #include "driver/run_times.h"
+#include "netmail/report_packing.h"
 #include "reports/report_run.h"
 #include "scan/activity_screen.h"
 #include "scan/activity_store.h"
@@ -90,7 +91,7 @@ void RunProgram(RunContext& ctx, const std::vector<std::string>& args) {
   const std::unique_ptr<ActivityScreen> screen = DrawActivityScreen(ctx, store);
   ScanLog(ctx, store, log, screen.get(), recvd);
   if (screen) screen->LogEnded();
-  RunReports(ctx, store);
+  if (RunReports(ctx, store, config)) RunPackingBatch(ctx);
 
   log.Close();
   store.FreeConferenceList();

@@ -7,6 +7,7 @@
 #include "common/fatal.h"
 #include "common/run_context.h"
 #include "common/text.h"
+#include "netmail/report_packing.h"
 #include "reports/display_files.h"
 #include "reports/hub_report.h"
 #include "reports/node_reports.h"
@@ -57,7 +58,7 @@ void OpenStatusWindow(RunContext& ctx) {
 
 }  // namespace
 
-void RunReports(RunContext& ctx, ActivityStore& store) {
+bool RunReports(RunContext& ctx, ActivityStore& store, const TosserConfig& config) {
   const RunOptions& options = ctx.options;
   Console& out = ctx.console;
   const bool quiet = options.QuietMode;
@@ -102,7 +103,13 @@ void RunReports(RunContext& ctx, ActivityStore& store) {
     WriteNodeSummaryReports(ctx, store);
   }
 
-  if (quiet) return;
+  // In quiet mode no netmail is prepared and no batch file is written.
+  const bool packing = options.GenerateNetmail && !quiet &&
+                       (options.ReceivedReports || options.TransmittedReports ||
+                        options.SummaryReports);
+  if (packing) PrepareReportPacking(ctx, config, store);
+
+  if (quiet) return false;
   if (out.ShowsScreen()) {
     out.WriteLine();
     out.Write(" Pausing to view status...");
@@ -110,6 +117,7 @@ void RunReports(RunContext& ctx, ActivityStore& store) {
     out.Wait(3000);
   }
   out.CloseWindow();
+  return packing;
 }
 
 }  // namespace tallix

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/fake_run.h"
+#include "config/tosser_config.h"
 #include "scan/activity_store.h"
 
 namespace tallix {
@@ -21,7 +22,7 @@ constexpr const char* kProgress =
 TEST(RunReports, ProgressGoesOutAsLinesWithoutAPause) {
   FakeRun run;
   ActivityStore store;
-  RunReports(run.ctx, store);
+  RunReports(run.ctx, store, TosserConfig{});
   EXPECT_EQ(run.console.Transcript(), kProgress);
   EXPECT_EQ(run.console.WindowTitle(), " Report Generation Status ");
   EXPECT_FALSE(run.console.WindowOpen());
@@ -36,7 +37,7 @@ TEST(RunReports, OnAScreenItPausesThreeSeconds) {
   FakeRun run;
   run.console.SetShowsScreen(true);
   ActivityStore store;
-  RunReports(run.ctx, store);
+  RunReports(run.ctx, store, TosserConfig{});
   EXPECT_EQ(run.console.Transcript(), std::string(kProgress) + "\n Pausing to view status...");
   EXPECT_EQ(run.console.WaitedMilliseconds(), 3000);
   EXPECT_FALSE(run.console.WindowOpen());
@@ -72,7 +73,7 @@ TEST(RunReports, QuietModeWritesTheSameFilesSilently) {
   run.console.SetShowsScreen(true);
   ActivityStore store;
   store.Totals.DayIndex = 32;
-  RunReports(run.ctx, store);
+  RunReports(run.ctx, store, TosserConfig{});
   EXPECT_EQ(run.console.Transcript(), "");
   EXPECT_EQ(run.console.WindowTitle(), "");
   EXPECT_EQ(run.console.WaitedMilliseconds(), 0);
@@ -86,7 +87,7 @@ TEST(RunReports, ColourCodesWriteOnlyTheBbsSet) {
   run.ctx.options.SortByAreaName = true;
   run.fs.AddFile("TALLIX1.ASC", "old");
   ActivityStore store;
-  RunReports(run.ctx, store);
+  RunReports(run.ctx, store, TosserConfig{});
   EXPECT_EQ(run.fs.FileContent("TALLIX1.ASC"), "old");
   EXPECT_TRUE(run.fs.FileContent("TALLIX1.BBS").has_value());
   // With /E there is no second conference sort and no line for it.
@@ -99,7 +100,7 @@ TEST(RunReports, WindowThatCannotBeMadeEndsTheRunBeforeAnyFile) {
   FakeRun run;
   run.console.SetWindowStatus(7);
   ActivityStore store;
-  EXPECT_EQ(run.ExitCodeOf([&] { RunReports(run.ctx, store); }), 1);
+  EXPECT_EQ(run.ExitCodeOf([&] { RunReports(run.ctx, store, TosserConfig{}); }), 1);
   EXPECT_EQ(run.console.Transcript(), "Failed to Init RawWindow - Status = 7\n");
   EXPECT_EQ(run.console.RestoredAt(), 0u);
   EXPECT_FALSE(run.fs.FileContent("TALLIX1.ASC").has_value());

@@ -19,6 +19,7 @@
 #include "platform/fake/fake_console.h"
 #include "platform/fake/fake_environment.h"
 #include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_process_runner.h"
 #include "platform/fake/fixed_clock.h"
 #include "scan/activity_store.h"
 #include "scan/activity_view.h"
@@ -180,7 +181,8 @@ struct Board {
   FakeFileSystem fs;
   FixedClock clock{LocalTime{1994, 2, 1, 9, 0, 0}};
   FakeEnvironment env;
-  RunContext ctx{console, fs, clock, env};
+  FakeProcessRunner processes;
+  RunContext ctx{console, fs, clock, env, processes};
   ActivityStore store;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/fake/fake_console.h"
 #include "platform/fake/fake_environment.h"
 #include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_process_runner.h"
 #include "platform/fake/fixed_clock.h"
 
 namespace tallix {
@@ -49,7 +50,8 @@ class OrderingTest : public ::testing::Test {
   FakeFileSystem fs;
   FixedClock clock{LocalTime{2026, 3, 15, 9, 5, 7}};
   FakeEnvironment env;
-  RunContext ctx{console, fs, clock, env};
+  FakeProcessRunner processes;
+  RunContext ctx{console, fs, clock, env, processes};
   ActivityStore store;
 };
 

@@ -1,0 +1,43 @@
+#include "netmail/find_on_path.h"
+
+#include "common/paths.h"
+#include "platform/environment.h"
+#include "platform/file_system.h"
+
+namespace tallix {
+namespace {
+
+// `name` in the host directory `directory`, when it is a file there.
+std::optional<std::string> FindIn(FileSystem& fs, std::string_view directory,
+                                  std::string_view name) {
+  if (directory.empty()) return std::nullopt;
+  const std::optional<std::string> dos_directory = fs.DosPath(directory);
+  if (!dos_directory) return std::nullopt;
+  std::string candidate = EnsureTrailingBackslash(*dos_directory) + std::string(name);
+  if (!fs.FileExists(candidate)) return std::nullopt;
+  return candidate;
+}
+
+}  // namespace
+
+std::optional<std::string> FindOnPath(FileSystem& fs, Environment& env, std::string_view name) {
+  if (fs.FileExists(name)) return std::string(name);
+  if (std::optional<std::string> found = FindIn(fs, env.ProgramDirectory(), name)) return found;
+  return FindAlongPath(fs, env, name);
+}
+
+std::optional<std::string> FindAlongPath(FileSystem& fs, Environment& env,
+                                         std::string_view name) {
+  const std::string path = env.Get("PATH").value_or("");
+  std::string_view rest = path;
+  while (!rest.empty()) {
+    const std::size_t colon = rest.find(':');
+    // An empty entry is the current directory, which was looked at first.
+    if (std::optional<std::string> found = FindIn(fs, rest.substr(0, colon), name)) return found;
+    if (colon == std::string_view::npos) break;
+    rest.remove_prefix(colon + 1);
+  }
+  return std::nullopt;
+}
+
+}  // namespace tallix

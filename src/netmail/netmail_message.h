@@ -1,0 +1,31 @@
+#pragma once
+// The file-attach netmail message that carries a node's reports: one n.MSG in the netmail
+// directory in the stored-message format (a 190-byte header, then the text).
+
+#include <cstdint>
+#include <string_view>
+
+namespace tallix {
+
+class FileSystem;
+struct RunContext;
+struct TosserConfig;
+
+// Shown after "TALLIX! v1.02/" in the sender's name and in the tear line.
+inline constexpr std::string_view kInstallationTag = "POSIX";
+
+inline constexpr std::size_t kMessageHeaderSize = 190;
+
+// The number the next message in `directory` goes after: the largest n of the n.MSG files there
+// (1 when none is larger than 0), or the high-water mark that FTN tools keep in 1.MSG when that is
+// larger.
+int32_t HighestMessageNumber(FileSystem& fs, std::string_view directory);
+
+// Writes the message for the node at `node_address` with `archive_name` (RPTS-nn.ZIP in the
+// outbound directory) attached, announcing it unless /Q. A node whose address is not a
+// well-formed FTN address, or a system whose own address is not, gets no message: false. A file
+// failure stops the run.
+bool WriteNetmailMessage(RunContext& ctx, const TosserConfig& config,
+                         std::string_view node_address, std::string_view archive_name);
+
+}  // namespace tallix

@@ -1,0 +1,128 @@
+#include "netmail/report_packing.h"
+
+#include <vector>
+
+#include "common/fatal.h"
+#include "common/output_file.h"
+#include "common/paths.h"
+#include "common/run_context.h"
+#include "common/text.h"
+#include "config/tosser_config.h"
+#include "netmail/batch_interpreter.h"
+#include "netmail/find_on_path.h"
+#include "netmail/netmail_message.h"
+#include "scan/activity_store.h"
+
+namespace tallix {
+namespace {
+
+constexpr std::string_view kPackerName = "PKZIP.EXE";
+
+struct PackedNode {
+  std::string address;
+  std::string report_number;
+};
+
+// The regular nodes that are not excluded, in node table order: the used slots are contiguous
+// from slot 1.
+std::vector<PackedNode> PackedNodes(const ActivityStore& store) {
+  std::vector<PackedNode> nodes;
+  for (int slot = 1; slot <= kNodeSlots; ++slot) {
+    const NodeRecord& node = store.Nodes[static_cast<std::size_t>(slot)];
+    if (node.Address.empty()) break;
+    if (node.Visiting == 0 && node.Excluded == 0) {
+      nodes.push_back({node.Address.str(), ReportNumber(node)});
+    }
+  }
+  return nodes;
+}
+
+[[noreturn]] void StopWithoutPacker(RunContext& ctx) {
+  Console& out = ctx.console;
+  out.ClearWindow();
+  out.WriteLine("PKZIP.EXE utility was NOT FOUND!");
+  out.WriteLine();
+  out.WriteLine("Reports remain in the current directory, but NETMAIL messages will");
+  out.WriteLine("NOT be automatically generated.  Ensure that PKZIP.EXE exists in your");
+  out.WriteLine("DOS path and re-execute TALLIX!");
+  out.WriteLine();
+  out.Write("Press [ENTER] to continue...");
+  out.WaitForEnter();
+  EndRun(ctx, 1);
+}
+
+// The command interpreter's special characters taken as they stand, so that no address can
+// add a command to the batch file.
+std::string EscapedForEcho(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '&' || c == '|' || c == '<' || c == '>' || c == '^') out += '^';
+    out += c;
+  }
+  return out;
+}
+
+// A DOS name never holds a blank; a host directory on PATH may.
+std::string CommandName(const std::string& name) {
+  return name.find(' ') == std::string::npos ? name : "\"" + name + "\"";
+}
+
+}  // namespace
+
+std::string PackedFileList(const RunOptions& options, std::string_view report_number) {
+  std::string list;
+  const std::string number(report_number);
+  if (options.ReceivedReports) list += " RECVD-" + number + ".RPT";
+  if (options.TransmittedReports) list += " NDMSG-" + number + ".RPT";
+  if (options.SummaryReports) list += " SUMRY-" + number + ".RPT";
+  list += " > NUL";
+  return list;
+}
+
+void PrepareReportPacking(RunContext& ctx, const TosserConfig& config, const ActivityStore& store) {
+  const std::optional<std::string> packer = FindOnPath(ctx.fs, ctx.env, kPackerName);
+  if (!packer) StopWithoutPacker(ctx);
+
+  OutputFile batch = OutputFile::Create(ctx, kPackingBatchName);
+  batch.WriteLine("@echo off");
+  const std::string outbound = EnsureTrailingBackslash(config.OutboundDirectory);
+  for (const PackedNode& node : PackedNodes(store)) {
+    const std::string archive = "RPTS-" + node.report_number + ".ZIP";
+    batch.WriteLine("echo ZIPing TALLIX! Reports for " + EscapedForEcho(node.address));
+    batch.WriteLine(CommandName(*packer) + " -m " + outbound + archive +
+                    PackedFileList(ctx.options, node.report_number));
+    WriteNetmailMessage(ctx, config, node.address, archive);
+  }
+  batch.Close();
+}
+
+void RunPackingBatch(RunContext& ctx) {
+  const std::optional<std::string> interpreter = ctx.env.Get("COMSPEC");
+  SwapStatusHandler(ctx, 0, 0);
+  int result = 0;
+  if (interpreter && !interpreter->empty()) {
+    result = ctx.processes.Run(*interpreter, {"/C", std::string(kPackingBatchName)}, false);
+  } else {
+    result = RunBatchFile(kPackingBatchName, ctx.fs, ctx.env, ctx.console, ctx.processes);
+  }
+  SwapStatusHandler(ctx, 2, 0);
+  SwapStatusHandler(ctx, 3, 0);
+  if (result != 0) ctx.console.WriteLine(ExecFailureText(result));
+  if (const uint16_t error = ctx.fs.Erase(kPackingBatchName); error != kDosOk) {
+    StopWithRuntimeError(ctx, error, kPackingBatchName);
+  }
+}
+
+void SwapStatusHandler(RunContext& ctx, int event, int value) {
+  (void)value;
+  if (event == 0) ctx.console.BeginChildProgram();
+  if (event == 3) ctx.console.EndChildProgram();
+}
+
+std::string ExecFailureText(int result) {
+  if (result == -1) return "Insufficient memory to store free list";
+  if (result == -5) return "Unable to allocate EMS or open swap file";
+  return "DOS error " + LongToText(result);
+}
+
+}  // namespace tallix
