@@ -106,5 +106,18 @@ TEST(RunReports, WindowThatCannotBeMadeEndsTheRunBeforeAnyFile) {
   EXPECT_FALSE(run.fs.FileContent("TALLIX1.ASC").has_value());
 }
 
+TEST(RunReports, NetmailIsPreparedOnlyWithoutQuietMode) {
+  for (const bool quiet : {false, true}) {
+    FakeRun run;
+    run.fs.AddFile("PKZIP.EXE", "");
+    run.ctx.options.GenerateNetmail = true;
+    run.ctx.options.SummaryReports = true;
+    run.ctx.options.QuietMode = quiet;
+    ActivityStore store;
+    EXPECT_EQ(RunReports(run.ctx, store, TosserConfig{}), !quiet);
+    EXPECT_EQ(run.fs.FileExists("IN-PACK.BAT"), !quiet);
+  }
+}
+
 }  // namespace
 }  // namespace tallix

@@ -1,0 +1,205 @@
+#include "netmail/netmail_message.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/fake_run.h"
+#include "config/tosser_config.h"
+#include "netmail/ftn_address.h"
+
+namespace tallix {
+namespace {
+
+// A text field of the header: the text and NULs up to the width.
+std::string Field(std::string_view text, std::size_t width) {
+  std::string field(text);
+  field.resize(width, '\0');
+  return field;
+}
+
+std::string Word(uint16_t value) {
+  return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+}
+
+uint16_t WordAt(const std::string& bytes, std::size_t offset) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[offset]) |
+                               static_cast<uint8_t>(bytes[offset + 1]) << 8);
+}
+
+const std::string kTearLine = std::string("--- TALLIX! v1.02/") + std::string(kInstallationTag);
+const std::string kText = "Monthly Echomail status reports are attached!\r\r\r\n" + kTearLine +
+                          std::string("\r\0", 2);
+
+class NetmailMessageTest : public ::testing::Test {
+ protected:
+  NetmailMessageTest() {
+    config.OwnAddress = "1:3645/10";
+    config.NetmailDirectory = "C:\\NETMAIL";
+    config.OutboundDirectory = "C:\\OUTBOUND\\";
+    run.fs.AddDirectory("C:\\NETMAIL");
+  }
+  bool Write(std::string_view address, std::string_view archive = "RPTS-02.ZIP") {
+    return WriteNetmailMessage(run.ctx, config, address, archive);
+  }
+  std::string Message(std::string_view name) const {
+    return run.fs.FileContent(std::string("C:\\NETMAIL\\") + std::string(name)).value_or("");
+  }
+  FakeRun run;
+  TosserConfig config;
+};
+
+TEST_F(NetmailMessageTest, SameNetHeaderFieldByField) {
+  run.clock.Set(LocalTime{1993, 3, 5, 14, 7, 59});
+  ASSERT_TRUE(Write("1:3645/12"));
+  const std::string bytes = Message("2.MSG");
+  ASSERT_EQ(bytes.size(), 190u + 45 + 4 + 18 + kInstallationTag.size() + 2);
+  std::string header = Field("TALLIX! v1.02/" + std::string(kInstallationTag), 36);
+  header += Field("SysOp", 36);
+  header += Field("C:\\OUTBOUND\\RPTS-02.ZIP", 72);  // no second backslash
+  header += Field("05 Mar 93  14:07:59", 20);
+  header += Word(0);       // timesRead
+  header += Word(12);      // destNode
+  header += Word(10);      // origNode
+  header += Word(0);       // cost
+  header += Word(3645);    // origNet
+  header += Word(3645);    // destNet
+  header += std::string(10, '\0');  // zones, points, replyTo
+  header += Word(0x0191);  // Private, FileAttached, KillSent, Local
+  header += Word(0);       // nextReply
+  EXPECT_EQ(bytes.substr(0, 190), header);
+  EXPECT_EQ(bytes.substr(190), kText);
+  EXPECT_EQ(run.console.Transcript(), " Generating Netmail Message for 1:3645/12\n");
+}
+
+TEST_F(NetmailMessageTest, OtherNetGetsTheIntlLine) {
+  ASSERT_TRUE(Write("1:3646/5", "RPTS-05.ZIP"));
+  const std::string bytes = Message("2.MSG");
+  EXPECT_EQ(WordAt(bytes, 166), 5);     // destNode
+  EXPECT_EQ(WordAt(bytes, 174), 3646);  // destNet
+  EXPECT_EQ(WordAt(bytes, 176), 0);     // destZone stays 0
+  EXPECT_EQ(bytes.substr(144, 20), Field("15 Mar 26  09:05:07", 20));
+  EXPECT_EQ(bytes.substr(190), "\x01INTL 1:3646/5 1:3645/10\r\n" + kText);
+}
+
+// Points, zones and addresses without a zone: the routing lines a tosser needs.
+TEST_F(NetmailMessageTest, RoutingLinesForPointsAndZones) {
+  struct Case {
+    const char* own;
+    const char* node;
+    uint16_t dest_net;
+    uint16_t dest_node;
+    const char* lines;
+  };
+  const Case cases[] = {
+      {"1:3645/10", "1:3645/22.3", 3645, 22, "\x01TOPT 3\r"},
+      {"1:3645/10.1", "1:3645/22", 3645, 22, "\x01" "FMPT 1\r"},
+      {"1:3645/10", "2:3645/7", 3645, 7, "\x01INTL 2:3645/7 1:3645/10\r\n"},
+      {"1:3645/10", "2:255/7.12", 255, 7, "\x01INTL 2:255/7 1:3645/10\r\n\x01TOPT 12\r"},
+      {"1:3645/10.2", "1:3646/9.4", 3646, 9,
+       "\x01INTL 1:3646/9 1:3645/10\r\n\x01TOPT 4\r\x01" "FMPT 2\r"},
+      {"1:3645/10", "3646/9", 3646, 9, "\x01INTL 1:3646/9 1:3645/10\r\n"},
+      {"1:3645/10", ":3645/15", 3645, 15, ""},
+      {":3645/10", "2:3645/15", 3645, 15, ""},  // no own zone: taken as the node's
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.node);
+    FakeRun fresh;
+    fresh.fs.AddDirectory("C:\\NETMAIL");
+    config.OwnAddress = c.own;
+    ASSERT_TRUE(WriteNetmailMessage(fresh.ctx, config, c.node, "RPTS-01.ZIP"));
+    const std::string bytes = fresh.fs.FileContent("C:\\NETMAIL\\2.MSG").value_or("");
+    ASSERT_GT(bytes.size(), 190u);
+    EXPECT_EQ(WordAt(bytes, 166), c.dest_node);
+    EXPECT_EQ(WordAt(bytes, 174), c.dest_net);
+    EXPECT_EQ(WordAt(bytes, 168), 10);  // origNode without the point
+    for (std::size_t offset = 176; offset < 186; offset += 2) EXPECT_EQ(WordAt(bytes, offset), 0);
+    EXPECT_EQ(bytes.substr(190), std::string(c.lines) + kText);
+  }
+}
+
+TEST_F(NetmailMessageTest, ANodeWithoutAnFtnAddressGetsNoMessage) {
+  for (const char* address :
+       {"", "1:3645", "3645", "1:3645/x", "1:3645/12.", "1:3645/12.x", "1:70000/1", "1:3645/65536",
+        "x:3645/1", "1:3645/12@fidonet", "1:-5/3", "1:+5/3", "1:3645/ 12", "1:2:3645/12"}) {
+    EXPECT_FALSE(Write(address)) << address;
+  }
+  EXPECT_TRUE(run.fs.List("C:\\NETMAIL\\*.*").empty());
+  EXPECT_EQ(run.console.Transcript(), "");
+  config.OwnAddress = "1:";  // QP.CFG without ADDRESS
+  EXPECT_FALSE(Write("1:3645/12"));
+}
+
+TEST_F(NetmailMessageTest, AddressRangeEnds) {
+  const std::optional<FtnAddress> top = ParseFtnAddress("65535:65535/65535.65535");
+  ASSERT_TRUE(top);
+  EXPECT_EQ(top->zone, 65535);
+  EXPECT_EQ(top->net, 65535);
+  EXPECT_EQ(top->node, 65535);
+  EXPECT_EQ(top->point, 65535);
+  const std::optional<FtnAddress> bare = ParseFtnAddress("0/0");
+  ASSERT_TRUE(bare);
+  EXPECT_EQ(bare->zone, std::nullopt);
+  EXPECT_EQ(bare->point, std::nullopt);
+}
+
+TEST_F(NetmailMessageTest, TextFieldsAlwaysEndInANul) {
+  const std::string outbound = "C:\\" + std::string(60, 'O');
+  config.OutboundDirectory = outbound;
+  ASSERT_TRUE(Write("1:3645/12"));
+  const std::string bytes = Message("2.MSG");
+  EXPECT_EQ(bytes.substr(72, 72), Field((outbound + "\\RPTS-02.ZIP").substr(0, 71), 72));
+  EXPECT_EQ(bytes[143], '\0');
+}
+
+TEST_F(NetmailMessageTest, NextNumberFollowsTheHighestAndTheHighWaterMark) {
+  std::string marked = Field("", 184) + Word(40) + Word(0) + Word(0);  // 1.MSG, replyTo 40
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> files;
+    int32_t highest;
+  };
+  const std::vector<Case> cases = {
+      {{}, 1},
+      {{{"README.MSG", ""}, {"0.MSG", ""}}, 1},
+      {{{"5.MSG", ""}, {"17.MSG", ""}}, 17},
+      {{{"9.msg", ""}, {"$1F.MSG", ""}, {"-3.MSG", ""}, {"12.TXT", ""}, {"40000.MSG", ""}}, 40000},
+      {{{"1.MSG", marked}, {"5.MSG", ""}}, 40},
+      {{{"1.MSG", marked}, {"55.MSG", ""}}, 55},
+      {{{"1.MSG", marked.substr(0, 189)}, {"5.MSG", ""}}, 5},  // too short to hold a mark
+  };
+  for (const Case& c : cases) {
+    FakeRun fresh;
+    fresh.fs.AddDirectory("C:\\NETMAIL");
+    for (const auto& [name, content] : c.files) fresh.fs.AddFile("C:\\NETMAIL\\" + name, content);
+    EXPECT_EQ(HighestMessageNumber(fresh.fs, "C:\\NETMAIL"), c.highest);
+    EXPECT_EQ(HighestMessageNumber(fresh.fs, "C:\\NETMAIL\\"), c.highest);
+  }
+}
+
+TEST_F(NetmailMessageTest, MessagesOfOneRunGetConsecutiveNumbers) {
+  run.fs.AddFile("C:\\NETMAIL\\5.MSG", "");
+  run.ctx.options.QuietMode = true;
+  ASSERT_TRUE(Write("1:3645/12"));
+  ASSERT_TRUE(Write("1:3645/15"));
+  EXPECT_EQ(WordAt(Message("6.MSG"), 166), 12);
+  EXPECT_EQ(WordAt(Message("7.MSG"), 166), 15);
+  EXPECT_EQ(run.console.Transcript(), "");  // no announcement with /Q
+}
+
+TEST_F(NetmailMessageTest, AMissingDirectoryStopsWithTheBoxForTheMessage) {
+  config.NetmailDirectory = "C:\\NOMAIL";
+  EXPECT_EQ(run.ExitCodeOf([&] { Write("1:3645/12"); }), 1);
+  EXPECT_EQ(run.ctx.error_code, kDosPathNotFound);
+  EXPECT_NE(run.console.Transcript().find("Assoc File : C:\\NOMAIL\\2.MSG"), std::string::npos);
+}
+
+TEST_F(NetmailMessageTest, AFailedWriteIsTheRuntimeError) {
+  run.fs.FailWritesAfter("C:\\NETMAIL\\2.MSG", 100);
+  EXPECT_EQ(run.ExitCodeOf([&] { Write("1:3645/12"); }), 101);
+  EXPECT_NE(run.console.Transcript().find("Runtime error 101 at C:\\NETMAIL\\2.MSG."),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace tallix

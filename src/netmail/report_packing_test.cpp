@@ -1,0 +1,210 @@
+#include "netmail/report_packing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/fake_run.h"
+#include "config/tosser_config.h"
+#include "scan/activity_store.h"
+
+namespace tallix {
+namespace {
+
+TEST(PackedFileListTest, TheReportsOfTheOptionsInTheirOrder) {
+  struct Case {
+    bool d, m, t;
+    const char* list;
+  };
+  const Case cases[] = {
+      {true, true, true, " RECVD-07.RPT NDMSG-07.RPT SUMRY-07.RPT > NUL"},
+      {true, true, false, " RECVD-07.RPT NDMSG-07.RPT > NUL"},
+      {true, false, true, " RECVD-07.RPT SUMRY-07.RPT > NUL"},
+      {true, false, false, " RECVD-07.RPT > NUL"},
+      {false, true, true, " NDMSG-07.RPT SUMRY-07.RPT > NUL"},
+      {false, true, false, " NDMSG-07.RPT > NUL"},
+      {false, false, true, " SUMRY-07.RPT > NUL"},
+  };
+  for (const Case& c : cases) {
+    RunOptions options;
+    options.ReceivedReports = c.d;
+    options.TransmittedReports = c.m;
+    options.SummaryReports = c.t;
+    EXPECT_EQ(PackedFileList(options, "07"), c.list);
+  }
+}
+
+class ReportPackingTest : public ::testing::Test {
+ protected:
+  ReportPackingTest() {
+    config.OwnAddress = "1:3645/10";
+    config.NetmailDirectory = "C:\\NETMAIL";
+    config.OutboundDirectory = "C:\\OUTBOUND";
+    run.fs.AddDirectory("C:\\NETMAIL");
+    run.ctx.options.GenerateNetmail = true;
+    run.ctx.options.ReceivedReports = true;
+    run.ctx.options.TransmittedReports = true;
+    run.ctx.options.SummaryReports = true;
+  }
+  // Fills slot `slot` of the table as the node sort leaves it.
+  void Node(int slot, std::string_view address, int report, bool visiting = false,
+            bool excluded = false) {
+    NodeRecord& node = store.Nodes[static_cast<std::size_t>(slot)];
+    node.Address = address;
+    node.SlotNumber = static_cast<uint8_t>(report);
+    node.Visiting = visiting ? 1 : 0;
+    node.Excluded = excluded ? 1 : 0;
+  }
+  void Prepare() { PrepareReportPacking(run.ctx, config, store); }
+  std::vector<std::string> Messages() { return run.fs.List("C:\\NETMAIL\\*.MSG"); }
+
+  FakeRun run;
+  TosserConfig config;
+  ActivityStore store;
+};
+
+TEST_F(ReportPackingTest, OneCommandAndOneMessagePerPackedNode) {
+  run.fs.AddFile("PKZIP.EXE", "");
+  Node(1, "1:3645/1", 5);
+  Node(2, "1:3645/12", 1, /*visiting=*/true);
+  Node(3, "1:3645/15", 2, false, /*excluded=*/true);
+  Node(4, "2:255/7", 3);
+  Node(6, "1:3645/99", 7);  // after the first empty slot: not looked at
+  Prepare();
+  EXPECT_EQ(run.FileLines("IN-PACK.BAT"),
+            (std::vector<std::string>{
+                "@echo off",
+                "echo ZIPing TALLIX! Reports for 1:3645/1",
+                "PKZIP.EXE -m C:\\OUTBOUND\\RPTS-05.ZIP RECVD-05.RPT NDMSG-05.RPT SUMRY-05.RPT > NUL",
+                "echo ZIPing TALLIX! Reports for 2:255/7",
+                "PKZIP.EXE -m C:\\OUTBOUND\\RPTS-03.ZIP RECVD-03.RPT NDMSG-03.RPT SUMRY-03.RPT > NUL",
+            }));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"2.MSG", "3.MSG"}));
+  const std::string second = run.fs.FileContent("C:\\NETMAIL\\3.MSG").value_or("");
+  EXPECT_EQ(second.substr(72, 24), std::string("C:\\OUTBOUND\\RPTS-03.ZIP\0", 24));
+  EXPECT_EQ(run.console.Transcript(),
+            " Generating Netmail Message for 1:3645/1\n"
+            " Generating Netmail Message for 2:255/7\n");
+}
+
+TEST_F(ReportPackingTest, PkzipAlongPathIsNamedWithItsDirectory) {
+  run.fs.AddFile("C:\\UTIL\\PKZIP.EXE", "");
+  run.fs.AddFile("C:\\my tools\\PKZIP.EXE", "");
+  run.env.Set("PATH", "/bin:/UTIL");
+  config.OutboundDirectory = "C:\\OUTBOUND\\";
+  run.ctx.options.ReceivedReports = false;
+  run.ctx.options.TransmittedReports = false;
+  Node(1, "1:3645/1", 1);
+  Prepare();
+  EXPECT_EQ(run.FileLines("IN-PACK.BAT")[2],
+            "C:\\UTIL\\PKZIP.EXE -m C:\\OUTBOUND\\RPTS-01.ZIP SUMRY-01.RPT > NUL");
+  run.env.Set("PATH", "/my tools");
+  Prepare();
+  EXPECT_EQ(run.FileLines("IN-PACK.BAT")[2],
+            "\"C:\\my tools\\PKZIP.EXE\" -m C:\\OUTBOUND\\RPTS-01.ZIP SUMRY-01.RPT > NUL");
+}
+
+TEST_F(ReportPackingTest, NoPackedNodeLeavesEchoOffAlone) {
+  run.fs.AddFile("PKZIP.EXE", "");
+  Node(1, "1:3645/1", 1, /*visiting=*/true);
+  Prepare();
+  EXPECT_EQ(run.FileLines("IN-PACK.BAT"), (std::vector<std::string>{"@echo off"}));
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(ReportPackingTest, AnAddressCannotAddACommandAndAnUnknownOneGetsNoMessage) {
+  run.fs.AddFile("PKZIP.EXE", "");
+  Node(1, "1:2/3&DEL *.*", 1);
+  Node(2, "1:2/3|x<y>z^", 2);
+  Node(3, "1:3645/22.3", 3);
+  Prepare();
+  const std::vector<std::string> lines = run.FileLines("IN-PACK.BAT");
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[1], "echo ZIPing TALLIX! Reports for 1:2/3^&DEL *.*");
+  EXPECT_EQ(lines[2], "PKZIP.EXE -m C:\\OUTBOUND\\RPTS-01.ZIP RECVD-01.RPT NDMSG-01.RPT "
+                      "SUMRY-01.RPT > NUL");
+  EXPECT_EQ(lines[3], "echo ZIPing TALLIX! Reports for 1:2/3^|x^<y^>z^^");
+  EXPECT_EQ(lines[5], "echo ZIPing TALLIX! Reports for 1:3645/22.3");
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"2.MSG"}));
+  EXPECT_EQ(run.console.Transcript(), " Generating Netmail Message for 1:3645/22.3\n");
+}
+
+TEST_F(ReportPackingTest, WithoutPkzipTheRunStopsAfterEnter) {
+  Node(1, "1:3645/1", 1);
+  EXPECT_EQ(run.ExitCodeOf([&] { Prepare(); }), 1);
+  EXPECT_EQ(run.console.Transcript(),
+            "<clear>PKZIP.EXE utility was NOT FOUND!\n"
+            "\n"
+            "Reports remain in the current directory, but NETMAIL messages will\n"
+            "NOT be automatically generated.  Ensure that PKZIP.EXE exists in your\n"
+            "DOS path and re-execute TALLIX!\n"
+            "\n"
+            "Press [ENTER] to continue...<enter>");
+  EXPECT_FALSE(run.fs.FileExists("IN-PACK.BAT"));
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(ReportPackingTest, ABatchFileThatCannotBeMadeStopsWithItsBox) {
+  run.fs.AddFile("PKZIP.EXE", "");
+  run.fs.FailOpen("IN-PACK.BAT", kDosAccessDenied);
+  EXPECT_EQ(run.ExitCodeOf([&] { Prepare(); }), 1);
+  EXPECT_NE(run.console.Transcript().find("Assoc File : C:\\BOARD\\IN-PACK.BAT"),
+            std::string::npos);
+  run.fs.FailOpen("IN-PACK.BAT", kDosOk);
+  run.fs.FailClose("IN-PACK.BAT", kDosWriteError);
+  EXPECT_EQ(run.ExitCodeOf([&] { Prepare(); }), 1);
+  EXPECT_EQ(run.ctx.error_code, kDosWriteError);
+}
+
+TEST_F(ReportPackingTest, WithoutComspecTheBuiltInInterpreterRunsTheBatch) {
+  run.fs.AddFile("PKZIP.EXE", "");
+  run.fs.AddFile("IN-PACK.BAT",
+                 "@echo off\r\necho ZIPing TALLIX! Reports for 1:3645/1\r\n"
+                 "PKZIP.EXE -m C:\\OUTBOUND\\RPTS-01.ZIP RECVD-01.RPT > NUL\r\n");
+  RunPackingBatch(run.ctx);
+  ASSERT_EQ(run.processes.Starts().size(), 1u);
+  EXPECT_EQ(run.processes.Starts()[0].program, "/BOARD/PKZIP.EXE");
+  EXPECT_EQ(run.processes.Starts()[0].arguments,
+            (std::vector<std::string>{"-m", "/OUTBOUND/RPTS-01.ZIP", "RECVD-01.RPT"}));
+  EXPECT_EQ(run.console.Transcript(), "<child>ZIPing TALLIX! Reports for 1:3645/1\n</child>");
+  EXPECT_FALSE(run.fs.FileExists("IN-PACK.BAT"));
+}
+
+TEST_F(ReportPackingTest, WithComspecThatProgramRunsTheBatch) {
+  run.fs.AddFile("IN-PACK.BAT", "@echo off\r\n");
+  run.env.Set("COMSPEC", "/usr/bin/dosbox-command");
+  RunPackingBatch(run.ctx);
+  ASSERT_EQ(run.processes.Starts().size(), 1u);
+  EXPECT_EQ(run.processes.Starts()[0].program, "/usr/bin/dosbox-command");
+  EXPECT_EQ(run.processes.Starts()[0].arguments,
+            (std::vector<std::string>{"/C", "IN-PACK.BAT"}));
+  EXPECT_FALSE(run.processes.Starts()[0].output_to_null);
+  EXPECT_EQ(run.console.Transcript(), "<child></child>");
+  EXPECT_FALSE(run.fs.FileExists("IN-PACK.BAT"));
+}
+
+TEST_F(ReportPackingTest, ABatchThatCannotRunIsReportedAndTheRunGoesOn) {
+  run.fs.AddFile("IN-PACK.BAT", "@echo off\r\n");
+  run.env.Set("COMSPEC", "/bin/missing");
+  run.processes.SetResult("/bin/missing", kDosFileNotFound);
+  RunPackingBatch(run.ctx);
+  EXPECT_EQ(run.console.Transcript(), "<child></child>DOS error 2\n");
+  EXPECT_FALSE(run.fs.FileExists("IN-PACK.BAT"));
+  EXPECT_EQ(ExecFailureText(-1), "Insufficient memory to store free list");
+  EXPECT_EQ(ExecFailureText(-5), "Unable to allocate EMS or open swap file");
+  EXPECT_EQ(ExecFailureText(8), "DOS error 8");
+}
+
+TEST_F(ReportPackingTest, ABatchFileThatCannotBeDeletedIsTheRuntimeError) {
+  run.fs.AddFile("IN-PACK.BAT", "@echo off\r\n");
+  run.env.Set("COMSPEC", "/bin/command");
+  run.processes.SetAction("/bin/command", [&](const FakeProcessRunner::Start&) {
+    run.fs.Erase("IN-PACK.BAT");  // a batch file that deletes itself
+  });
+  EXPECT_EQ(run.ExitCodeOf([&] { RunPackingBatch(run.ctx); }), 2);
+  EXPECT_EQ(run.console.Transcript(), "<child></child>Runtime error 2 at IN-PACK.BAT.\n");
+}
+
+}  // namespace
+}  // namespace tallix
