@@ -190,7 +190,7 @@ TEST_F(NetmailMessageTest, MessagesOfOneRunGetConsecutiveNumbers) {
 TEST_F(NetmailMessageTest, AMissingDirectoryStopsWithTheBoxForTheMessage) {
   config.NetmailDirectory = "C:\\NOMAIL";
   EXPECT_EQ(run.ExitCodeOf([&] { Write("1:3645/12"); }), 1);
-  EXPECT_EQ(run.ctx.error_code, kDosPathNotFound);
+  EXPECT_NE(run.console.Transcript().find("ERROR CODE : 003 - "), std::string::npos);
   EXPECT_NE(run.console.Transcript().find("Assoc File : C:\\NOMAIL\\2.MSG"), std::string::npos);
 }
 

@@ -28,7 +28,7 @@ struct PackedNode {
 std::vector<PackedNode> PackedNodes(const ActivityStore& store) {
   std::vector<PackedNode> nodes;
   for (int slot = 1; slot <= kNodeSlots; ++slot) {
-    const NodeRecord& node = store.Nodes[static_cast<std::size_t>(slot)];
+    const NodeRecord& node = store.Node(slot);
     if (node.Address.empty()) break;
     if (node.Visiting == 0 && node.Excluded == 0) {
       nodes.push_back({node.Address.str(), ReportNumber(node)});

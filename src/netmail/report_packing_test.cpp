@@ -50,7 +50,7 @@ class ReportPackingTest : public ::testing::Test {
   // Fills slot `slot` of the table as the node sort leaves it.
   void Node(int slot, std::string_view address, int report, bool visiting = false,
             bool excluded = false) {
-    NodeRecord& node = store.Nodes[static_cast<std::size_t>(slot)];
+    NodeRecord& node = store.Node(slot);
     node.Address = address;
     node.SlotNumber = static_cast<uint8_t>(report);
     node.Visiting = visiting ? 1 : 0;
@@ -154,7 +154,7 @@ TEST_F(ReportPackingTest, ABatchFileThatCannotBeMadeStopsWithItsBox) {
   run.fs.FailOpen("IN-PACK.BAT", kDosOk);
   run.fs.FailClose("IN-PACK.BAT", kDosWriteError);
   EXPECT_EQ(run.ExitCodeOf([&] { Prepare(); }), 1);
-  EXPECT_EQ(run.ctx.error_code, kDosWriteError);
+  EXPECT_NE(run.console.Transcript().find("ERROR CODE : 101 - "), std::string::npos);
 }
 
 TEST_F(ReportPackingTest, WithoutComspecTheBuiltInInterpreterRunsTheBatch) {
