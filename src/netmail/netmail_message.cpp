@@ -1,5 +1,6 @@
 #include "netmail/netmail_message.h"
 
+#include <charconv>
 #include <string>
 
 #include "common/dates.h"
@@ -20,6 +21,9 @@ constexpr std::string_view kBodyText = "Monthly Echomail status reports are atta
 
 // Private, FileAttached, KillSent and Local.
 constexpr uint16_t kAttributes = 0x0001 | 0x0010 | 0x0080 | 0x0100;
+
+// More digits than any message number reaches.
+constexpr std::size_t kMaxNumberDigits = 18;
 
 // Where 1.MSG keeps the highest number already sent: its replyTo field.
 constexpr std::size_t kHighWaterOffset = 184;
@@ -103,23 +107,26 @@ std::string Body(const FtnAddress& to, const FtnAddress& from) {
 
 }  // namespace
 
-int32_t HighestMessageNumber(FileSystem& fs, std::string_view directory) {
+int64_t HighestMessageNumber(FileSystem& fs, std::string_view directory) {
   const std::string folder = EnsureTrailingBackslash(directory);
-  int32_t highest = 0;
+  int64_t highest = 0;
   for (const std::string& name : fs.List(folder + "*.MSG")) {
-    // Only a decimal number names a message ("$1F" or "-3" would read as numbers too).
+    // Only a decimal number names a message; read in 64 bits, so that no name in the
+    // directory, however large its number, is passed over and written again.
     const std::string stem = FileStem(name);
-    int32_t number = 0;
-    if (!stem.empty() && stem.find_first_not_of("0123456789") == std::string::npos &&
-        ParseLong(stem, number) && number > highest) {
-      highest = number;
+    if (stem.empty() || stem.size() > kMaxNumberDigits ||
+        stem.find_first_not_of("0123456789") != std::string::npos) {
+      continue;
     }
+    int64_t number = 0;
+    std::from_chars(stem.data(), stem.data() + stem.size(), number);
+    if (number > highest) highest = number;
   }
   if (highest == 0) highest = 1;
   std::string first;
   if (fs.ReadHead(folder + "1.MSG", kMessageHeaderSize, first) == kDosOk &&
       first.size() == kMessageHeaderSize) {
-    const auto mark = static_cast<int32_t>(static_cast<uint8_t>(first[kHighWaterOffset]) |
+    const auto mark = static_cast<int64_t>(static_cast<uint8_t>(first[kHighWaterOffset]) |
                                            static_cast<uint8_t>(first[kHighWaterOffset + 1]) << 8);
     if (mark > highest) highest = mark;
   }
@@ -136,9 +143,9 @@ bool WriteNetmailMessage(RunContext& ctx, const TosserConfig& config,
   }
   const std::string header = Header(ctx, config, *to, *from, archive_name);
   const std::string body = Body(*to, *from);
-  const int32_t number = HighestMessageNumber(ctx.fs, config.NetmailDirectory) + 1;
+  const int64_t number = HighestMessageNumber(ctx.fs, config.NetmailDirectory) + 1;
   const std::string path =
-      EnsureTrailingBackslash(config.NetmailDirectory) + LongToText(number) + ".MSG";
+      EnsureTrailingBackslash(config.NetmailDirectory) + std::to_string(number) + ".MSG";
   OutputFile file = OutputFile::Create(ctx, path);
   file.WriteBytes(header);
   file.WriteBytes(body);

@@ -19,7 +19,7 @@ inline constexpr std::size_t kMessageHeaderSize = 190;
 // The number the next message in `directory` goes after: the largest n of the n.MSG files there
 // (1 when none is larger than 0), or the high-water mark that FTN tools keep in 1.MSG when that is
 // larger.
-int32_t HighestMessageNumber(FileSystem& fs, std::string_view directory);
+int64_t HighestMessageNumber(FileSystem& fs, std::string_view directory);
 
 // Writes the message for the node at `node_address` with `archive_name` (RPTS-nn.ZIP in the
 // outbound directory) attached, announcing it unless /Q. A node whose address is not a

@@ -157,7 +157,7 @@ TEST_F(NetmailMessageTest, NextNumberFollowsTheHighestAndTheHighWaterMark) {
   std::string marked = Field("", 184) + Word(40) + Word(0) + Word(0);  // 1.MSG, replyTo 40
   struct Case {
     std::vector<std::pair<std::string, std::string>> files;
-    int32_t highest;
+    int64_t highest;
   };
   const std::vector<Case> cases = {
       {{}, 1},
@@ -167,6 +167,7 @@ TEST_F(NetmailMessageTest, NextNumberFollowsTheHighestAndTheHighWaterMark) {
       {{{"1.MSG", marked}, {"5.MSG", ""}}, 40},
       {{{"1.MSG", marked}, {"55.MSG", ""}}, 55},
       {{{"1.MSG", marked.substr(0, 189)}, {"5.MSG", ""}}, 5},  // too short to hold a mark
+      {{{"2147483647.MSG", ""}, {"99999999999.MSG", ""}}, 99999999999},
   };
   for (const Case& c : cases) {
     FakeRun fresh;
