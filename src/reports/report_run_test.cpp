@@ -49,7 +49,7 @@ TEST(RunReports, TheStatusWindowInColourAndMonochrome) {
     run.console.SetShowsScreen(true);
     run.console.SetMonochrome(mono);
     ActivityStore store;
-    RunReports(run.ctx, store);
+    RunReports(run.ctx, store, TosserConfig{});
     const ScreenImage& shown = run.console.ScreenAtWait();
     const auto at = [&](int row, int column) { return shown.cells[(row - 1) * 80 + column - 1]; };
     const uint8_t frame = mono ? 0x70 : 0x7F;

@@ -175,6 +175,7 @@ TEST(TerminalConsoleTest, TheModelIsShownOnTheAlternateScreenOnceSomethingIsDraw
   console.RestoreTerminal();
   console.WriteLine("time line");
   EXPECT_EQ(Drain(pty.master), "\x1b[0m\x1b[?7h\x1b[?1049l\x1b[?25htime line\r\n");
+}
 
 TEST(TerminalConsoleTest, WaitForEnterTakesALineOrTheEndOfInput) {
   int out[2];
