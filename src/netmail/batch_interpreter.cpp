@@ -93,11 +93,8 @@ bool HoldsDosPath(std::string_view word) {
 // Where the line's program is: as named when the name has a directory or drive, else in the
 // current directory or along PATH.
 std::optional<std::string> FindProgram(FileSystem& fs, Environment& env, std::string_view name) {
-  if (name.find_first_of("\\/:") != std::string_view::npos) {
-    if (fs.FileExists(name)) return std::string(name);
-    return std::nullopt;
-  }
   if (fs.FileExists(name)) return std::string(name);
+  if (name.find_first_of("\\/:") != std::string_view::npos) return std::nullopt;
   return FindAlongPath(fs, env, name);
 }
 
