@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "fuzz_input.h"
+#include "config/tosser_config.h"
 #include "reports/report_run.h"
 #include "scan/activity_store.h"
 
@@ -137,6 +138,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   ActivityStore store;
   store.Totals.AwaitingFirstSession = false;
   for (int step = 0; step < 4096 && !input.Empty(); ++step) Apply(store, input);
-  run.ExitCodeOf([&] { RunReports(run.ctx, store); });
+  run.ExitCodeOf([&] { RunReports(run.ctx, store, TosserConfig{}); });
   return 0;
 }
