@@ -24,6 +24,12 @@ std::string_view InputFile::ReadLine(std::size_t capacity) {
   return line;
 }
 
+bool InputFile::NextLine(std::size_t capacity, std::string_view& line) {
+  const bool more = reader_->NextLine(capacity, line);
+  if (!more) StopOnReadError();
+  return more;
+}
+
 void InputFile::StopOnReadError() {
   if (const uint16_t error = reader_->Error(); error != kDosOk) {
     StopWithErrorBox(ctx_, error, name_);

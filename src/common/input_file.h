@@ -27,14 +27,11 @@ class InputFile {
   bool AtEnd() { return reader_->AtEnd(); }
   // The next line, at most `capacity` of its bytes; an empty line at the end of the text.
   std::string_view ReadLine(std::size_t capacity);
-  // The next line into `line`, false when none is left: one call per line for a walk over a
-  // whole log, inlined when the file is read in blocks.
-  bool NextLine(std::size_t capacity, std::string_view& line) {
-    const bool more = blocks_ != nullptr ? blocks_->NextLine(capacity, line)
-                                         : reader_->NextLine(capacity, line);
-    if (!more) [[unlikely]] StopOnReadError();
-    return more;
-  }
+  // The next line into `line`, false when none is left.
+  bool NextLine(std::size_t capacity, std::string_view& line);
+  // The reader under the file when it reads in blocks, else null: a walk over a whole log
+  // takes its lines from it directly and comes back to NextLine when it gives none.
+  BlockTextReader* BlockReader() const { return blocks_; }
   // Bytes consumed so far, and the size of the file (-1 when it cannot be measured).
   int64_t Position() { return reader_->Position(); }
   int64_t Size() { return reader_->Size(); }

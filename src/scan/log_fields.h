@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <system_error>
 
 #include "common/text.h"
 #include "platform/bytes.h"
@@ -40,14 +42,39 @@ inline std::string_view Cut(std::string_view text, std::size_t length) {
   return text.substr(0, std::min(text.size(), length));
 }
 
-// A number field that does not read as a clean number counts as 0.
+// Whether `text` is one whole number as std::from_chars reads it, into `value`.
+template <typename Number>
+bool ReadsWhole(std::string_view text, Number& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+// A number field that does not read as a clean number counts as 0. The usual field, digits
+// between blanks, is read at once; anything else the way ParseLong reads it.
 inline int32_t LogNumber(std::string_view field) {
   int32_t value = 0;
+  if (ReadsWhole(TrimBlanks(field), value)) return value;
   return ParseLong(field, value) ? value : 0;
 }
 
-// A rate that does not read counts as 0.
+// A rate that does not read counts as 0. The usual rate, a plain decimal of at most 15 digits,
+// is read as two whole numbers: its digits and the power of ten are exact doubles, so one
+// division rounds as ParseReal does. Anything else is read by ParseReal.
 inline double LogRate(std::string_view field) {
+  constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const std::string_view text = TrimBlanks(field);
+  const std::size_t point = std::min(text.find('.'), text.size());
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction = text.substr(std::min(point + 1, text.size()));
+  uint64_t whole_value = 0;
+  uint64_t fraction_value = 0;
+  if (whole.size() + fraction.size() <= 15 && ReadsWhole(whole, whole_value) &&
+      (point == text.size() || ReadsWhole(fraction, fraction_value))) {
+    const double scale = kPowersOfTen[fraction.size()];
+    return static_cast<double>(whole_value * static_cast<uint64_t>(scale) + fraction_value) /
+           scale;
+  }
   double value = 0;
   return ParseReal(field, value) ? value : 0;
 }

@@ -94,6 +94,19 @@ TEST(LogFields, ConfLineFieldsReadAsParseLongAndTrimBlanksRead) {
   }
 }
 
+TEST(LogFields, NumbersAndRatesReadAsParseLongAndParseRealRead) {
+  RandomLines lines;
+  for (int round = 0; round < 5000; ++round) {
+    constexpr std::string_view kAlphabets[] = {"0123456789 ", "0123456789 .", "0123456789 .+-$x"};
+    const std::string field = lines.Line("", kAlphabets[round % 3], 20);
+    SCOPED_TRACE("[" + field + "]");
+    int32_t whole = 0;
+    EXPECT_EQ(LogNumber(field), ParseLong(field, whole) ? whole : 0);
+    double rate = 0;
+    EXPECT_EQ(LogRate(field), ParseReal(field, rate) ? rate : 0);
+  }
+}
+
 TEST(LogFields, QuickMailForReadsTheAddressAndCountOfThePlainLine) {
   RandomLines lines;
   int quick = 0;

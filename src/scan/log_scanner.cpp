@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "common/dates.h"
 #include "common/fatal.h"
@@ -15,6 +13,7 @@
 #include "scan/activity_store.h"
 #include "scan/activity_view.h"
 #include "scan/log_fields.h"
+#include "scan/log_lines.h"
 #include "scan/recvd_report.h"
 
 namespace tallix {
@@ -36,7 +35,6 @@ constexpr int kMailForColumn = 11;
 constexpr std::string_view kLogDatePicture = "mm/dd/yyyy";
 constexpr std::string_view kBlankTime = "        ";
 constexpr uint16_t kLinesPerMeterMove = 300;
-
 
 // What the scanner carries from line to line besides the store.
 struct ScanState {
@@ -90,7 +88,7 @@ class LogScanner {
  private:
   // Moves to the next line of the log; when none is left, has_line_ turns false.
   void NextLine() {
-    const bool more = log_.NextLine(kLogLineLength, line_);
+    const bool more = lines_.Next(line_);
     if (!more) [[unlikely]] {
       has_line_ = false;
       line_ = {};
@@ -384,6 +382,7 @@ class LogScanner {
   RunContext& ctx_;
   ActivityStore& store_;
   InputFile& log_;
+  LogLines lines_{log_};
   ActivityView* view_;
   RecvdReports& recvd_;
   ScanState state_;

@@ -13,6 +13,7 @@
 #include "common/text.h"
 #include "platform/dos_name.h"
 #include "scan/log_fields.h"
+#include "scan/log_lines.h"
 #include "scan/log_scanner.h"
 
 namespace tallix {
@@ -109,9 +110,10 @@ void RefuseToOverwriteTheLog(RunContext& ctx, std::string_view log_name,
     return;
   }
   InputFile log = OpenLog(ctx, log_name);
+  LogLines lines(log);
   MonthFiles months;
   std::string_view line;
-  while (log.NextLine(kLogLineLength, line)) {
+  while (lines.Next(line)) {
     if (line.starts_with(kSessionStart) && months.IsNewMonth(line) &&
         ctx.fs.IsProtected(months.Current())) {
       StopWithErrorBox(ctx, kDosAccessDenied, months.Current());
@@ -139,13 +141,14 @@ void SplitLogByMonth(RunContext& ctx, DeferredLines& deferred, std::string_view 
   out.WriteLine();
 
   InputFile log = OpenLog(ctx, log_name);
+  LogLines lines(log);
   const FixedText<12> bak_name{FileStem(log_name) + ".BAK"};
   RefuseToOverwriteTheLog(ctx, log_name, bak_name);
 
   // The lines before the first session go into no file.
   std::string_view line;
   bool session_seen = false;
-  while (!session_seen && log.NextLine(kLogLineLength, line)) {
+  while (!session_seen && lines.Next(line)) {
     session_seen = line.starts_with(kSessionStart);
   }
   if (!session_seen) {
@@ -161,7 +164,7 @@ void SplitLogByMonth(RunContext& ctx, DeferredLines& deferred, std::string_view 
       StartMonthFile(ctx, deferred, months.Current());
     }
     deferred.DeferLine(months.Current(), line);
-  } while (log.NextLine(kLogLineLength, line));
+  } while (lines.Next(line));
   // The log keeps its name until every month file is complete and closed.
   deferred.DeferLine(DeferredLines::kFlushName, DeferredLines::kFlushLine);
   log.Close();
