@@ -63,8 +63,8 @@ std::array<std::string, 24> TemplateRows() {
   const std::string empty = PanelRow(std::string(78, ' '));
   std::array<std::string, 24> rows;
   rows[0] = "\xDA" + RepeatChar('\xC4', 78) + "\xBF";  // ┌ ┐
-  rows[1] = Framed(" " + std::string(kProgramName) + std::string(13, ' ') + "\x01QUAYPOST! Log Analyzer\x01" +
-                   std::string(29, ' '));
+  rows[1] = Framed(" " + std::string(kProgramName) + std::string(13, ' ') +
+                   "\x01QUAYPOST! Log Analyzer\x01" + std::string(29, ' '));
   rows[2] = "\xC0" + RepeatChar('\xC4', 78) + "\xD9";      // └ ┘
   rows[3] = "\x02\xD5" + RepeatChar('\xCD', 78) + "\xB8";  // ╒ ╕, the title over it
   rows[5] =

@@ -141,7 +141,9 @@ int ActivityStore::AddConference(std::string_view tag, std::string_view number, 
   conference.ConfNumber = number;
   IndexConference(conferences_.size() - 1);
   // A byte: a line with more than 257 words still counts as 255 links.
-  if (word_count > 2) conference.NodeLinkCount = static_cast<uint8_t>(std::min(word_count - 2, 255));
+  if (word_count > 2) {
+    conference.NodeLinkCount = static_cast<uint8_t>(std::min(word_count - 2, 255));
+  }
   conference.Excluded = 0;
   if (Totals.AwaitingFirstSession) {
     if (conference.ConfNumber == "P") {

@@ -247,7 +247,8 @@ TEST_F(ActivityStoreTest, ConferenceCountsGoToTheTaggedConferenceAndDay) {
 
 TEST_F(ActivityStoreTest, CountsForAnUnknownTagAreDropped) {
   AddConf(std::string(25, 'A'));
-  const std::vector<std::string> unknown = {"OTHER", std::string(26, 'A'), "a" + std::string(24, 'A')};
+  const std::vector<std::string> unknown = {"OTHER", std::string(26, 'A'),
+                                            "a" + std::string(24, 'A')};
   for (const std::string& tag : unknown) {
     store.AddConferenceCounts(tag, {.tossed = 5, .forwarded = 5, .extracted = 5});
     EXPECT_EQ(store.FindConference(tag), kNoConference) << tag;

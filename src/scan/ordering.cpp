@@ -47,15 +47,16 @@ void SortNodeTable(RunContext& ctx, ActivityStore& store) {
   const int n = static_cast<int>(std::clamp<int64_t>(node_count, 0, kNodeSlots));
   std::vector<int> order(static_cast<std::size_t>(n));
   std::iota(order.begin(), order.end(), 1);
-  std::vector<std::string> keys(static_cast<std::size_t>(n) + 1);
-  for (int slot = 1; slot <= n; ++slot) keys[static_cast<std::size_t>(slot)] = NodeSortKey(store.Node(slot));
+  std::vector<std::string> keys;  // slot 1 first
+  for (const int slot : order) keys.push_back(NodeSortKey(store.Node(slot)));
+  const auto key_of = [&keys](int slot) -> const std::string& {
+    return keys[static_cast<std::size_t>(slot - 1)];
+  };
   // Selection sort: among equal keys the lowest slot is taken first.
   for (std::size_t i = 0; i + 1 < order.size(); ++i) {
     std::size_t smallest = i;
     for (std::size_t j = i + 1; j < order.size(); ++j) {
-      if (keys[static_cast<std::size_t>(order[j])] < keys[static_cast<std::size_t>(order[smallest])]) {
-        smallest = j;
-      }
+      if (key_of(order[j]) < key_of(order[smallest])) smallest = j;
     }
     std::swap(order[i], order[smallest]);
   }

@@ -162,11 +162,13 @@ TEST_F(RecvdReportTest, TotalsBlockFromTheNodesDayCounters) {
   } cases[] = {
       {3, 1234567, 1500, " Totals =>  Pkt Count: 3    Bytes: 1,234,567     Tossed: 1,500"},
       {1, 0, 0, " Totals =>  Pkt Count: 1    Bytes: 0     Tossed: 0"},
-      {9999, 99999999, 65535, " Totals =>  Pkt Count: 9,999    Bytes: 99,999,999     Tossed: 65,535"},
+      {9999, 99999999, 65535,
+       " Totals =>  Pkt Count: 9,999    Bytes: 99,999,999     Tossed: 65,535"},
       // Beyond its picture a count shows stars.
       {10000, 100000000, 0, " Totals =>  Pkt Count: *,***    Bytes: **,***,***     Tossed: 0"},
       // A busy day: nothing wraps at 16 or 32 bits.
-      {70000, 3000000000, 70000, " Totals =>  Pkt Count: *,***    Bytes: **,***,***     Tossed: 70,000"},
+      {70000, 3000000000, 70000,
+       " Totals =>  Pkt Count: *,***    Bytes: **,***,***     Tossed: 70,000"},
   };
   std::vector<std::string> expected;
   for (const auto& c : cases) {
