@@ -43,8 +43,8 @@ void PutWord(std::string& header, uint16_t value) {
   header += static_cast<char>(value >> 8);
 }
 
-// "05 Mar 93  14:07:59" and its NUL, from one reading of the clock.
-std::string DateTimeField(Clock& clock) {
+// "05 Mar 93  14:07:59", from one reading of the clock.
+std::string DateTimeText(Clock& clock) {
   const LocalTime now = clock.Now();
   std::string text = PadLeftWith(LongToText(now.day), '0', 2);
   text += ' ';
@@ -53,7 +53,6 @@ std::string DateTimeField(Clock& clock) {
   text += PadLeftWith(LongToText(now.year % 100), '0', 2);
   text += "  ";
   text += FormatTime("hh:mm:ss", now.hour * 3600 + now.minute * 60 + now.second);
-  text += '\0';
   return text;
 }
 
@@ -64,7 +63,7 @@ std::string Header(RunContext& ctx, const TosserConfig& config, const FtnAddress
   PutText(header, 36, SenderName());
   PutText(header, 36, "SysOp");
   PutText(header, 72, EnsureTrailingBackslash(config.OutboundDirectory) + std::string(archive_name));
-  header += DateTimeField(ctx.clock);
+  PutText(header, 20, DateTimeText(ctx.clock));
   PutWord(header, 0);  // timesRead
   PutWord(header, to.node);
   PutWord(header, from.node);

@@ -151,6 +151,13 @@ TEST_F(NetmailMessageTest, TextFieldsAlwaysEndInANul) {
   const std::string bytes = Message("2.MSG");
   EXPECT_EQ(bytes.substr(72, 72), Field((outbound + "\\RPTS-02.ZIP").substr(0, 71), 72));
   EXPECT_EQ(bytes[143], '\0');
+  // A clock beyond its ranges cannot move the fields behind the date.
+  run.clock.Set(LocalTime{12345, 13, 123, 99, 99, 99});
+  ASSERT_TRUE(Write("1:3645/12"));
+  const std::string odd = Message("3.MSG");
+  EXPECT_EQ(odd.size(), bytes.size());
+  EXPECT_EQ(odd[163], '\0');
+  EXPECT_EQ(WordAt(odd, 166), 12);
 }
 
 TEST_F(NetmailMessageTest, NextNumberFollowsTheHighestAndTheHighWaterMark) {
