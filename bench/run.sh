@@ -13,7 +13,7 @@
 #   BENCH_SPLIT=1   also times the monthly split (tallix /S) against cp of the same file
 #   BENCH_PTY=1     also times the whole run on a pseudo-terminal, the Current Activity screen
 #                   and the report window drawn, against the /Q run (the window's three-second
-#                   pause is subtracted)
+#                   pause and the time script(1) takes to start a program are subtracted)
 #   BENCH_DIR=dir   where the scratch directory goes (default $TMPDIR or /tmp)
 set -euo pipefail
 
@@ -87,6 +87,7 @@ run_tallix() { (cd "$board" && "$tallix" /Q >/dev/null 2>&1); }
 run_detail() { (cd "$board" && "$tallix" "${detail_options[@]}" >/dev/null 2>&1); }
 # script(1) gives the program a pseudo-terminal and copies what it draws to /dev/null.
 run_tallix_pty() { (cd "$board" && script -qec "'$tallix'" /dev/null </dev/null >/dev/null 2>&1); }
+run_empty_pty() { script -qec true /dev/null </dev/null >/dev/null 2>&1; }
 
 # peak_rss_kb <option...>: the peak resident set of one tallix run with those options, in KB.
 peak_rss_kb() {
@@ -122,13 +123,29 @@ measure_pty() {
     echo "  no script(1) to give the run a terminal; pty run not timed" >&2
     return 0
   fi
-  local pause_ns=3000000000 t_pty
-  t_pty=$(best_of run_tallix_pty)
-  t_pty=$((t_pty - pause_ns))
-  echo "on a pseudo-terminal, best of $runs, the three-second pause subtracted:"
+  # The three in turn, so that a machine whose speed drifts slows them alike; best of each.
+  local pause_ns=3000000000 best_pty=0 best_quiet=0 best_script=0 start elapsed i
+  for ((i = 0; i < runs; i++)); do
+    start=$(date +%s%N)
+    run_tallix_pty
+    elapsed=$(($(date +%s%N) - start))
+    if ((best_pty == 0 || elapsed < best_pty)); then best_pty=$elapsed; fi
+    start=$(date +%s%N)
+    run_tallix
+    elapsed=$(($(date +%s%N) - start))
+    if ((best_quiet == 0 || elapsed < best_quiet)); then best_quiet=$elapsed; fi
+    # What script(1) costs by itself, starting the terminal and a program on it.
+    start=$(date +%s%N)
+    run_empty_pty
+    elapsed=$(($(date +%s%N) - start))
+    if ((best_script == 0 || elapsed < best_script)); then best_script=$elapsed; fi
+  done
+  local t_pty=$((best_pty - pause_ns - best_script))
+  echo "on a pseudo-terminal, best of $runs taken in turn with /Q, the three-second pause and" \
+    "script(1)'s own $((best_script / 1000000)) ms subtracted:"
   report "tallix (pty)" "$t_pty"
-  report "tallix /Q" "$t_tallix"
-  echo "  time ratio    pty/quiet $(ratio "$t_pty" "$t_tallix")"
+  report "tallix /Q" "$best_quiet"
+  echo "  time ratio    pty/quiet $(ratio "$t_pty" "$best_quiet")"
 }
 
 # ---------------------------------------------------------------- the monthly split

@@ -196,17 +196,11 @@ void TerminalConsole::CloseWindow() {
 
 void TerminalConsole::Wait(int milliseconds) {
   Flush();
-  // In slices, so that a resized terminal is drawn again while the run waits.
-  constexpr int kSlice = static_cast<int>(kRefreshInterval.count());
-  while (milliseconds > 0) {
-    const int slice = std::min(milliseconds, kSlice);
-    timespec rest{slice / 1000, static_cast<long>(slice % 1000) * 1000000L};
-    while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
-      Refresh();
-    }
-    milliseconds -= slice;
-    Refresh();
-  }
+  if (milliseconds <= 0) return;
+  // A resize or a return from Ctrl-Z interrupts the sleep: the screen is drawn again and the
+  // rest of the time is slept.
+  timespec rest{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
+  while (nanosleep(&rest, &rest) != 0 && errno == EINTR) Refresh();
 }
 
 void TerminalConsole::SetMonochrome(bool monochrome) {
