@@ -73,6 +73,8 @@ void TerminalConsole::HideCursor() {
   Control(terminal::kHideCursor);
   cursor_hidden_ = true;
   screen_.HideCursor();
+  // At once: a quiet run draws nothing after it that would carry it out.
+  WriteOut();
 }
 
 void TerminalConsole::SetNormalCursor() {

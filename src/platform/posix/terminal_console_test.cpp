@@ -138,8 +138,7 @@ TEST(TerminalConsoleTest, TheModelIsShownOnTheAlternateScreenOnceSomethingIsDraw
   console.WriteLine("banner");
   console.SaveOperatorScreen();
   console.HideCursor();
-  console.Flush();
-  // Nothing drawn yet (a quiet run): the operator's screen stays.
+  // Nothing drawn yet (a quiet run): the operator's screen stays, the cursor hidden at once.
   EXPECT_EQ(Drain(pty.master), "banner\r\n\x1b[?25l");
 
   console.FullScreen().WriteAt(2, 3, "\xDB", 0x1F);
