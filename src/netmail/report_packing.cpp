@@ -37,17 +37,27 @@ std::vector<PackedNode> PackedNodes(const ActivityStore& store) {
   return nodes;
 }
 
-[[noreturn]] void StopWithoutPacker(RunContext& ctx) {
-  Console& out = ctx.console;
-  out.ClearWindow();
+void WritePackerNotFound(Console& out) {
   out.WriteLine("PKZIP.EXE utility was NOT FOUND!");
   out.WriteLine();
   out.WriteLine("Reports remain in the current directory, but NETMAIL messages will");
   out.WriteLine("NOT be automatically generated.  Ensure that PKZIP.EXE exists in your");
   out.WriteLine("DOS path and re-execute TALLIX!");
+}
+
+[[noreturn]] void StopWithoutPacker(RunContext& ctx) {
+  Console& out = ctx.console;
+  out.ClearWindow();
+  WritePackerNotFound(out);
   out.WriteLine();
   out.Write("Press [ENTER] to continue...");
   out.WaitForEnter();
+  // Leaving the full screen takes the window with it: the sysop finds the reason below the
+  // restored screen once the prompt is back.
+  if (out.ShowsScreen()) {
+    out.RestoreTerminal();
+    WritePackerNotFound(out);
+  }
   EndRun(ctx, 1);
 }
 

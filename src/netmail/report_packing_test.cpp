@@ -145,6 +145,20 @@ TEST_F(ReportPackingTest, WithoutPkzipTheRunStopsAfterEnter) {
   EXPECT_TRUE(Messages().empty());
 }
 
+TEST_F(ReportPackingTest, OnTheScreenTheMissingPkzipStaysReadableAfterTheRun) {
+  run.console.SetShowsScreen(true);
+  Node(1, "1:3645/1", 1);
+  EXPECT_EQ(run.ExitCodeOf([&] { Prepare(); }), 1);
+  const std::string transcript = run.console.Transcript();
+  ASSERT_EQ(run.console.RestoredAt(), transcript.find("<enter>") + 7);
+  EXPECT_EQ(transcript.substr(*run.console.RestoredAt()),
+            "PKZIP.EXE utility was NOT FOUND!\n"
+            "\n"
+            "Reports remain in the current directory, but NETMAIL messages will\n"
+            "NOT be automatically generated.  Ensure that PKZIP.EXE exists in your\n"
+            "DOS path and re-execute TALLIX!\n");
+}
+
 TEST_F(ReportPackingTest, ABatchFileThatCannotBeMadeStopsWithItsBox) {
   run.fs.AddFile("PKZIP.EXE", "");
   run.fs.FailOpen("IN-PACK.BAT", kDosAccessDenied);
