@@ -123,6 +123,29 @@ done
 wait "${pids[@]}" || true
 
 # Report --------------------------------------------------------------------------------------
+# The files each target aims at, for the edge coverage of the corpus it ends with.
+focus_of() {
+  case $1 in
+    log_scanner) echo scan/log_scanner.cpp scan/recvd_report.cpp scan/activity_screen.cpp common/deferred_lines.cpp ;;
+    tosser_config) echo config/tosser_config.cpp ;;
+    area_list) echo config/area_list.cpp scan/ordering.cpp ;;
+    command_line) echo driver/command_line.cpp driver/run_driver.cpp scan/monthly_split.cpp ;;
+    reports) echo reports/report_run.cpp reports/display_files.cpp reports/hub_report.cpp reports/node_reports.cpp ;;
+  esac
+}
+# Covered and instrumented edges of the functions in those files, from one pass over the corpus.
+focus_coverage() {
+  local what=$1 file
+  "$fuzz_bin/fuzz_$what" "$corpus/$what" -runs=0 -print_coverage=1 2>&1 |
+    grep -E '^(UN)?COVERED_FUNC' >"$build/logs/$what.coverage" || true
+  for file in $(focus_of "$what"); do
+    awk -v src="$root/src/" -v file="$file" '
+      { where = $NF; sub(/:[0-9]+$/, "", where)
+        if (where == src file) { split($5, e, "/"); covered += e[1]; total += e[2] } }
+      END { if (total > 0) printf "    %-28s %5d of %5d edges (%d%%)\n", file, covered, total, 100 * covered / total }' \
+      "$build/logs/$what.coverage"
+  done
+}
 found=0
 for what in "${targets[@]}"; do
   log=$build/logs/$what.log
@@ -132,6 +155,7 @@ for what in "${targets[@]}"; do
   total=$(sed -n 's/.*Loaded [0-9]* modules *(\([0-9]*\) inline 8-bit counters).*/\1/p' "$log" | head -n 1)
   printf '%-14s %12s executions  %6s of %6s edges  %6s features\n' "$what" "${executions:-?}" \
     "${edges:-?}" "${total:-?}" "${features:-?}"
+  focus_coverage "$what"
   for artifact in "$build/crashes/$what"/*; do
     [ -f "$artifact" ] || continue
     mkdir -p "$root/tests/fuzz/regressions/$what"
