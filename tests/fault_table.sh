@@ -11,6 +11,7 @@
 #   ok                  exit 0 and neither an error box nor a runtime error
 #   box NNN FILE        exit 1 and the error box NNN naming FILE
 #   runtime NNN FILE    exit NNN and "Runtime error NNN at FILE."
+#   says NNN TEXT       exit NNN and the line TEXT
 # and the setup that puts the fault in place inside a fresh copy of the board. FILE is completed
 # with C:\BOARD\ unless it carries a drive. After every row the log and every input file still
 # hold what they held before the run (after a complete split, the .BAK holds the log).
@@ -122,9 +123,10 @@ fresh_board() {
   [ "$where" = read-only ] && mount -o remount,ro "$board"
 }
 
-# [watch=NAMES] row FILE FAULT ARGS EXPECT SETUP [NEEDS]
+# [watch=NAMES] [packer=none] row FILE FAULT ARGS EXPECT SETUP [NEEDS]
 #   ARGS: the arguments, blank-separated; SETUP: shell lines run in the board first;
 #   watch: further files that hold the log or an input in this row and must stay as they are;
+#   packer=none: contrib/PKZIP.EXE is not on PATH (it is for every other row, for /G);
 #   NEEDS: "ro" (the C:\RO directory), "mount" (root mounts), "lock" (immutable files),
 #   "fd:N" (the run limited to N open files), "small-disk", "read-only" (the board on such a
 #   disk); several blank-separated.
@@ -172,13 +174,16 @@ row() {
       done
       ulimit -n "$fd_limit"
     fi
-    TALLIX_DRIVES="C=$scratch" ASAN_OPTIONS=verify_asan_link_order=0 exec "$tallix" "${argv[@]}"
+    path=$repo/contrib:$PATH
+    [ "${packer:-}" = none ] && path=$PATH
+    PATH=$path TALLIX_DRIVES="C=$scratch" ASAN_OPTIONS=verify_asan_link_order=0 \
+      exec env -u COMSPEC "$tallix" "${argv[@]}"
   ) >"$out" 2>&1 </dev/null
   code=$?
 
   local problems=() kind number name want_code
   read -r kind number name <<<"$expect"
-  [ -n "${name:-}" ] && [[ $name != *:* ]] && name="C:\\BOARD\\$name"
+  [ -n "${name:-}" ] && [ "$kind" != says ] && [[ $name != *:* ]] && name="C:\\BOARD\\$name"
   case $kind in
     ok)
       want_code=0
@@ -194,6 +199,10 @@ row() {
       want_code=$number
       grep -qxF "Runtime error $number at ${name#C:\\BOARD\\}." "$out" ||
         problems+=("no \"Runtime error $number at ${name#C:\\BOARD\\}.\"")
+      ;;
+    says)
+      want_code=$number
+      grep -qxF "$name" "$out" || problems+=("no line \"$name\"")
       ;;
   esac
   [ "$code" = "$want_code" ] || problems+=("exit code $code, expected $want_code")
@@ -293,6 +302,27 @@ row "the board" "small full disk, no /D" "/H /M /T" "runtime 101 TALLIX2.ASC" ""
 # RECVD report, and six are enough for every output.
 row RECVD-01.RPT "too many open files" "/D" "box 004 RECVD-01.RPT" "" fd:5
 row "every output" "six open files" "${full_run[*]}" ok "" fd:6
+
+# Files of /G: the netmail messages (numbered after the highest in NETMAIL, so never an
+# existing name), IN-PACK.BAT, and the archives PKZIP writes into OUTBOUND.
+netmail_run="${full_run[*]} /G"
+row "every output, /G" "missing file" "$netmail_run" ok ""
+row "n.MSG" "missing directory" "$netmail_run" 'box 003 NETMAIL\2.MSG' "rm -rf NETMAIL"
+row "n.MSG" "directory in its place" "$netmail_run" 'box 005 NETMAIL\2.MSG' "mkdir NETMAIL/2.MSG"
+row "n.MSG" "cannot be written" "$netmail_run" 'box 005 NETMAIL\2.MSG' \
+  "rm -rf NETMAIL && ln -s \"\$ro\" NETMAIL" ro
+row IN-PACK.BAT "directory in its place" "$netmail_run" "box 005 IN-PACK.BAT" "mkdir IN-PACK.BAT"
+row IN-PACK.BAT "cannot be written" "$netmail_run" "box 005 IN-PACK.BAT" \
+  "ln -s \"\$ro/LOCKED\" IN-PACK.BAT" ro
+row IN-PACK.BAT "full disk (/dev/full)" "$netmail_run" "runtime 101 IN-PACK.BAT" \
+  "ln -s /dev/full IN-PACK.BAT"
+row IN-PACK.BAT "symbolic link to the log" "$netmail_run" "box 005 IN-PACK.BAT" "ln -s QP.LOG IN-PACK.BAT"
+row IN-PACK.BAT "hard link to the log" "$netmail_run" "box 005 IN-PACK.BAT" "ln QP.LOG IN-PACK.BAT"
+row RPTS-01.ZIP "symbolic link to the log" "$netmail_run" 'box 005 OUTBOUND\RPTS-01.ZIP' \
+  "ln -s ../QP.LOG OUTBOUND/RPTS-01.ZIP"
+row RPTS-01.ZIP "hard link to the log" "$netmail_run" 'box 005 OUTBOUND\RPTS-01.ZIP' \
+  "ln QP.LOG OUTBOUND/RPTS-01.ZIP"
+packer=none row PKZIP.EXE "missing file" "$netmail_run" "says 1 PKZIP.EXE utility was NOT FOUND!" ""
 
 # Files of the split: the month file that stays (QP-0394.LOG), the last month that becomes the
 # log (QP-0494.LOG), the backup that is erased and renamed onto.

@@ -37,6 +37,9 @@ std::vector<PackedNode> PackedNodes(const ActivityStore& store) {
   return nodes;
 }
 
+// RPTS-nn.ZIP in the outbound directory.
+std::string ArchiveName(const PackedNode& node) { return "RPTS-" + node.report_number + ".ZIP"; }
+
 void WritePackerNotFound(Console& out) {
   out.WriteLine("PKZIP.EXE utility was NOT FOUND!");
   out.WriteLine();
@@ -93,11 +96,19 @@ void PrepareReportPacking(RunContext& ctx, const TosserConfig& config, const Act
   const std::optional<std::string> packer = FindOnPath(ctx.fs, ctx.env, kPackerName);
   if (!packer) StopWithoutPacker(ctx);
 
+  const std::string outbound = EnsureTrailingBackslash(config.OutboundDirectory);
+  const std::vector<PackedNode> nodes = PackedNodes(store);
+  // PKZIP writes the archives itself, past the guard on the program's own outputs: one that is
+  // the log under another name or through a link is refused before the batch file is made.
+  for (const PackedNode& node : nodes) {
+    const std::string archive = outbound + ArchiveName(node);
+    if (ctx.fs.IsProtected(archive)) StopWithErrorBox(ctx, kDosAccessDenied, archive);
+  }
+
   OutputFile batch = OutputFile::Create(ctx, kPackingBatchName);
   batch.WriteLine("@echo off");
-  const std::string outbound = EnsureTrailingBackslash(config.OutboundDirectory);
-  for (const PackedNode& node : PackedNodes(store)) {
-    const std::string archive = "RPTS-" + node.report_number + ".ZIP";
+  for (const PackedNode& node : nodes) {
+    const std::string archive = ArchiveName(node);
     batch.WriteLine("echo ZIPing TALLIX! Reports for " + EscapedForEcho(node.address));
     batch.WriteLine(CommandName(*packer) + " -m " + outbound + archive +
                     PackedFileList(ctx.options, node.report_number));

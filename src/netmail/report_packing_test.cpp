@@ -171,6 +171,22 @@ TEST_F(ReportPackingTest, ABatchFileThatCannotBeMadeStopsWithItsBox) {
   EXPECT_NE(run.console.Transcript().find("ERROR CODE : 101 - "), std::string::npos);
 }
 
+// PKZIP would write an archive that is the log over it: refused before any file is made.
+TEST_F(ReportPackingTest, AnArchiveThatIsTheLogIsRefusedFirst) {
+  run.fs.AddFile("PKZIP.EXE", "");
+  run.fs.AddFile("C:\\OUTBOUND\\rpts-02.zip", "the log");
+  run.fs.ProtectFile("C:\\OUTBOUND\\RPTS-02.ZIP");
+  Node(1, "1:3645/12", 1);
+  Node(2, "1:3645/15", 2);
+  EXPECT_EQ(run.ExitCodeOf([&] { Prepare(); }), 1);
+  EXPECT_TRUE(ShowsErrorCode(run.console, 5));
+  EXPECT_NE(run.console.Transcript().find("Assoc File : C:\\OUTBOUND\\RPTS-02.ZIP "),
+            std::string::npos);
+  EXPECT_FALSE(run.fs.FileExists("IN-PACK.BAT"));
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(run.fs.FileContent("C:\\OUTBOUND\\RPTS-02.ZIP"), "the log");
+}
+
 TEST_F(ReportPackingTest, WithoutComspecTheBuiltInInterpreterRunsTheBatch) {
   run.fs.AddFile("PKZIP.EXE", "");
   run.fs.AddFile("IN-PACK.BAT",
