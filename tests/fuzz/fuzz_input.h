@@ -95,6 +95,7 @@ inline void AddBoard(FakeFileSystem& fs) {
   fs.AddFile("QP.LOG", kBoardLog);
   fs.AddDirectory("NETMAIL");
   fs.AddDirectory("OUTBOUND");
+  fs.AddFile("PKZIP.EXE", "");  // /G packs with it, through the fake process runner
 }
 
 // Start-up as a run makes it: QP.CFG, then the area list and its exclusion lists into `store`.

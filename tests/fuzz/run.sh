@@ -18,7 +18,7 @@ seconds=${1:-600}
 shift || true
 runs=${FUZZ_RUNS:-10000000}
 parallel=${FUZZ_PARALLEL:-4}
-all_targets=(log_scanner tosser_config area_list command_line reports)
+all_targets=(log_scanner tosser_config area_list command_line reports netmail batch)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
 if ! [[ $seconds =~ ^[1-9][0-9]*$ ]]; then
@@ -97,6 +97,20 @@ op() { printf '%b' "$@"; }
   op '\x05\x01' '\x00\x00\x00\x00\x00\x07'
 } | seed reports stores
 
+# The netmail writer: own address, node address, archive, then netmail files and contents.
+{
+  op '1:3645/10\x00' '1:3645/12\x00' 'RPTS-01.ZIP\x00'
+  op '1.MSG\x00'; head -c 184 /dev/zero; op '\x28\x00\x00\x00\x00\x00\x00'
+  op '5.MSG\x00\x00' '17.msg\x00x\x00' 'README.MSG\x00\x00'
+} | seed netmail numbered
+op '1:3645/10\x00' '2:255/7.1\x00' 'RPTS-09.ZIP\x00' '2147483647.MSG\x00\x00' | seed netmail other-zone
+op '3645/10\x00' '1:3646/9\x00' 'RPTS-03.ZIP\x00' | seed netmail empty-directory
+# The batch interpreter: batch text as the program writes it and as a sysop might.
+printf '@echo off\r\necho ZIPing TALLIX! Reports for 1:3645/12\r\nPKZIP.EXE -m C:\\OUTBOUND\\RPTS-01.ZIP RECVD-01.RPT NDMSG-01.RPT SUMRY-01.RPT > NUL\r\n' |
+  seed batch in-pack
+printf 'echo a^&b ^|c\r\nzip -q x >nul: y\r\n"C:\\my tools\\PKZIP.EXE" -m a"b c"\r\nrem x > y\r\n:label\r\necho.\r\nPKZIP.EXE -m X.ZIP > REPORT.TXT\r\ntype X | more\r\nMISSING.EXE\r\n' |
+  seed batch lines
+
 # Runs ----------------------------------------------------------------------------------------
 max_len_of() {
   case $1 in
@@ -131,6 +145,8 @@ focus_of() {
     area_list) echo config/area_list.cpp scan/ordering.cpp ;;
     command_line) echo driver/command_line.cpp driver/run_driver.cpp scan/monthly_split.cpp ;;
     reports) echo reports/report_run.cpp reports/display_files.cpp reports/hub_report.cpp reports/node_reports.cpp ;;
+    netmail) echo netmail/netmail_message.cpp netmail/ftn_address.cpp ;;
+    batch) echo netmail/batch_interpreter.cpp netmail/find_on_path.cpp ;;
   esac
 }
 # Covered and instrumented edges of the functions in those files, from one pass over the corpus.
