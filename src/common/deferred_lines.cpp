@@ -45,6 +45,29 @@ void DeferredLines::DeferLine(std::string_view file_name, std::string_view line)
   }
   assert(!file_name.empty() && "a deferred line needs the name of its file");
   if (file_name.empty()) return;
+  Queue(FileOf(file_name), line);
+}
+
+DeferredLines::FileNumber DeferredLines::NumberFile(std::string_view file_name) {
+  assert(!file_name.empty() && "a numbered file needs a name");
+  const std::string_view name = file_name.substr(0, FixedText<12>::kCapacity);
+  std::size_t number = 0;
+  while (number < numbered_.size() && !(numbered_[number].name == name)) ++number;
+  if (number == numbered_.size()) numbered_.push_back(NumberedFile{name});
+  return static_cast<FileNumber>(number);
+}
+
+void DeferredLines::DeferLine(FileNumber file, std::string_view line) {
+  NumberedFile& numbered = numbered_[static_cast<std::size_t>(file)];
+  // The file is looked up by name once per block, at its first line there.
+  if (numbered.flush != flush_count_) {
+    numbered.block_file = FileOf(numbered.name.view());
+    numbered.flush = flush_count_;
+  }
+  Queue(numbered.block_file, line);
+}
+
+void DeferredLines::Queue(uint16_t file, std::string_view line) {
   Block& block = *block_;
   const std::size_t slot = next_slot_ - 1u;
   const std::size_t start = slot == 0 ? 0 : block.ends[slot - 1];
@@ -55,7 +78,6 @@ void DeferredLines::DeferLine(std::string_view file_name, std::string_view line)
   to[length + 1] = '\n';
   block.ends[slot] = static_cast<uint16_t>(start + length + 2);
   block.next[slot] = kNoSlot;
-  const uint16_t file = FileOf(file_name);
   if (block.first[file] == kNoSlot) {
     block.first[file] = static_cast<uint16_t>(slot);
   } else {

@@ -35,6 +35,13 @@ class DeferredLines {
   // the 649th queued line flushes the block. "Flush" / "Buffer" queues nothing and flushes.
   // A flush that cannot append stops the run with the error box naming the file.
   void DeferLine(std::string_view file_name, std::string_view line);
+
+  // A file that takes lines all through the run (a node's report) is known by a number, so
+  // its lines are queued without its name being looked up each time. A name keeps its number.
+  enum class FileNumber : uint16_t {};
+  FileNumber NumberFile(std::string_view file_name);
+  // Queues `line` for the numbered file as DeferLine does for its name.
+  void DeferLine(FileNumber file, std::string_view line);
   // Appends every queued line to its file, the files in the order of their first line, and
   // empties the block; every file is closed afterwards, and a failure to close one (or to write
   // out what it held) gets the box naming it here.
@@ -67,6 +74,13 @@ class DeferredLines {
     std::array<uint16_t, 1024> by_hash;    // 1 + a file last found under a hash of its name
   };
 
+  // A file known by number, and its index among the block's files while it has lines there.
+  struct NumberedFile {
+    FixedText<12> name;
+    uint64_t flush = UINT64_MAX;  // the count of flushes when it was last given a block index
+    uint16_t block_file = 0;
+  };
+
   // A file left open by a flush for the lines of later ones.
   struct HeldFile {
     FixedText<12> name;
@@ -78,6 +92,8 @@ class DeferredLines {
 
   // The index of the file in this block's names, added when it is new.
   uint16_t FileOf(std::string_view file_name);
+  // Stores the line in the next slot for the block's file `file`.
+  void Queue(uint16_t file, std::string_view line);
   // Appends the queued lines; `close_all` closes every file afterwards.
   void Flush(bool close_all);
   // The index in held_ of the file `name`, opened when it is not held.
@@ -94,6 +110,7 @@ class DeferredLines {
   uint16_t next_slot_ = 1;
   uint16_t file_count_ = 0;
   uint16_t last_file_ = 0;  // the file of the last queued line
+  std::vector<NumberedFile> numbered_;
   // Reopening a file for every block costs more than writing its lines: files stay open across
   // flushes within the budget, and their writers send the bytes out in large pieces.
   std::vector<HeldFile> held_;

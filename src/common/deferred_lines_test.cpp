@@ -248,6 +248,31 @@ TEST_F(DeferredLinesTest, ABlockOfHundredsOfFilesKeepsEveryFileItsOwnLines) {
   EXPECT_EQ(fs.appended.size(), names.size());
 }
 
+TEST_F(DeferredLinesTest, ANumberedFileTakesItsLinesInOrderWithThoseQueuedByName) {
+  CreateFiles({"RECVD-01.RPT", "RECVD-02.RPT", "RECVD-03.RPT"});
+  const DeferredLines::FileNumber one = deferred.NumberFile("RECVD-01.RPT");
+  const DeferredLines::FileNumber two = deferred.NumberFile("RECVD-02.RPT");
+  EXPECT_EQ(deferred.NumberFile("RECVD-01.RPTX"), one);  // the name as cut to 12
+  EXPECT_NE(two, one);
+  // Across several automatic flushes: a number looked up in one block is not used in the next.
+  std::map<std::string, std::string> expected;
+  for (int n = 0; n < 2000; ++n) {
+    const std::string line = "line " + std::to_string(n);
+    if (n % 5 == 0) {
+      deferred.DeferLine("RECVD-01.RPT", line);
+      expected["RECVD-01.RPT"] += line + "\r\n";
+    } else if (n % 5 == 1 || n % 7 == 0) {
+      deferred.DeferLine(n % 2 == 0 ? one : two, line);
+      expected[n % 2 == 0 ? "RECVD-01.RPT" : "RECVD-02.RPT"] += line + "\r\n";
+    } else {
+      deferred.DeferLine("RECVD-03.RPT", line);
+      expected["RECVD-03.RPT"] += line + "\r\n";
+    }
+  }
+  deferred.FlushDeferredLines();
+  for (const auto& [name, content] : expected) EXPECT_EQ(Content(name), content) << name;
+}
+
 TEST_F(DeferredLinesTest, LongLinesAndNamesAreCutToTheirSlots) {
   CreateFiles({"RECVD-01.RPT"});
   const std::string hundred = std::string(79, 'x') + "yz" + std::string(19, '-');

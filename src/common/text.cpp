@@ -24,33 +24,32 @@ std::size_t ClampCount(int count) {
 }
 
 // The picture engine: `digits` are the decimal digits of the absolute value, most significant
-// first. The number field starts at the first "#" or "," and runs to the end of the mask.
-std::string FormatDigits(std::string_view mask, bool negative, std::string_view digits) {
-  std::string out(mask);
-  // A plain walk over the few characters of a mask: a report line formats several numbers.
-  std::size_t start = 0;
-  while (start < mask.size() && mask[start] != '#' && mask[start] != ',') ++start;
-  std::size_t places = 0;
-  for (std::size_t i = start; i < mask.size(); ++i) places += mask[i] == '#' ? 1 : 0;
-  if (digits.size() > places || (negative && digits.size() == places)) {
-    std::replace(out.begin(), out.end(), '#', '*');
+// first, placed from the right into the mask's "#"; a separator stays while a digit is still to
+// come to its left. Writes the whole mask at `out` and returns the length it is cut to.
+std::size_t FormatDigits(char* out, const NumberPicture& picture, bool negative,
+                         std::string_view digits) {
+  const std::string_view mask = picture.mask;
+  std::memcpy(out, mask.data(), mask.size());
+  if (digits.size() > picture.places || (negative && digits.size() == picture.places)) {
+    std::replace(out + picture.start, out + mask.size(), '#', '*');
   } else {
-    std::size_t left = digits.size();  // digits still to be placed
-    bool sign_pending = negative;
-    for (std::size_t i = mask.size(); i-- > start;) {
-      if (left > 0) {
-        // A separator stays while a digit is still to come to its left.
-        if (mask[i] == '#') out[i] = digits[--left];
-      } else if (sign_pending) {
-        out[i] = '-';
-        sign_pending = false;
-      } else {
-        out[i] = ' ';
-      }
+    std::size_t at = mask.size();
+    for (std::size_t left = digits.size(); left > 0;) {
+      if (out[--at] == '#') out[at] = digits[--left];
     }
+    // A "#" is left for the sign: fewer digits than places.
+    if (negative) out[--at] = '-';
+    std::memset(out + picture.start, ' ', at - picture.start);
   }
-  // Cut in place and handed back as it stands: the reports format a number in most lines.
-  if (out.size() > kMaxText) out.resize(kMaxText);
+  return std::min(mask.size(), kMaxText);
+}
+
+// The text of a number through its mask, cut to kMaxText.
+template <typename Value>
+std::string FormatText(std::string_view mask, Value value,
+                       std::size_t (*format_into)(char*, const NumberPicture&, Value)) {
+  std::string out(mask.size(), '\0');
+  out.resize(format_into(out.data(), NumberPicture(mask), value));
   return out;
 }
 
@@ -126,21 +125,21 @@ bool IsIn(char c, std::string_view set) {
 
 }  // namespace
 
-std::string FormatNumber(std::string_view mask, int64_t value) {
+std::size_t FormatNumberInto(char* out, const NumberPicture& picture, int64_t value) {
   const bool negative = value < 0;
   const uint64_t magnitude =
       negative ? 0u - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
   char digits[24];
   const auto result = std::to_chars(digits, digits + sizeof digits, magnitude);
-  return FormatDigits(mask, negative, std::string_view(digits, result.ptr - digits));
+  return FormatDigits(out, picture, negative, std::string_view(digits, result.ptr - digits));
 }
 
-std::string FormatReal(std::string_view mask, double value) {
+std::size_t FormatRealInto(char* out, const NumberPicture& picture, double value) {
   const double whole = std::round(value);  // halves away from zero
   if (!std::isfinite(whole)) {
-    std::string out(mask);
-    std::replace(out.begin(), out.end(), '#', '*');
-    return Cut(std::move(out));
+    std::memcpy(out, picture.mask.data(), picture.mask.size());
+    std::replace(out, out + picture.mask.size(), '#', '*');
+    return std::min(picture.mask.size(), kMaxText);
   }
   char digits[400];
   const double magnitude = std::fabs(whole);
@@ -150,7 +149,15 @@ std::string FormatReal(std::string_view mask, double value) {
       magnitude < 0x1p63
           ? std::to_chars(digits, digits + sizeof digits, static_cast<uint64_t>(magnitude))
           : std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::fixed, 0);
-  return FormatDigits(mask, whole < 0, std::string_view(digits, result.ptr - digits));
+  return FormatDigits(out, picture, whole < 0, std::string_view(digits, result.ptr - digits));
+}
+
+std::string FormatNumber(std::string_view mask, int64_t value) {
+  return FormatText<int64_t>(mask, value, FormatNumberInto);
+}
+
+std::string FormatReal(std::string_view mask, double value) {
+  return FormatText<double>(mask, value, FormatRealInto);
 }
 
 std::string RealToText(double value, int width, int decimals) {

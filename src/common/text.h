@@ -14,6 +14,23 @@ constexpr std::size_t kMaxText = 255;
 // Numbers.
 std::string FormatNumber(std::string_view mask, int64_t value);
 std::string FormatReal(std::string_view mask, double value);
+
+// A number picture read once, for a writer that puts many numbers through the same mask: its
+// number field runs from the first "#" or "," to the end, one digit for each "#".
+struct NumberPicture {
+  constexpr explicit NumberPicture(std::string_view picture_mask) : mask(picture_mask) {
+    start = mask.find_first_of("#,");
+    if (start == std::string_view::npos) start = mask.size();
+    for (std::size_t i = start; i < mask.size(); ++i) places += mask[i] == '#' ? 1 : 0;
+  }
+  std::string_view mask;
+  std::size_t start = 0;
+  std::size_t places = 0;
+};
+// The bytes FormatNumber and FormatReal give, written at `out`, which has room for the whole
+// mask; returns their count (the mask's length, cut to kMaxText).
+std::size_t FormatNumberInto(char* out, const NumberPicture& picture, int64_t value);
+std::size_t FormatRealInto(char* out, const NumberPicture& picture, double value);
 std::string RealToText(double value, int width, int decimals);
 std::string LongToText(int64_t value);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -61,6 +62,61 @@ TEST(FormatNumberTest, OverflowGivesTheStarForm) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatNumber(c.mask, c.value), c.expected) << c.mask << " with " << c.value;
+  }
+}
+
+// The picture engine as first written: a walk over the whole mask for each number.
+std::string SimpleFormatDigits(std::string_view mask, bool negative, std::string_view digits) {
+  std::string out(mask);
+  std::size_t start = 0;
+  while (start < mask.size() && mask[start] != '#' && mask[start] != ',') ++start;
+  std::size_t places = 0;
+  for (std::size_t i = start; i < mask.size(); ++i) places += mask[i] == '#' ? 1 : 0;
+  if (digits.size() > places || (negative && digits.size() == places)) {
+    std::replace(out.begin(), out.end(), '#', '*');
+  } else {
+    std::size_t left = digits.size();
+    bool sign_pending = negative;
+    for (std::size_t i = mask.size(); i-- > start;) {
+      if (left > 0) {
+        if (mask[i] == '#') out[i] = digits[--left];
+      } else if (sign_pending) {
+        out[i] = '-';
+        sign_pending = false;
+      } else {
+        out[i] = ' ';
+      }
+    }
+  }
+  return out.substr(0, kMaxText);
+}
+
+TEST(FormatNumberTest, AgreesWithTheSimplePictureWalkOnRandomMasks) {
+  std::mt19937_64 random(1987);
+  const std::string alphabet = "###,,, .x-*";
+  for (int i = 0; i < 20000; ++i) {
+    std::string mask;
+    // Now and then a mask longer than a text may be.
+    const std::size_t length = i % 500 == 0 ? 250 + random() % 20 : random() % 16;
+    for (std::size_t k = 0; k < length; ++k) mask += alphabet[random() % alphabet.size()];
+    const int digits = static_cast<int>(random() % 19);
+    int64_t value = static_cast<int64_t>(random() % 1000000000000000000u);
+    for (int k = digits; k < 18; ++k) value /= 10;
+    if (random() % 2 == 0) value = -value;
+    if (i % 1000 == 0) value = i % 2000 == 0 ? INT64_MIN : INT64_MAX;
+    const uint64_t magnitude = value < 0 ? 0u - static_cast<uint64_t>(value) : value;
+    const std::string text = std::to_string(magnitude);
+    const std::string expected = SimpleFormatDigits(mask, value < 0, text);
+    ASSERT_EQ(FormatNumber(mask, value), expected) << '"' << mask << "\" with " << value;
+    char out[300];
+    const std::size_t size = FormatNumberInto(out, NumberPicture(mask), value);
+    ASSERT_EQ(std::string_view(out, size), expected) << '"' << mask << "\" with " << value;
+    if (magnitude < (uint64_t{1} << 53)) {
+      ASSERT_EQ(FormatReal(mask, static_cast<double>(value)), expected) << mask;
+      const std::size_t real_size =
+          FormatRealInto(out, NumberPicture(mask), static_cast<double>(value));
+      ASSERT_EQ(std::string_view(out, real_size), expected) << mask;
+    }
   }
 }
 

@@ -44,8 +44,7 @@ void LoadAreaLine(RunContext& ctx, ActivityStore& store, NodeAddressCarry& carry
       StopWithErrorBox(ctx, kTooManyNodes, area_file);
     }
     if (added.result == AddNodeResult::kCreatedRegular && ctx.options.ReceivedReports) {
-      const NodeRecord& node = store.Node(added.slot);
-      recvd.WriteReportHeader(node.Address.view(), node.RecvdReportName.view());
+      recvd.WriteReportHeader(store.Node(added.slot));
     }
   }
 }

@@ -164,6 +164,10 @@ class ActivityStore {
   // Credits the node holding `address` (cut to 25 characters), created as a visiting node when
   // new. Returns the slot credited, 0 when the amounts were dropped.
   int AddNodeCounts(std::string_view address, const NodeAmounts& amounts);
+  // Credits the node in `slot` (1..75), as AddNodeCounts returned it for the same address.
+  void AddSlotCounts(int slot, const NodeAmounts& amounts) {
+    CountIntoNode(nodes_[static_cast<std::size_t>(slot)], amounts);
+  }
 
   // The position of the first conference in list order tagged `tag`, kNoConference for none. A
   // record keeps at most 25 characters, so a longer tag is in no record.

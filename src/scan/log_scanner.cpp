@@ -42,6 +42,7 @@ struct ScanState {
   FixedText<10> PacketSizeText;  // the size word as written
   int32_t PacketSize = 0;
   FixedText<25> FromAddress;
+  int FromSlot = 0;  // the slot credited with the packet, 0 for none
   FixedText<25> ToAddress;
   int64_t PacketConfs = 0;
   int64_t PacketTossed = 0;
@@ -201,7 +202,7 @@ class LogScanner {
         node.DayBytes = 0;
       }
       state_.DayHeaded[static_cast<std::size_t>(slot)] = first_session;
-      if (first_session) recvd_.WriteDayHeader(store_.Totals.LastStartDate, node.RecvdReportName);
+      if (first_session) recvd_.WriteDayHeader(store_.Totals.LastStartDate, node);
     });
   }
 
@@ -216,7 +217,7 @@ class LogScanner {
   void HeadRecvdDay(int slot, const NodeRecord& node) {
     bool& headed = state_.DayHeaded[static_cast<std::size_t>(slot)];
     if (headed || store_.Totals.AwaitingFirstSession) return;
-    recvd_.WriteDayHeader(store_.Totals.CurrentDayDate, node.RecvdReportName);
+    recvd_.WriteDayHeader(store_.Totals.CurrentDayDate, node);
     headed = true;
   }
 
@@ -253,7 +254,7 @@ class LogScanner {
   // Each optional step after the packet line takes its line only when the line has its shape.
   void HandlePacket() {
     TakePacketLine();
-    const bool from_node = TakeOrigin();
+    TakeOrigin();
     TakeDuplicates();
     while (At(kImported)) {
       AddInto(store_.Totals.NetmailImportedTotal, 1);
@@ -261,7 +262,7 @@ class LogScanner {
       NextLine();
     }
     while (At(kConf)) TakePacketConf();
-    if (ctx_.options.ReceivedReports) WritePacketDetail(from_node);
+    if (ctx_.options.ReceivedReports) WritePacketDetail();
     if (At(kTossRate)) TakeTossRate();
   }
 
@@ -274,6 +275,7 @@ class LogScanner {
     s.PacketSizeText = WordOf<3, ' ', '!', '-'>(line_);
     s.PacketSize = LogNumber(s.PacketSizeText);
     s.FromAddress.Clear();
+    s.FromSlot = 0;
     s.ToAddress.Clear();
     AddInto(totals.BytesRcvdTotal, s.PacketSize);
     AddInto(totals.PktsRcvdTotal, 1);
@@ -284,21 +286,20 @@ class LogScanner {
     NextLine();
   }
 
-  // Whether a node was credited with the packet: not without an origin line or a From word.
-  bool TakeOrigin() {
-    if (!At(kOrigin)) return false;
+  // Notes the node credited with the packet: none without an origin line or a From word.
+  void TakeOrigin() {
+    if (!At(kOrigin)) return;
     ScanState& s = state_;
     const std::string_view from = WordOf<2, ' ', '!', '-'>(line_);
     s.FromAddress = from;
     s.ToAddress = WordOf<4, ' ', '!', '-'>(line_);
-    const bool from_node = !s.FromAddress.empty();
-    if (from_node) {
-      store_.AddNodeCounts(from, {.pkts_rcvd = 1, .bytes_rcvd = s.PacketSize, .day_pkts = 1});
+    if (!s.FromAddress.empty()) {
+      s.FromSlot =
+          store_.AddNodeCounts(from, {.pkts_rcvd = 1, .bytes_rcvd = s.PacketSize, .day_pkts = 1});
     }
     ShowPadded(ActivityField::kFromAddress, s.FromAddress, 25);
     ShowPadded(ActivityField::kToAddress, s.ToAddress, 25);
     NextLine();
-    return from_node;
   }
 
   void TakeDuplicates() {
@@ -324,19 +325,20 @@ class LogScanner {
   }
 
   // With /D: the packet's day amounts for its node and, for a regular node, its RECVD line.
-  void WritePacketDetail(bool from_node) {
+  void WritePacketDetail() {
     const ActivityTotals& totals = store_.Totals;
     ScanState& s = state_;
-    if (from_node) {
-      const int slot = store_.AddNodeCounts(
-          s.FromAddress, {.day_bytes = s.PacketSize, .day_tossed = s.PacketTossed});
-      if (slot != 0 && !store_.Node(slot).Visiting) {
+    // The node credited at the origin line, or none when the table had no room for it.
+    const int slot = s.FromSlot;
+    if (slot != 0) {
+      store_.AddSlotCounts(slot, {.day_bytes = s.PacketSize, .day_tossed = s.PacketTossed});
+      if (!store_.Node(slot).Visiting) {
         HeadRecvdDay(slot, store_.Node(slot));
         const std::string_view time_column = totals.LastStartTime == s.LastDetailTime.view()
                                                  ? kBlankTime
                                                  : totals.LastStartTime.view();
         recvd_.WriteDetailLine(time_column, s.PacketName, s.PacketSize, s.PacketConfs,
-                               s.PacketTossed, s.ToAddress, store_.Node(slot).RecvdReportName);
+                               s.PacketTossed, s.ToAddress, store_.Node(slot));
       }
     }
     s.LastDetailTime = totals.LastStartTime.view();

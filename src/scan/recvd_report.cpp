@@ -1,15 +1,15 @@
 #include "scan/recvd_report.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 
 #include "common/dates.h"
-#include "common/deferred_lines.h"
 #include "common/fatal.h"
 #include "common/program_name.h"
 #include "common/run_context.h"
 #include "common/text.h"
-#include "scan/activity_store.h"
 
 namespace tallix {
 
@@ -26,6 +26,53 @@ std::string MakeColumnRules() {
   }
   return line;
 }
+
+// The pictures of the packet line and the day totals.
+constexpr NumberPicture kPacketSize{"   #,###,###"};
+constexpr NumberPicture kPacketConfs{"  #####"};
+constexpr NumberPicture kPacketTossed{"    #####"};
+constexpr NumberPicture kDayPkts{"#,###"};
+constexpr NumberPicture kDayBytes{"##,###,###"};
+constexpr NumberPicture kDayTossed{"##,###"};
+
+// A report line put together in place, one piece after the other: the scan writes a line for
+// every packet and every day of every node.
+class LineText {
+ public:
+  void Add(std::string_view piece) {
+    const std::size_t count = std::min(piece.size(), bytes_.size() - size_);
+    std::memcpy(bytes_.data() + size_, piece.data(), count);
+    size_ += count;
+  }
+  // The text after blanks up to `width`, as PadLeft gives it.
+  void AddPadded(std::string_view text, std::size_t width) {
+    text = text.substr(0, kMaxText);
+    if (text.size() < width) AddBlanks(width - text.size());
+    Add(text);
+  }
+  void AddNumber(const NumberPicture& picture, int64_t value, bool trim_leading = false) {
+    std::array<char, kMaxText> number;
+    AddFormatted({number.data(), FormatNumberInto(number.data(), picture, value)}, trim_leading);
+  }
+  void AddReal(const NumberPicture& picture, double value) {
+    std::array<char, kMaxText> number;
+    AddFormatted({number.data(), FormatRealInto(number.data(), picture, value)}, false);
+  }
+  std::string_view view() const { return {bytes_.data(), size_}; }
+
+ private:
+  void AddBlanks(std::size_t count) {
+    count = std::min(count, bytes_.size() - size_);
+    std::memset(bytes_.data() + size_, ' ', count);
+    size_ += count;
+  }
+  void AddFormatted(std::string_view number, bool trim_leading) {
+    Add(trim_leading ? TrimLeading(number) : number);
+  }
+
+  std::array<char, 2 * kMaxText> bytes_;
+  std::size_t size_ = 0;
+};
 
 }  // namespace
 
@@ -44,13 +91,21 @@ std::string LongDateText(std::string_view date_text, const CalendarDefaults& cal
   return text;
 }
 
-void RecvdReports::Queue(std::string_view report_name, std::string_view line) {
-  deferred_->DeferLine(report_name, line);
+void RecvdReports::Queue(const NodeRecord& node, std::string_view line) {
+  if (node.RecvdReportName.empty()) return;  // a line for no file is never queued
+  // The report's number is kept by the node's slot; the name tells whether it is still the
+  // one numbered there.
+  NumberedReport& report = reports_[std::min<std::size_t>(node.SlotNumber, kNodeSlots)];
+  if (report.name.empty() || !(report.name == node.RecvdReportName.view())) {
+    report.name = node.RecvdReportName.view();
+    report.number = deferred_->NumberFile(report.name.view());
+  }
+  deferred_->DeferLine(report.number, line);
 }
 
-void RecvdReports::WriteReportHeader(std::string_view node_address,
-                                     std::string_view report_name) {
+void RecvdReports::WriteReportHeader(const NodeRecord& node) {
   if (deferred_ == nullptr) return;
+  const std::string_view report_name = node.RecvdReportName.view();
   // The report starts empty; the scan's lines are appended to it later.
   uint16_t error = kDosOk;
   std::unique_ptr<TextWriter> file = ctx_.fs.Create(report_name, error);
@@ -60,15 +115,15 @@ void RecvdReports::WriteReportHeader(std::string_view node_address,
   if (error != kDosOk) StopWithErrorBox(ctx_, error, report_name, /*clear_first=*/true);
 
   const std::string rule = RepeatChar(kRule, 73);
-  Queue(report_name, "");
-  Queue(report_name, " \xDA" + rule + "\xBF");  // ┌ ┐
-  Queue(report_name, " \xB3 " + std::string(kProgramName) +
-                         CenterText("Received Mail from " + std::string(node_address), 44) +
-                         "Date: " + FormatToday(ctx_.clock, "mm/dd/yy") + " \xB3");  // │ │
-  Queue(report_name, " \xC0" + rule + "\xD9");  // └ ┘
+  Queue(node, "");
+  Queue(node, " \xDA" + rule + "\xBF");  // ┌ ┐
+  Queue(node, " \xB3 " + std::string(kProgramName) +
+                  CenterText("Received Mail from " + node.Address.str(), 44) + "Date: " +
+                  FormatToday(ctx_.clock, "mm/dd/yy") + " \xB3");  // │ │
+  Queue(node, " \xC0" + rule + "\xD9");  // └ ┘
 }
 
-void RecvdReports::WriteDayHeader(std::string_view date_text, std::string_view report_name) {
+void RecvdReports::WriteDayHeader(std::string_view date_text, const NodeRecord& node) {
   if (deferred_ == nullptr) return;
   static const std::string column_rules = MakeColumnRules();
   // Every node's report heads the same day with the same line.
@@ -77,44 +132,42 @@ void RecvdReports::WriteDayHeader(std::string_view date_text, std::string_view r
     heading_line_ = CenterText("Received Mail For " + LongDateText(date_text, ctx_.calendar), 76);
     heading_made_ = true;
   }
-  Queue(report_name, "");
-  Queue(report_name, "");
-  Queue(report_name, heading_line_);
-  Queue(report_name, "");
-  Queue(report_name,
-        "   Time     Packet Name    Pkt Size    Conf     Toss    Sent To Address");
-  Queue(report_name, column_rules);
+  Queue(node, "");
+  Queue(node, "");
+  Queue(node, heading_line_);
+  Queue(node, "");
+  Queue(node, "   Time     Packet Name    Pkt Size    Conf     Toss    Sent To Address");
+  Queue(node, column_rules);
 }
 
 void RecvdReports::WriteDetailLine(std::string_view time_column, std::string_view packet_name,
                                    int32_t packet_size, int64_t conferences, int64_t tossed,
-                                   std::string_view to_address, std::string_view report_name) {
+                                   std::string_view to_address, const NodeRecord& node) {
   if (deferred_ == nullptr) return;
-  // One line per packet: built in the same buffer each time (the pieces are short texts).
-  std::string& line = detail_line_;
-  line.assign(" ");
-  line += time_column;
-  line += PadLeft(packet_name, 15);
-  line += FormatNumber("   #,###,###", packet_size);
-  line += FormatReal("  #####", static_cast<double>(conferences));
-  line += FormatReal("    #####", static_cast<double>(tossed));
-  line += "    ";
-  line += to_address;
-  Queue(report_name, line);  // a 25-character address runs past 80 and is cut there
+  LineText line;
+  line.Add(" ");
+  line.Add(time_column);
+  line.AddPadded(packet_name, 15);
+  line.AddNumber(kPacketSize, packet_size);
+  line.AddReal(kPacketConfs, static_cast<double>(conferences));
+  line.AddReal(kPacketTossed, static_cast<double>(tossed));
+  line.Add("    ");
+  line.Add(to_address);
+  Queue(node, line.view());  // a 25-character address runs past 80 and is cut there
 }
 
 void RecvdReports::WriteDayTotals(const NodeRecord& node) {
   if (deferred_ == nullptr) return;
-  const std::string_view report_name = node.RecvdReportName.view();
-  std::string line = " Totals =>  Pkt Count: ";
-  line += TrimLeading(FormatNumber("#,###", node.DayPkts));
-  line += "    Bytes: ";
-  line += TrimLeading(FormatNumber("##,###,###", node.DayBytes));
-  line += "     Tossed: ";
-  line += TrimLeading(FormatNumber("##,###", node.DayTossed));
-  Queue(report_name, "");
-  Queue(report_name, line);
-  Queue(report_name, "");
+  LineText line;
+  line.Add(" Totals =>  Pkt Count: ");
+  line.AddNumber(kDayPkts, node.DayPkts, /*trim_leading=*/true);
+  line.Add("    Bytes: ");
+  line.AddNumber(kDayBytes, node.DayBytes, /*trim_leading=*/true);
+  line.Add("     Tossed: ");
+  line.AddNumber(kDayTossed, node.DayTossed, /*trim_leading=*/true);
+  Queue(node, "");
+  Queue(node, line.view());
+  Queue(node, "");
 }
 
 void RecvdReports::Flush() {

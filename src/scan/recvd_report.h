@@ -3,16 +3,19 @@
 // created, and the day headings, packet lines and day totals the log scan queues. The report is
 // created empty here; its lines go out through the deferred line output.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "common/deferred_lines.h"
+#include "common/fixed_text.h"
+#include "scan/activity_store.h"
+
 namespace tallix {
 
 struct RunContext;
-struct NodeRecord;
 struct CalendarDefaults;
-class DeferredLines;
 
 class RecvdReports {
  public:
@@ -21,24 +24,30 @@ class RecvdReports {
   // are wanted without the report files.
   explicit RecvdReports(RunContext& ctx) : ctx_(ctx) {}
 
+  // Each block goes into the node's report (its RecvdReportName).
   // Creates the report empty and queues its title block; a report that cannot be created or
   // closed stops the run with the error box naming it.
-  void WriteReportHeader(std::string_view node_address, std::string_view report_name);
-  void WriteDayHeader(std::string_view date_text, std::string_view report_name);
+  void WriteReportHeader(const NodeRecord& node);
+  void WriteDayHeader(std::string_view date_text, const NodeRecord& node);
   void WriteDetailLine(std::string_view time_column, std::string_view packet_name,
                        int32_t packet_size, int64_t conferences, int64_t tossed,
-                       std::string_view to_address, std::string_view report_name);
+                       std::string_view to_address, const NodeRecord& node);
   // The totals block of the day that ended, from the node's day counters.
   void WriteDayTotals(const NodeRecord& node);
   // Writes out every queued line (end of the scan).
   void Flush();
 
  private:
-  void Queue(std::string_view report_name, std::string_view line);
+  // A node's report as the deferred output numbers it.
+  struct NumberedReport {
+    FixedText<12> name;
+    DeferredLines::FileNumber number{};
+  };
+  void Queue(const NodeRecord& node, std::string_view line);
 
   RunContext& ctx_;
   DeferredLines* deferred_ = nullptr;
-  std::string detail_line_;
+  std::array<NumberedReport, kNodeSlots + 1> reports_{};  // by SlotNumber
   // The centred date line of the last day heading, and the date text it was made from.
   bool heading_made_ = false;
   std::string heading_date_;

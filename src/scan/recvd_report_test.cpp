@@ -16,6 +16,15 @@ std::string Blanks(std::size_t count) { return std::string(count, ' '); }
 
 const std::string kRule73(73, '\xC4');
 
+// A regular node in `slot` with its report name.
+NodeRecord NodeIn(int slot, std::string_view address) {
+  NodeRecord node;
+  node.Address = address;
+  node.SlotNumber = static_cast<uint8_t>(slot);
+  node.RecvdReportName = "RECVD-" + ReportNumber(slot) + ".RPT";
+  return node;
+}
+
 class RecvdReportTest : public ::testing::Test {
  protected:
   // Flushes the queued lines and returns the report's lines without their CR LF.
@@ -41,7 +50,7 @@ class RecvdReportTest : public ::testing::Test {
 
 TEST_F(RecvdReportTest, TitleBlockGoesIntoANewlyEmptiedReport) {
   run.fs.AddFile("RECVD-01.RPT", "last month's report\r\n");
-  reports.WriteReportHeader("1:123/45", "RECVD-01.RPT");
+  reports.WriteReportHeader(NodeIn(1, "1:123/45"));
   // Created empty at once; the title waits in the buffer.
   EXPECT_EQ(run.fs.FileContent("RECVD-01.RPT"), "");
   EXPECT_EQ(FlushedLines("RECVD-01.RPT"),
@@ -56,7 +65,7 @@ TEST_F(RecvdReportTest, TitleBlockGoesIntoANewlyEmptiedReport) {
 }
 
 TEST_F(RecvdReportTest, TitleOfALongAddressStillFillsSeventySixColumns) {
-  reports.WriteReportHeader("1:2345/6789.1234567890123", "RECVD-75.RPT");  // 25 characters
+  reports.WriteReportHeader(NodeIn(75, "1:2345/6789.1234567890123"));  // 25 characters
   const std::vector<std::string> lines = FlushedLines("RECVD-75.RPT");
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[2],
@@ -76,7 +85,7 @@ TEST_F(RecvdReportTest, AReportThatCannotBeCreatedOrClosedStopsWithTheBox) {
       fresh.fs.AddDirectory("RECVD-03.RPT");
     }
     fresh.console.Write("Reading in AREAS.BBS... ");
-    EXPECT_EQ(fresh.ExitCodeOf([&] { recvd.WriteReportHeader("1:1/3", "RECVD-03.RPT"); }), 1);
+    EXPECT_EQ(fresh.ExitCodeOf([&] { recvd.WriteReportHeader(NodeIn(3, "1:1/3")); }), 1);
     EXPECT_TRUE(ShowsErrorCode(fresh.console, fail_close ? kDosWriteError : kDosAccessDenied));
     const std::string& out = fresh.console.Transcript();
     EXPECT_EQ(out.rfind("Reading in AREAS.BBS... <clear>\n", 0), 0u) << out;
@@ -87,7 +96,7 @@ TEST_F(RecvdReportTest, AReportThatCannotBeCreatedOrClosedStopsWithTheBox) {
 
 TEST_F(RecvdReportTest, DayHeadingNamesTheDayInFull) {
   run.fs.AddFile("RECVD-02.RPT", "");
-  reports.WriteDayHeader("03/15/1993", "RECVD-02.RPT");
+  reports.WriteDayHeader("03/15/1993", NodeIn(2, "1:1/2"));
   EXPECT_EQ(run.fs.FileContent("RECVD-02.RPT"), "");  // queued only
   EXPECT_EQ(FlushedLines("RECVD-02.RPT"),
             (std::vector<std::string>{
@@ -132,13 +141,13 @@ TEST(LongDateText, WritesValidDatesOutAndGivesOtherTextsBackAsWritten) {
 
 TEST_F(RecvdReportTest, DetailLineColumns) {
   run.fs.AddFile("RECVD-04.RPT", "");
+  const NodeRecord node = NodeIn(4, "1:1/4");
   // A 12-character packet name fills columns 13 to 24.
-  reports.WriteDetailLine("10:15:30", "0000ABCD.PKT", 12345, 3, 42, "1:123/456", "RECVD-04.RPT");
-  reports.WriteDetailLine("        ", "A.PKT", 1234567, 12, 0, "2:200/1.3", "RECVD-04.RPT");
-  reports.WriteDetailLine("        ", "BIG.PKT", 12345678, 100000, -5, "1:1/1", "RECVD-04.RPT");
+  reports.WriteDetailLine("10:15:30", "0000ABCD.PKT", 12345, 3, 42, "1:123/456", node);
+  reports.WriteDetailLine("        ", "A.PKT", 1234567, 12, 0, "2:200/1.3", node);
+  reports.WriteDetailLine("        ", "BIG.PKT", 12345678, 100000, -5, "1:1/1", node);
   // A 25-character destination runs to column 81 and is cut at 80.
-  reports.WriteDetailLine("23:59:59", "Z.PKT", 0, 0, 0, "1:2345/6789.1234567890123",
-                          "RECVD-04.RPT");
+  reports.WriteDetailLine("23:59:59", "Z.PKT", 0, 0, 0, "1:2345/6789.1234567890123", node);
   const std::vector<std::string> lines = FlushedLines("RECVD-04.RPT");
   ASSERT_EQ(lines.size(), 4u);
   //          1........9|10......24|25......36|37...43|44.....52|53..56|57..
@@ -152,8 +161,7 @@ TEST_F(RecvdReportTest, DetailLineColumns) {
 
 TEST_F(RecvdReportTest, TotalsBlockFromTheNodesDayCounters) {
   run.fs.AddFile("RECVD-05.RPT", "");
-  NodeRecord node;
-  node.RecvdReportName = "RECVD-05.RPT";
+  NodeRecord node = NodeIn(5, "1:1/5");
   const struct {
     int64_t pkts;
     int64_t bytes;
@@ -182,12 +190,14 @@ TEST_F(RecvdReportTest, TotalsBlockFromTheNodesDayCounters) {
 }
 
 TEST_F(RecvdReportTest, BlocksKeepTheirOrderInEachReport) {
-  reports.WriteReportHeader("1:1/1", "RECVD-01.RPT");
-  reports.WriteReportHeader("1:1/2", "RECVD-02.RPT");
-  reports.WriteDayHeader("03/16/1993", "RECVD-01.RPT");
-  reports.WriteDayHeader("03/16/1993", "RECVD-02.RPT");
-  reports.WriteDetailLine("08:00:00", "B.PKT", 10, 1, 1, "1:1/0", "RECVD-02.RPT");
-  reports.WriteDetailLine("        ", "A.PKT", 20, 2, 2, "1:1/0", "RECVD-01.RPT");
+  const NodeRecord first = NodeIn(1, "1:1/1");
+  const NodeRecord second = NodeIn(2, "1:1/2");
+  reports.WriteReportHeader(first);
+  reports.WriteReportHeader(second);
+  reports.WriteDayHeader("03/16/1993", first);
+  reports.WriteDayHeader("03/16/1993", second);
+  reports.WriteDetailLine("08:00:00", "B.PKT", 10, 1, 1, "1:1/0", second);
+  reports.WriteDetailLine("        ", "A.PKT", 20, 2, 2, "1:1/0", first);
   const std::vector<std::string> one = FlushedLines("RECVD-01.RPT");
   const std::vector<std::string> two = FlushedLines("RECVD-02.RPT");
   ASSERT_EQ(one.size(), 11u);
@@ -200,8 +210,9 @@ TEST_F(RecvdReportTest, BlocksKeepTheirOrderInEachReport) {
 TEST(RecvdReportsWithoutOutput, CreateAndQueueNothing) {
   FakeRun run;
   RecvdReports reports{run.ctx};
-  reports.WriteReportHeader("1:1/1", "RECVD-01.RPT");
-  reports.WriteDayHeader("03/15/1993", "RECVD-01.RPT");
+  const NodeRecord node = NodeIn(1, "1:1/1");
+  reports.WriteReportHeader(node);
+  reports.WriteDayHeader("03/15/1993", node);
   reports.Flush();
   EXPECT_FALSE(run.fs.FileExists("RECVD-01.RPT"));
   EXPECT_TRUE(run.fs.AllFiles().empty());
