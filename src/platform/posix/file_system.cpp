@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "platform/dos_name.h"
@@ -21,9 +23,9 @@ namespace tallix {
 namespace {
 
 constexpr std::size_t kReadBlockSize = 256 * 1024;
-// Bytes are written out once this many are buffered, in whole pieces of kWriteChunk that end on
-// a multiple of it in the file: the host's page cache takes aligned writes far faster. The
-// deferred output keeps dozens of writers open at once, so each buffer stays small.
+// Bytes are written out in pieces of at most this many that end on a multiple of kWriteChunk in
+// the file: the host's page cache takes aligned writes far faster. The deferred output keeps
+// dozens of writers open at once, so each buffer stays small.
 constexpr std::size_t kWriteBufferSize = 64 * 1024;
 constexpr std::size_t kWriteChunk = 32 * 1024;
 
@@ -91,20 +93,17 @@ bool EntryExists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
-// The entry of `directory` whose name differs from `name` only in case; the smallest such
-// name when there are several, so the choice does not depend on the directory order.
-std::optional<std::string> FindIgnoringCase(const std::string& directory, std::string_view name,
-                                            bool directories_only) {
-  DIR* dir = opendir(directory.c_str());
-  if (dir == nullptr) return std::nullopt;
+// The entry among `names` that differs from `name` only in case; the smallest such name when
+// there are several, so the choice does not depend on the directory order.
+std::optional<std::string> FindIgnoringCase(const std::string& directory,
+                                            const std::vector<std::string>& names,
+                                            std::string_view name, bool directories_only) {
   std::optional<std::string> best;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string_view entry_name = entry->d_name;
+  for (const std::string& entry_name : names) {
     if (!SameNameIgnoringCase(entry_name, name)) continue;
     if (directories_only && !IsDirectory(Join(directory, entry_name))) continue;
-    if (!best || entry_name < *best) best = std::string(entry_name);
+    if (!best || entry_name < *best) best = entry_name;
   }
-  closedir(dir);
   return best;
 }
 
@@ -206,22 +205,23 @@ class PosixTextWriter final : public TextWriter {
       if (WriteBuffer() != 0) return failure_;
       return WriteOut(text);
     }
-    if (buffer_.capacity() < 2 * kWriteBufferSize) buffer_.reserve(2 * kWriteBufferSize);
-    buffer_ += text;
-    if (buffer_.size() < kWriteBufferSize) return kDosOk;
-    const int64_t end = offset_ + static_cast<int64_t>(buffer_.size());
-    const auto count = static_cast<std::size_t>(end - end % kWriteChunk - offset_);
-    WriteOut({buffer_.data(), count});
-    // A failed write loses what was buffered, as WriteBuffer does.
-    buffer_.erase(0, failure_ == 0 ? count : buffer_.size());
-    return failure_;
+    while (!text.empty()) {
+      if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kWriteBufferSize);
+      const std::size_t full = FullAt();
+      const std::size_t count = std::min(full - used_, text.size());
+      std::memcpy(buffer_.get() + used_, text.data(), count);
+      used_ += count;
+      text.remove_prefix(count);
+      if (used_ == full && WriteBuffer() != 0) return failure_;
+    }
+    return kDosOk;
   }
 
   uint16_t Flush() override {
     if (fd_ < 0) return kDosFileNotOpen;
     if (failure_ != 0) return failure_;
     WriteBuffer();
-    std::string().swap(buffer_);  // a file kept open without lines holds no memory
+    buffer_.reset();  // a file kept open without lines holds no memory
     return failure_;
   }
 
@@ -236,9 +236,17 @@ class PosixTextWriter final : public TextWriter {
   }
 
  private:
+  // How many bytes the buffer takes before it is written out: up to the last multiple of
+  // kWriteChunk in the file within kWriteBufferSize of where the buffer starts, so every write
+  // but a file's first and last ends on one, and nothing buffered is ever moved.
+  std::size_t FullAt() const {
+    const int64_t end = offset_ + static_cast<int64_t>(kWriteBufferSize);
+    return static_cast<std::size_t>(end - end % static_cast<int64_t>(kWriteChunk) - offset_);
+  }
+  // A failed write loses what was buffered.
   uint16_t WriteBuffer() {
-    WriteOut(buffer_);
-    buffer_.clear();
+    if (used_ > 0) WriteOut({buffer_.get(), used_});
+    used_ = 0;
     return failure_;
   }
   uint16_t WriteOut(std::string_view bytes) {
@@ -250,24 +258,23 @@ class PosixTextWriter final : public TextWriter {
   }
 
   int fd_;
-  int64_t offset_;  // where buffer_ starts in the file
-  std::string buffer_;
+  int64_t offset_;  // where the buffer starts in the file
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
   uint16_t failure_ = 0;
 };
 
-// The files of `directory` whose names differ from `leaf` only in case: a file created as
-// `leaf` replaces them.
-std::vector<std::string> OtherSpellings(const std::string& directory, const std::string& leaf) {
+// The files among the `names` of `directory` that differ from `leaf` only in case: a file
+// created as `leaf` replaces them.
+std::vector<std::string> OtherSpellings(const std::string& directory,
+                                        const std::vector<std::string>& names,
+                                        const std::string& leaf) {
   std::vector<std::string> others;
-  DIR* dir = opendir(directory.c_str());
-  if (dir == nullptr) return others;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string_view entry_name = entry->d_name;
+  for (const std::string& entry_name : names) {
     if (entry_name != leaf && SameNameIgnoringCase(entry_name, leaf)) {
       others.push_back(Join(directory, entry_name));
     }
   }
-  closedir(dir);
   return others;
 }
 
@@ -470,7 +477,8 @@ PosixFileSystem::Lookup PosixFileSystem::Find(std::string_view name) const {
     const std::string exact = Join(directory, dos.parts[i]);
     if (!lookup.parent_found || IsDirectory(exact)) {
       directory = exact;
-    } else if (auto other = FindIgnoringCase(directory, dos.parts[i], true)) {
+    } else if (auto other = FindIgnoringCase(directory, EntryNames(directory), dos.parts[i],
+                                             /*directories_only=*/true)) {
       directory = Join(directory, *other);
     } else {
       lookup.parent_found = false;
@@ -483,7 +491,8 @@ PosixFileSystem::Lookup PosixFileSystem::Find(std::string_view name) const {
     const std::string exact = Join(directory, lookup.leaf);
     if (EntryExists(exact)) {
       lookup.found = exact;
-    } else if (auto other = FindIgnoringCase(directory, lookup.leaf, false)) {
+    } else if (auto other = FindIgnoringCase(directory, EntryNames(directory), lookup.leaf,
+                                             /*directories_only=*/false)) {
       lookup.found = Join(directory, *other);
     }
   }
@@ -559,7 +568,9 @@ std::unique_ptr<TextWriter> PosixFileSystem::Create(std::string_view name, uint1
   // The directory keeps one file of this name: the other spellings go. A lookup that found no
   // spelling at all has just listed the directory, so it is not listed again.
   std::vector<std::string> others;
-  if (!lookup.found.empty()) others = OtherSpellings(lookup.parent, lookup.leaf);
+  if (!lookup.found.empty()) {
+    others = OtherSpellings(lookup.parent, EntryNames(lookup.parent), lookup.leaf);
+  }
   if (ReachesAny(path, others)) {
     error = kDosAccessDenied;
     return nullptr;
@@ -571,6 +582,8 @@ std::unique_ptr<TextWriter> PosixFileSystem::Create(std::string_view name, uint1
     return nullptr;
   }
   RemoveOtherSpellings(fd, others);
+  // Emptying a file of this very name leaves the directory as it was.
+  if (lookup.found != path || !others.empty()) ForgetEntryNames();
   error = kDosOk;
   return std::make_unique<PosixTextWriter>(fd, 0);
 }
@@ -641,6 +654,7 @@ uint16_t PosixFileSystem::Erase(std::string_view name) {
   if (lookup.leaf.empty() || IsDirectory(lookup.found) || Reaches(lookup.found)) {
     return kDosAccessDenied;
   }
+  ForgetEntryNames();
   if (unlink(lookup.found.c_str()) != 0) return DosErrorFromErrno(errno, IoStep::kOpen);
   return kDosOk;
 }
@@ -656,6 +670,7 @@ uint16_t PosixFileSystem::Rename(std::string_view from, std::string_view to) {
   // An existing target is refused below unless it is the source itself, so no rename lands on
   // the protected file; a move to another device gives the file a new inode to guard.
   const bool moves_protected = Reaches(source.found);
+  ForgetEntryNames();
   const uint16_t result = RenameHost(source, target, destination);
   if (result == kDosOk && moves_protected) ProtectHostPath(destination);
   return result;
@@ -714,7 +729,9 @@ bool PosixFileSystem::IsProtected(std::string_view name) {
   const Lookup lookup = Find(name);
   if (!lookup.parent_found || lookup.leaf.empty()) return false;
   std::vector<std::string> others;
-  if (!lookup.found.empty()) others = OtherSpellings(lookup.parent, lookup.leaf);
+  if (!lookup.found.empty()) {
+    others = OtherSpellings(lookup.parent, EntryNames(lookup.parent), lookup.leaf);
+  }
   return ReachesAny(Join(lookup.parent, lookup.leaf), others);
 }
 
@@ -737,6 +754,42 @@ std::size_t PosixFileSystem::OpenFileLimit() {
   if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
   return static_cast<std::size_t>(limit.rlim_cur);
 }
+
+const std::vector<std::string>& PosixFileSystem::EntryNames(const std::string& directory) const {
+  timespec now {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  struct stat st {};
+  if (stat(directory.c_str(), &st) != 0) {
+    listing_.reset();
+    static const std::vector<std::string> kNone;
+    return kNone;
+  }
+  const DirectoryStamp stamp{st.st_dev,          st.st_ino,          st.st_mtim.tv_sec,
+                             st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+  if (listing_ && listing_->directory == directory && listing_->stamp == stamp) {
+    return listing_->names;
+  }
+  // A change stamped within a tick of the host's file clock could be followed by another with
+  // the same stamp: the names of a directory changed that recently are not kept.
+  constexpr int64_t kSettledNanoseconds = 50'000'000;
+  const auto nanoseconds = [](const timespec& time) {
+    return static_cast<int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+  };
+  const int64_t last_change = std::max(nanoseconds(st.st_mtim), nanoseconds(st.st_ctim));
+  const bool settled = last_change + kSettledNanoseconds <= nanoseconds(now);
+  // Stamped before it is read: a change while it is read shows as a change next time.
+  listing_ = Listing{directory, stamp, {}};
+  if (DIR* dir = opendir(directory.c_str())) {
+    while (const dirent* entry = readdir(dir)) listing_->names.emplace_back(entry->d_name);
+    closedir(dir);
+  }
+  if (settled) return listing_->names;
+  unsettled_names_ = std::move(listing_->names);
+  listing_.reset();
+  return unsettled_names_;
+}
+
+void PosixFileSystem::ForgetEntryNames() { listing_.reset(); }
 
 std::vector<std::string> PosixFileSystem::List(std::string_view pattern) {
   const Lookup lookup = Find(pattern);

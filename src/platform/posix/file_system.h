@@ -71,6 +71,12 @@ class PosixFileSystem : public FileSystem {
   // True when `path` or one of `others` (its other spellings) is the protected file.
   bool ReachesAny(const std::string& path, const std::vector<std::string>& others) const;
   void ProtectHostPath(const std::string& path);
+  // The names in a host directory, "." and ".." among them; none when it cannot be read; valid
+  // until the next call. The creates of a run look for other spellings in the same directory
+  // again and again: the names are read again only when the directory's times show a change
+  // since, or after this program changed it.
+  const std::vector<std::string>& EntryNames(const std::string& directory) const;
+  void ForgetEntryNames();
   uint16_t RenameHost(const Lookup& source, const Lookup& target, const std::string& destination);
   // The drive holding a normalised absolute host path and the directories below its root.
   std::optional<Placement> Place(const std::string& path) const;
@@ -85,6 +91,23 @@ class PosixFileSystem : public FileSystem {
     uint64_t inode = 0;
   };
   std::optional<FileId> protected_;
+  // When a directory last changed, as far as its entry's times tell.
+  struct DirectoryStamp {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t modified_seconds = 0;
+    int64_t modified_nanoseconds = 0;
+    int64_t changed_seconds = 0;
+    int64_t changed_nanoseconds = 0;
+    bool operator==(const DirectoryStamp&) const = default;
+  };
+  struct Listing {
+    std::string directory;
+    DirectoryStamp stamp;
+    std::vector<std::string> names;
+  };
+  mutable std::optional<Listing> listing_;  // the directory whose names were read last
+  mutable std::vector<std::string> unsettled_names_;  // names read but not kept
   ReadWatch read_watch_;
 };
 
