@@ -57,34 +57,9 @@ DeferredLines::FileNumber DeferredLines::NumberFile(std::string_view file_name) 
   return static_cast<FileNumber>(number);
 }
 
-void DeferredLines::DeferLine(FileNumber file, std::string_view line) {
-  NumberedFile& numbered = numbered_[static_cast<std::size_t>(file)];
-  // The file is looked up by name once per block, at its first line there.
-  if (numbered.flush != flush_count_) {
-    numbered.block_file = FileOf(numbered.name.view());
-    numbered.flush = flush_count_;
-  }
-  Queue(numbered.block_file, line);
-}
-
-void DeferredLines::Queue(uint16_t file, std::string_view line) {
-  Block& block = *block_;
-  const std::size_t slot = next_slot_ - 1u;
-  const std::size_t start = slot == 0 ? 0 : block.ends[slot - 1];
-  const std::size_t length = std::min(line.size(), kLineLength);
-  char* const to = block.text.data() + start;
-  CopyShortText(to, line.data(), length);
-  to[length] = '\r';
-  to[length + 1] = '\n';
-  block.ends[slot] = static_cast<uint16_t>(start + length + 2);
-  block.next[slot] = kNoSlot;
-  if (block.first[file] == kNoSlot) {
-    block.first[file] = static_cast<uint16_t>(slot);
-  } else {
-    block.next[block.last[file]] = static_cast<uint16_t>(slot);
-  }
-  block.last[file] = static_cast<uint16_t>(slot);
-  if (++next_slot_ == kSlots) Flush(/*close_all=*/false);
+void DeferredLines::NumberInBlock(NumberedFile& numbered) {
+  numbered.block_file = FileOf(numbered.name.view());
+  numbered.flush = flush_count_;
 }
 
 uint16_t DeferredLines::FileOf(std::string_view file_name) {

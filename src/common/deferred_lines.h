@@ -4,6 +4,7 @@
 // and closed for every line, nor for every block. The RECVD reports and the monthly log files go
 // through it.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -94,6 +95,8 @@ class DeferredLines {
   uint16_t FileOf(std::string_view file_name);
   // Stores the line in the next slot for the block's file `file`.
   void Queue(uint16_t file, std::string_view line);
+  // Gives a numbered file its index among this block's files.
+  void NumberInBlock(NumberedFile& numbered);
   // Appends the queued lines; `close_all` closes every file afterwards.
   void Flush(bool close_all);
   // The index in held_ of the file `name`, opened when it is not held.
@@ -119,5 +122,34 @@ class DeferredLines {
   uint64_t write_count_ = 0;
   uint64_t flush_count_ = 0;
 };
+
+// Lines are queued for every packet and day of a log: the queueing is inline.
+
+inline void DeferredLines::DeferLine(FileNumber file, std::string_view line) {
+  NumberedFile& numbered = numbered_[static_cast<std::size_t>(file)];
+  // The file is looked up by name once per block, at its first line there.
+  if (numbered.flush != flush_count_) [[unlikely]] NumberInBlock(numbered);
+  Queue(numbered.block_file, line);
+}
+
+inline void DeferredLines::Queue(uint16_t file, std::string_view line) {
+  Block& block = *block_;
+  const std::size_t slot = next_slot_ - 1u;
+  const std::size_t start = slot == 0 ? 0 : block.ends[slot - 1];
+  const std::size_t length = std::min(line.size(), kLineLength);
+  char* const to = block.text.data() + start;
+  CopyShortText(to, line.data(), length);
+  to[length] = '\r';
+  to[length + 1] = '\n';
+  block.ends[slot] = static_cast<uint16_t>(start + length + 2);
+  block.next[slot] = kNoSlot;
+  if (block.first[file] == kNoSlot) {
+    block.first[file] = static_cast<uint16_t>(slot);
+  } else {
+    block.next[block.last[file]] = static_cast<uint16_t>(slot);
+  }
+  block.last[file] = static_cast<uint16_t>(slot);
+  if (++next_slot_ == kSlots) Flush(/*close_all=*/false);
+}
 
 }  // namespace tallix

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/fixed_text.h"
 #include "platform/ascii.h"
 
 namespace tallix {
@@ -28,10 +29,13 @@ std::size_t ClampCount(int count) {
 // come to its left. Writes the whole mask at `out` and returns the length it is cut to.
 std::size_t FormatDigits(char* out, const NumberPicture& picture, bool negative,
                          std::string_view digits) {
+  // Masks are a few characters: plain loops, no library calls.
   const std::string_view mask = picture.mask;
-  std::memcpy(out, mask.data(), mask.size());
+  CopyShortText(out, mask.data(), mask.size());
   if (digits.size() > picture.places || (negative && digits.size() == picture.places)) {
-    std::replace(out + picture.start, out + mask.size(), '#', '*');
+    for (std::size_t i = picture.start; i < mask.size(); ++i) {
+      if (out[i] == '#') out[i] = '*';
+    }
   } else {
     std::size_t at = mask.size();
     for (std::size_t left = digits.size(); left > 0;) {
@@ -39,7 +43,7 @@ std::size_t FormatDigits(char* out, const NumberPicture& picture, bool negative,
     }
     // A "#" is left for the sign: fewer digits than places.
     if (negative) out[--at] = '-';
-    std::memset(out + picture.start, ' ', at - picture.start);
+    for (std::size_t i = picture.start; i < at; ++i) out[i] = ' ';
   }
   return std::min(mask.size(), kMaxText);
 }

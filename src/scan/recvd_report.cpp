@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
+#include <cassert>
 #include <memory>
 
 #include "common/dates.h"
 #include "common/fatal.h"
+#include "common/fixed_text.h"
 #include "common/program_name.h"
 #include "common/run_context.h"
 #include "common/text.h"
@@ -35,42 +36,48 @@ constexpr NumberPicture kDayPkts{"#,###"};
 constexpr NumberPicture kDayBytes{"##,###,###"};
 constexpr NumberPicture kDayTossed{"##,###"};
 
-// A report line put together in place, one piece after the other: the scan writes a line for
-// every packet and every day of every node.
+// A report line put together in place, one piece after the other and cut to a text's length:
+// the scan writes a line for every packet and every day of every node.
 class LineText {
  public:
   void Add(std::string_view piece) {
-    const std::size_t count = std::min(piece.size(), bytes_.size() - size_);
-    std::memcpy(bytes_.data() + size_, piece.data(), count);
+    const std::size_t count = std::min(piece.size(), kMaxText - size_);
+    CopyShortText(bytes_.data() + size_, piece.data(), count);
     size_ += count;
   }
   // The text after blanks up to `width`, as PadLeft gives it.
   void AddPadded(std::string_view text, std::size_t width) {
     text = text.substr(0, kMaxText);
-    if (text.size() < width) AddBlanks(width - text.size());
+    for (std::size_t blanks = text.size(); blanks < width && size_ < kMaxText; ++blanks) {
+      bytes_[size_++] = ' ';
+    }
     Add(text);
   }
+  // The number through its picture; `trim_leading` drops what is in front of it, as
+  // TrimLeading does.
+  // A number is written behind the text, in the room kept for one.
   void AddNumber(const NumberPicture& picture, int64_t value, bool trim_leading = false) {
-    std::array<char, kMaxText> number;
-    AddFormatted({number.data(), FormatNumberInto(number.data(), picture, value)}, trim_leading);
+    assert(picture.mask.size() <= kMaxText && "a picture is a text");
+    Placed(FormatNumberInto(bytes_.data() + size_, picture, value), trim_leading);
   }
   void AddReal(const NumberPicture& picture, double value) {
-    std::array<char, kMaxText> number;
-    AddFormatted({number.data(), FormatRealInto(number.data(), picture, value)}, false);
+    assert(picture.mask.size() <= kMaxText && "a picture is a text");
+    Placed(FormatRealInto(bytes_.data() + size_, picture, value), false);
   }
   std::string_view view() const { return {bytes_.data(), size_}; }
 
  private:
-  void AddBlanks(std::size_t count) {
-    count = std::min(count, bytes_.size() - size_);
-    std::memset(bytes_.data() + size_, ' ', count);
-    size_ += count;
-  }
-  void AddFormatted(std::string_view number, bool trim_leading) {
-    Add(trim_leading ? TrimLeading(number) : number);
+  void Placed(std::size_t count, bool trim_leading) {
+    char* const number = bytes_.data() + size_;
+    std::size_t skip = 0;
+    if (trim_leading) {
+      skip = count - TrimLeading({number, count}).size();
+      for (std::size_t i = skip; i < count; ++i) number[i - skip] = number[i];
+    }
+    size_ = std::min(size_ + count - skip, kMaxText);
   }
 
-  std::array<char, 2 * kMaxText> bytes_;
+  std::array<char, 2 * kMaxText> bytes_;  // the line, and room behind it for a number
   std::size_t size_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -217,6 +218,31 @@ TEST_F(PosixFileSystemTest, CreateReplacesTheFileInAnyCase) {
   EXPECT_EQ(Get("board/TALLIX1.ASC"), "new\r\n");
   EXPECT_EQ(fs.Create("REPORTS", error), nullptr);  // a directory of that name stays
   EXPECT_EQ(error, 5);
+}
+
+TEST_F(PosixFileSystemTest, EveryCreateSeesTheSpellingsMadeSinceTheLastOne) {
+  Put("board/REPORT.TXT", "old");
+  Put("board/NOTES.TXT", "notes");
+  // A directory left alone for a while has its names kept from one create to the next.
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  PosixFileSystem fs = MakeFs();
+  uint16_t error = 99;
+  const auto create = [&](std::string_view name) {
+    auto writer = fs.Create(name, error);
+    ASSERT_NE(writer, nullptr) << name;
+    EXPECT_EQ(writer->Close(), 0);
+  };
+  create("REPORT.TXT");
+  Put("board/report.txt", "made by another program");
+  create("REPORT.TXT");
+  EXPECT_EQ(Entries("board"), (std::vector<std::string>{"NOTES.TXT", "REPORT.TXT"}));
+  // The program's own changes: a new file, an erased one.
+  create("NEW.TXT");
+  create("new.txt");
+  EXPECT_EQ(fs.Erase("NOTES.TXT"), 0);
+  Put("board/notes.txt", "again");
+  create("NOTES.TXT");
+  EXPECT_EQ(Entries("board"), (std::vector<std::string>{"NOTES.TXT", "REPORT.TXT", "new.txt"}));
 }
 
 TEST_F(PosixFileSystemTest, WriterEndsLinesWithCrLf) {
