@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/dates.h"
 #include "common/output_file.h"
@@ -124,6 +125,15 @@ void WriteSummaryTitle(RunContext& ctx, const NodeRecord& node, OutputFile& file
 SummaryTotals WriteSummaryDays(const ActivityStore& store, const NodeRecord& node, int days,
                                OutputFile& file) {
   SummaryTotals totals;
+  // However often a conference lists the node, it counts once.
+  std::vector<const ConferenceRecord*> linked;
+  for (const ConferenceRecord& conference : store.Conferences()) {
+    bool listed = false;
+    for (int k = 1; k <= LinkCount(conference) && !listed; ++k) {
+      listed = ListsNode(conference, k, node);
+    }
+    if (listed) linked.push_back(&conference);
+  }
   for (int day = 1; day <= days; ++day) {
     const auto d = static_cast<std::size_t>(day);
     // Without a conference there is no date to show: the date picture's blank form.
@@ -131,14 +141,8 @@ SummaryTotals WriteSummaryDays(const ActivityStore& store, const NodeRecord& nod
         store.Conferences().empty() ? kNoDate : store.Conferences().front().Days[d].DayDate;
     int64_t messages = 0;
     int64_t bytes = 0;
-    for (const ConferenceRecord& conference : store.Conferences()) {
-      bool linked = false;
-      for (int k = 1; k <= LinkCount(conference) && !linked; ++k) {
-        linked = ListsNode(conference, k, node);
-      }
-      // However often a conference lists the node, it counts once.
-      if (!linked) continue;
-      AddInto(messages, conference.Days[d].DayMsgs);
+    for (const ConferenceRecord* conference : linked) {
+      AddInto(messages, conference->Days[d].DayMsgs);
       bytes = node.DayBytesSent[d];
       if (day == 1) ++totals.linked_conferences;
     }

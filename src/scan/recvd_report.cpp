@@ -98,7 +98,7 @@ std::string LongDateText(std::string_view date_text, const CalendarDefaults& cal
   return text;
 }
 
-void RecvdReports::Queue(const NodeRecord& node, std::string_view line) {
+void RecvdReports::Queue(const NodeRecord& node, std::initializer_list<std::string_view> lines) {
   if (node.RecvdReportName.empty()) return;  // a line for no file is never queued
   // The report's number is kept by the node's slot; the name tells whether it is still the
   // one numbered there.
@@ -107,7 +107,7 @@ void RecvdReports::Queue(const NodeRecord& node, std::string_view line) {
     report.name = node.RecvdReportName.view();
     report.number = deferred_->NumberFile(report.name.view());
   }
-  deferred_->DeferLine(report.number, line);
+  for (const std::string_view line : lines) deferred_->DeferLine(report.number, line);
 }
 
 void RecvdReports::WriteReportHeader(const NodeRecord& node) {
@@ -122,12 +122,12 @@ void RecvdReports::WriteReportHeader(const NodeRecord& node) {
   if (error != kDosOk) StopWithErrorBox(ctx_, error, report_name, /*clear_first=*/true);
 
   const std::string rule = RepeatChar(kRule, 73);
-  Queue(node, "");
-  Queue(node, " \xDA" + rule + "\xBF");  // ┌ ┐
-  Queue(node, " \xB3 " + std::string(kProgramName) +
-                  CenterText("Received Mail from " + node.Address.str(), 44) + "Date: " +
-                  FormatToday(ctx_.clock, "mm/dd/yy") + " \xB3");  // │ │
-  Queue(node, " \xC0" + rule + "\xD9");  // └ ┘
+  Queue(node, {"",
+               " \xDA" + rule + "\xBF",  // ┌ ┐
+               " \xB3 " + std::string(kProgramName) +
+                   CenterText("Received Mail from " + node.Address.str(), 44) + "Date: " +
+                   FormatToday(ctx_.clock, "mm/dd/yy") + " \xB3",  // │ │
+               " \xC0" + rule + "\xD9"});  // └ ┘
 }
 
 void RecvdReports::WriteDayHeader(std::string_view date_text, const NodeRecord& node) {
@@ -139,12 +139,9 @@ void RecvdReports::WriteDayHeader(std::string_view date_text, const NodeRecord& 
     heading_line_ = CenterText("Received Mail For " + LongDateText(date_text, ctx_.calendar), 76);
     heading_made_ = true;
   }
-  Queue(node, "");
-  Queue(node, "");
-  Queue(node, heading_line_);
-  Queue(node, "");
-  Queue(node, "   Time     Packet Name    Pkt Size    Conf     Toss    Sent To Address");
-  Queue(node, column_rules);
+  Queue(node, {"", "", heading_line_, "",
+               "   Time     Packet Name    Pkt Size    Conf     Toss    Sent To Address",
+               column_rules});
 }
 
 void RecvdReports::WriteDetailLine(std::string_view time_column, std::string_view packet_name,
@@ -160,7 +157,7 @@ void RecvdReports::WriteDetailLine(std::string_view time_column, std::string_vie
   line.AddReal(kPacketTossed, static_cast<double>(tossed));
   line.Add("    ");
   line.Add(to_address);
-  Queue(node, line.view());  // a 25-character address runs past 80 and is cut there
+  Queue(node, {line.view()});  // a 25-character address runs past 80 and is cut there
 }
 
 void RecvdReports::WriteDayTotals(const NodeRecord& node) {
@@ -172,9 +169,7 @@ void RecvdReports::WriteDayTotals(const NodeRecord& node) {
   line.AddNumber(kDayBytes, node.DayBytes, /*trim_leading=*/true);
   line.Add("     Tossed: ");
   line.AddNumber(kDayTossed, node.DayTossed, /*trim_leading=*/true);
-  Queue(node, "");
-  Queue(node, line.view());
-  Queue(node, "");
+  Queue(node, {"", line.view(), ""});
 }
 
 void RecvdReports::Flush() {

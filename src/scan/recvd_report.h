@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -43,7 +44,8 @@ class RecvdReports {
     FixedText<12> name;
     DeferredLines::FileNumber number{};
   };
-  void Queue(const NodeRecord& node, std::string_view line);
+  // Queues the lines in order for the node's report.
+  void Queue(const NodeRecord& node, std::initializer_list<std::string_view> lines);
 
   RunContext& ctx_;
   DeferredLines* deferred_ = nullptr;
