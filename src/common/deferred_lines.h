@@ -41,7 +41,7 @@ class DeferredLines {
   // its lines are queued without its name being looked up each time. A name keeps its number.
   enum class FileNumber : uint16_t {};
   FileNumber NumberFile(std::string_view file_name);
-  // Queues `line` for the numbered file as DeferLine does for its name.
+  // Queues `line` (cut to 80) for the numbered file, in order with the lines queued by its name.
   void DeferLine(FileNumber file, std::string_view line);
   // Appends every queued line to its file, the files in the order of their first line, and
   // empties the block; every file is closed afterwards, and a failure to close one (or to write
