@@ -13,8 +13,15 @@
 namespace tallix {
 namespace {
 
+// A session on a later day, as the scan counts it; the first one ends the area-list load, so no
+// regular node is made after it.
 void NextDay(ActivityStore& store, DayNumber day) {
   ActivityTotals& totals = store.Totals;
+  if (totals.AwaitingFirstSession) {
+    totals.AwaitingFirstSession = false;
+    store.SetDayDate(day);
+    return;
+  }
   if (totals.DayIndex < kDaySlots) ++totals.DayIndex;
   if (totals.DayIndex == kDaySlots) totals.MoreThan31Days = true;
   store.SetDayDate(day);
@@ -29,7 +36,7 @@ int ConferenceOf(const ActivityStore& store, uint8_t byte) {
 
 void Apply(ActivityStore& store, ByteSource& input) {
   ActivityTotals& totals = store.Totals;
-  switch (input.Byte() % 10) {
+  switch (input.Byte() % 9) {
     case 0: {
       const std::string_view tag = input.Text();
       const std::string_view number = input.Text();
@@ -72,7 +79,7 @@ void Apply(ActivityStore& store, ByteSource& input) {
       // A run-wide total, any value a long log can sum up to.
       const uint8_t which = input.Byte();
       const int64_t value = input.Sum();
-      int64_t* sums[] = {&totals.NodeCount,           &totals.PktsRcvdTotal,
+      int64_t* sums[] = {&totals.PktsRcvdTotal,
                          &totals.BytesRcvdTotal,      &totals.PktsSentTotal,
                          &totals.BytesSentTotal,      &totals.EchoTossedTotal,
                          &totals.EchoExtractedTotal,  &totals.EchoForwardedTotal,
@@ -105,15 +112,6 @@ void Apply(ActivityStore& store, ByteSource& input) {
       }
       break;
     }
-    case 9: {
-      // The area list's own counts of what it created.
-      const uint8_t which = input.Byte();
-      const auto value = static_cast<uint16_t>(input.Number());
-      uint16_t* counts[] = {&totals.EchoConfCount, &totals.PassThruConfCount,
-                            &totals.RegularNodeCount};
-      *counts[which % std::size(counts)] = value;
-      break;
-    }
   }
 }
 
@@ -136,7 +134,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   options.QuietMode = (flags & 128) != 0;
 
   ActivityStore store;
-  store.Totals.AwaitingFirstSession = false;
   for (int step = 0; step < 4096 && !input.Empty(); ++step) Apply(store, input);
   run.ExitCodeOf([&] { RunReports(run.ctx, store, TosserConfig{}); });
   return 0;

@@ -70,46 +70,13 @@ seed tosser_config generated <"$generated/QP.CFG"
 { printf '\x01'; cat "$board/AREAS.BBS"; printf '\0'; printf '2:255/8\r\n3645/12\r\n\0'; cat "$board/EX-CONFS.LST"; } |
   seed area_list example
 { printf '\x03'; cat "$generated/AREAS.BBS"; printf '\0'; } | seed area_list generated
-# The command line: arguments ended by NUL bytes.
-for args in "/D /H /M /T" "/S" "/L:QP.LOG /S" "/?" "/C /N /E /Q" "/G /D" "/A:AREAS.BBS /D /T" \
-  "-q .c /quiet" "/L:C:\\BOARD\\..\\BOARD\\QP.LOG /H" "/L:" "/X"; do
-  printf '%s\0' $args | seed command_line "$(printf %s "$args" | tr -c 'A-Za-z0-9' _)"
+# The hand-made seeds of tests/fuzz/seeds/<what>/ (argument lists, stores, netmail directories,
+# batch files); the normal test run replays them too.
+for dir in "$root"/tests/fuzz/seeds/*/; do
+  what=$(basename "$dir")
+  mkdir -p "$corpus/$what"
+  for file in "$dir"*; do cp "$file" "$corpus/$what/seed-$(basename "$file")"; done
 done
-# The report run: an option byte, then operations (see fuzz_reports.cpp): conferences, nodes
-# linked to them, counts on two days. A NUL ends each text.
-op() { printf '%b' "$@"; }
-{
-  op '\x3c'
-  op '\x00' 'SYSOPS\x00' '1\x00' '\x03'
-  op '\x00' 'CHAT\x00' '2\x00' '\x03'
-  op '\x00' 'PASS\x00' 'P\x00' '\x03'
-  op '\x01\x00' '1:1/1\x00'
-  op '\x01\x02' '1:1/2\x00'
-  op '\x01\x01' '1:9/9\x00'
-  for node in 1:1/1 1:1/2 1:9/9; do
-    op '\x02' "$node\\x00" '\x01\x00' '\x00\x00\x10\x00' '\x00\x00\x20\x00' '\x02' '\x00\x00\x10\x00' '\x01'
-  done
-  op '\x03' 'SYSOPS\x00' '\x00\x00\x00\x05' '\x00\x00\x00\x09' '\x00\x00\x00\x01'
-  op '\x04' '\x00\x00\x22\x10'
-  op '\x03' 'CHAT\x00' '\x00\x00\x01\x05' '\x00\x00\x00\x02' '\x00\x00\x00\x00'
-  op '\x07\x00' '03/11/1994\x00'
-  op '\x07\x01' '02:15:40\x00'
-  op '\x05\x01' '\x00\x00\x00\x00\x00\x07'
-} | seed reports stores
-
-# The netmail writer: own address, node address, archive, then netmail files and contents.
-{
-  op '1:3645/10\x00' '1:3645/12\x00' 'RPTS-01.ZIP\x00'
-  op '1.MSG\x00'; head -c 184 /dev/zero; op '\x28\x00\x00\x00\x00\x00\x00'
-  op '5.MSG\x00\x00' '17.msg\x00x\x00' 'README.MSG\x00\x00'
-} | seed netmail numbered
-op '1:3645/10\x00' '2:255/7.1\x00' 'RPTS-09.ZIP\x00' '2147483647.MSG\x00\x00' | seed netmail other-zone
-op '3645/10\x00' '1:3646/9\x00' 'RPTS-03.ZIP\x00' | seed netmail empty-directory
-# The batch interpreter: batch text as the program writes it and as a sysop might.
-printf '@echo off\r\necho ZIPing TALLIX! Reports for 1:3645/12\r\nPKZIP.EXE -m C:\\OUTBOUND\\RPTS-01.ZIP RECVD-01.RPT NDMSG-01.RPT SUMRY-01.RPT > NUL\r\n' |
-  seed batch in-pack
-printf 'echo a^&b ^|c\r\nzip -q x >nul: y\r\n"C:\\my tools\\PKZIP.EXE" -m a"b c"\r\nrem x > y\r\n:label\r\necho.\r\nPKZIP.EXE -m X.ZIP > REPORT.TXT\r\ntype X | more\r\nMISSING.EXE\r\n' |
-  seed batch lines
 
 # Runs ----------------------------------------------------------------------------------------
 max_len_of() {
