@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fake/pseudo_terminal.h"
 #include "platform/posix/terminal_console.h"
 
 namespace tallix {
@@ -57,11 +58,9 @@ constexpr char kFullScreen[] = "\x1b[?1049h\x1b[?7l";
 constexpr char kPutBack[] = "\x1b[0m\x1b[?7h\x1b[?1049l\x1b[?25h";
 
 TEST(SignalsTest, TerminalIsPutBackAndTheRunEnds) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  const PseudoTerminal pty;
+  const int master = pty.master;
+  const int slave = pty.slave;
   ASSERT_GE(slave, 0);
 
   Ending term = SignalChild(slave, master, SIGTERM, true);
@@ -76,16 +75,12 @@ TEST(SignalsTest, TerminalIsPutBackAndTheRunEnds) {
   Ending crash = SignalChild(slave, master, SIGABRT, true);
   EXPECT_EQ(crash.signal_number, SIGABRT);
   EXPECT_EQ(crash.output, std::string(kFullScreen) + "partial" + kPutBack);
-  close(slave);
-  close(master);
 }
 
 TEST(SignalsTest, CtrlZGivesTheShellItsScreenAndContinueDrawsTheDisplayAgain) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  const PseudoTerminal pty;
+  const int master = pty.master;
+  const int slave = pty.slave;
   ASSERT_GE(slave, 0);
   const pid_t child = fork();
   if (child == 0) {
@@ -100,8 +95,6 @@ TEST(SignalsTest, CtrlZGivesTheShellItsScreenAndContinueDrawsTheDisplayAgain) {
   int status = 0;
   waitpid(child, &status, WUNTRACED);
   if (!WIFSTOPPED(status)) {
-    close(slave);
-    close(master);
     GTEST_SKIP() << "this process group cannot be stopped (orphaned)";
   }
   std::string stopped;
@@ -124,8 +117,6 @@ TEST(SignalsTest, CtrlZGivesTheShellItsScreenAndContinueDrawsTheDisplayAgain) {
     continued.append(buffer, static_cast<std::size_t>(got));
   }
   EXPECT_TRUE(continued.starts_with(std::string(kFullScreen) + "\x1b[?25l")) << continued;
-  close(slave);
-  close(master);
 }
 
 TEST(SignalsTest, PendingTextReachesAPipeAndNoSequence) {

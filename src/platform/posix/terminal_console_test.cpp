@@ -11,6 +11,7 @@
 
 #include "platform/cp437.h"
 #include "platform/fake/fake_console.h"
+#include "platform/fake/pseudo_terminal.h"
 
 namespace tallix {
 namespace {
@@ -93,11 +94,9 @@ TEST(TerminalConsoleTest, PipeGetsPlainUtf8Lines) {
 }
 
 TEST(TerminalConsoleTest, TerminalGetsCursorAndScreenSequences) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  const PseudoTerminal pty;
+  const int master = pty.master;
+  const int slave = pty.slave;
   ASSERT_GE(slave, 0);
   {
     TerminalConsole console(slave);
@@ -110,30 +109,10 @@ TEST(TerminalConsoleTest, TerminalGetsCursorAndScreenSequences) {
   }
   const std::string out = Drain(master);
   EXPECT_EQ(out, "\x1b[?1049h\x1b[?7l\x1b[?25l█\x1b[0m\x1b[?7h\x1b[?1049l\x1b[?25hdone\r\n");
-  close(slave);
-  close(master);
 }
 
-// A pseudo-terminal: the console writes to `slave`, the test reads `master`.
-struct Pty {
-  int master = -1;
-  int slave = -1;
-  Pty() {
-    master = posix_openpt(O_RDWR | O_NOCTTY);
-    EXPECT_GE(master, 0);
-    grantpt(master);
-    unlockpt(master);
-    slave = open(ptsname(master), O_RDWR | O_NOCTTY);
-    EXPECT_GE(slave, 0);
-  }
-  ~Pty() {
-    close(slave);
-    close(master);
-  }
-};
-
 TEST(TerminalConsoleTest, TheModelIsShownOnTheAlternateScreenOnceSomethingIsDrawn) {
-  Pty pty;
+  PseudoTerminal pty;
   TerminalConsole console(pty.slave);
   console.WriteLine("banner");
   console.SaveOperatorScreen();
