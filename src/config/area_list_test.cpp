@@ -6,13 +6,9 @@
 #include <vector>
 
 #include "common/fatal.h"
+#include "common/fake_run.h"
 #include "common/run_context.h"
 #include "config/tosser_config.h"
-#include "platform/fake/fake_console.h"
-#include "platform/fake/fake_environment.h"
-#include "platform/fake/fake_file_system.h"
-#include "platform/fake/fake_process_runner.h"
-#include "platform/fake/fixed_clock.h"
 #include "scan/activity_store.h"
 #include "scan/recvd_report.h"
 
@@ -64,12 +60,10 @@ class AreaListTest : public ::testing::Test {
     return console.Transcript().find(text) != std::string::npos;
   }
 
-  FakeConsole console;
-  FakeFileSystem fs;
-  FixedClock clock{LocalTime{2026, 3, 15, 9, 5, 7}};
-  FakeEnvironment env;
-  FakeProcessRunner processes;
-  RunContext ctx{console, fs, clock, env, processes};
+  FakeRun run;
+  FakeConsole& console = run.console;
+  FakeFileSystem& fs = run.fs;
+  RunContext& ctx = run.ctx;
   TosserConfig config;
   ActivityStore store;
   RecvdReports recvd{ctx};
@@ -323,16 +317,16 @@ TEST_F(AreaListTest, ExclusionListsThatAreDirectoriesOrMissingExcludeNothing) {
 
 TEST_F(AreaListTest, AnExclusionListThatCannotBeOpenedStopsNamingItself) {
   for (std::string_view list : {"EX-NODES.LST", "EX-CONFS.LST"}) {
-    FakeFileSystem files;
-    FakeConsole screen;
-    RunContext run{screen, files, clock, env, processes};
+    FakeRun each;
+    FakeFileSystem& files = each.fs;
+    FakeConsole& screen = each.console;
     ActivityStore fresh;
-    RecvdReports reports{run};
+    RecvdReports reports{each.ctx};
     files.AddFile("AREAS.BBS", "header\r\n1 ECHO 1:1/1\r\n");
     files.AddFile(list, "1:1/1\r\n");
     files.FailOpen(list, 5);
     try {
-      LoadAreaList(run, fresh, config, reports);
+      LoadAreaList(each.ctx, fresh, config, reports);
       ADD_FAILURE() << list;
     } catch (const RunStop& stop) {
       EXPECT_EQ(stop.exit_code, 1);

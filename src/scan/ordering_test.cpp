@@ -5,12 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/fake_run.h"
 #include "common/run_context.h"
-#include "platform/fake/fake_console.h"
-#include "platform/fake/fake_environment.h"
-#include "platform/fake/fake_file_system.h"
-#include "platform/fake/fake_process_runner.h"
-#include "platform/fake/fixed_clock.h"
 
 namespace tallix {
 namespace {
@@ -46,12 +42,10 @@ class OrderingTest : public ::testing::Test {
     return addresses;
   }
 
-  FakeConsole console;
-  FakeFileSystem fs;
-  FixedClock clock{LocalTime{2026, 3, 15, 9, 5, 7}};
-  FakeEnvironment env;
-  FakeProcessRunner processes;
-  RunContext ctx{console, fs, clock, env, processes};
+  FakeRun run;
+  FakeConsole& console = run.console;
+  FakeFileSystem& fs = run.fs;
+  RunContext& ctx = run.ctx;
   ActivityStore store;
 };
 
