@@ -60,6 +60,10 @@ class Console {
   // Waits until a line (the operator's Enter) has been read from standard input. The end of the
   // input counts as Enter, so a run from cron never hangs here.
   virtual void WaitForEnter() {}
+  // One line on standard error, "tallix: " followed by `text`, when the output is not a
+  // terminal: a cron job's mail says what went wrong. Nothing on a terminal, where the screen
+  // says it.
+  virtual void WriteDiagnostic(std::string_view text) { (void)text; }
 
   // An outside program is about to write to the terminal: everything written so far goes out
   // first, and a full screen is saved and cleared for the program.
