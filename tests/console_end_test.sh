@@ -3,7 +3,7 @@
 #
 #   console_end_test.sh TALLIX
 #
-# - a split held in its read of the log (a named pipe) shows its lines in a log file while it
+# - a run held in its read of the log (a named pipe) shows its lines in a log file while it
 #   works, and still holds them after SIGTERM ends it;
 # - `tallix /S | true`, whose standard output is closed before it writes, completes the split;
 # - with standard output closed altogether no console text lands in a file of the split.
@@ -32,6 +32,7 @@ new_board() {
   rm -rf "$scratch/BOARD"
   mkdir -p "$scratch/BOARD"
   printf 'ZONE 1\r\nADDRESS 123/456\r\nLOG QP.LOG\r\n' >"$scratch/BOARD/QP.CFG"
+  printf 'C:\\MAIL\\ TEST 1:123/457\r\n' >"$scratch/BOARD/AREAS.BBS"
   log_lines >"$scratch/BOARD/QP.LOG"
 }
 split_done() {
@@ -39,27 +40,26 @@ split_done() {
     cmp -s <(log_lines) "$scratch/BOARD/QP.BAK"
 }
 
-# 1. SIGTERM while the split waits for the rest of its log.
+# 1. SIGTERM while the run waits for the rest of its log (the split refuses a pipe).
 new_board
 rm "$scratch/BOARD/QP.LOG"
 mkfifo "$scratch/BOARD/QP.LOG"
-(cd "$scratch/BOARD" && exec "$tallix" /S >"$scratch/console.log" 2>&1) &
+(cd "$scratch/BOARD" && exec "$tallix" /Q >"$scratch/console.log" 2>&1) &
 pid=$!
-# The writer's end stays open, so the split blocks in its read after the first line.
+# The writer's end stays open, so the run blocks in its read of the log.
 sleep 600 >"$scratch/BOARD/QP.LOG" &
 holder=$!
 for ((i = 0; i < 100; i++)); do
-  grep -q 'Please wait!' "$scratch/console.log" 2>/dev/null && break
+  grep -q 'Reading in AREAS.BBS' "$scratch/console.log" 2>/dev/null && break
   sleep 0.05
 done
-grep -q 'Please wait!' "$scratch/console.log" ||
-  fail "the split's lines did not reach its log file while it worked"
+grep -q 'Reading in AREAS.BBS' "$scratch/console.log" ||
+  fail "the run's lines did not reach its log file while it worked"
 kill -TERM "$pid"
 code=0
 wait "$pid" || code=$?
-[[ $code == 143 ]] || fail "a split ended by SIGTERM exited $code, not 143"
-for line in 'TALLIX! v1.02 - Activity Log Analyzer' 'Reading in QP.CFG file...  Done!' \
-  'Splitting up the QP.LOG log file'; do
+[[ $code == 143 ]] || fail "a run ended by SIGTERM exited $code, not 143"
+for line in 'TALLIX! v1.02 - Activity Log Analyzer' 'Reading in QP.CFG file...  Done!'; do
   grep -qF "$line" "$scratch/console.log" || fail "after SIGTERM the log file lacks: $line"
 done
 kill "$holder" 2>/dev/null || true

@@ -256,7 +256,7 @@ row AREAS.BBS "missing directory" '/A:C:\NODIR\AREAS.BBS' 'box 003 C:\NODIR\AREA
 row AREAS.BBS "directory in its place" "" "box 005 AREAS.BBS" "rm AREAS.BBS && mkdir AREAS.BBS"
 row AREAS.BBS "cannot be read" "" "box 100 AREAS.BBS" "rm AREAS.BBS && ln -s /proc/self/mem AREAS.BBS"
 row AREAS.BBS "read-only" "" ok "chmod 444 AREAS.BBS"
-row AREAS.BBS "too many open files" "" "box 004 AREAS.BBS" "" fd:4
+row AREAS.BBS "too many open files" "" "box 004 AREAS.BBS" "" fd:5
 for list in EX-NODES.LST EX-CONFS.LST; do
   row $list "missing file" "" ok "rm $list"
   row $list "directory in its place" "" ok "rm $list && mkdir $list"
@@ -273,7 +273,8 @@ row QP.LOG "read-only" "" ok "chmod 444 QP.LOG"
 row QP.LOG "read-only, /S" "/S" ok "chmod 444 QP.LOG"
 row QP.LOG "on a read-only disk" '/L:C:\RO\QP.LOG' ok "" ro
 # The split cannot move the log away: the months are written, the log stays where it was.
-row QP.LOG "on a read-only disk, /S" '/L:C:\RO\QP.LOG /S' "box 005 QP.BAK" "" ro
+# The backup is made, then the last month cannot take the log's place: the log stays whole.
+row QP.LOG "on a read-only disk, /S" '/L:C:\RO\QP.LOG /S' "box 005 QP-0494.LOG" "" ro
 
 # Outputs of a full run, each in the way of every fault.
 outputs=(TALLIX1.ASC TALLIX2.ASC TALLIX3.ASC TALLIX4.ASC TALLIX5.ASC RECVD-01.RPT DTL-HUB.RPT
@@ -296,19 +297,19 @@ row "the board" "read-only disk" "${full_run[*]}" "box 005 RECVD-01.RPT" "" read
 row "the board" "read-only disk, no /D" "" "box 005 TALLIX1.ASC" "" read-only
 row "the board" "small full disk" "${full_run[*]}" "box 101 RECVD-02.RPT" "" small-disk
 row "the board" "small full disk, no /D" "/H /M /T" "runtime 101 TALLIX2.ASC" "" small-disk
-# The log stays open through the run; the area list stays open while it creates the RECVD
-# reports; every other file is open alone. With four handles (the loader takes the fourth
-# before main, so QP.CFG never meets the limit) the area list is refused, with five the first
-# RECVD report, and six are enough for every output.
-row RECVD-01.RPT "too many open files" "/D" "box 004 RECVD-01.RPT" "" fd:5
-row "every output" "six open files" "${full_run[*]}" ok "" fd:6
+# The board's lock and the log stay open through the run; the area list stays open while it
+# creates the RECVD reports; every other file is open alone. With five handles (the loader
+# takes the fourth before main, so QP.CFG never meets the limit) the area list is refused, with
+# six the first RECVD report, and seven are enough for every output.
+row RECVD-01.RPT "too many open files" "/D" "box 004 RECVD-01.RPT" "" fd:6
+row "every output" "seven open files" "${full_run[*]}" ok "" fd:7
 
-# Files of /G: the netmail messages (numbered after the highest in NETMAIL, so never an
-# existing name), IN-PACK.BAT, and the archives PKZIP writes into OUTBOUND.
+# Files of /G: the netmail messages (numbered after the highest name in NETMAIL, and never
+# over an existing one), IN-PACK.BAT, and the archives PKZIP writes into OUTBOUND.
 netmail_run="${full_run[*]} /G"
 row "every output, /G" "missing file" "$netmail_run" ok ""
 row "n.MSG" "missing directory" "$netmail_run" 'box 003 NETMAIL\2.MSG' "rm -rf NETMAIL"
-row "n.MSG" "directory in its place" "$netmail_run" 'box 005 NETMAIL\2.MSG' "mkdir NETMAIL/2.MSG"
+row "n.MSG" "directory in its place" "$netmail_run" ok "mkdir NETMAIL/2.MSG"
 row "n.MSG" "cannot be written" "$netmail_run" 'box 005 NETMAIL\2.MSG' \
   "rm -rf NETMAIL && ln -s \"\$ro\" NETMAIL" ro
 row IN-PACK.BAT "directory in its place" "$netmail_run" "box 005 IN-PACK.BAT" "mkdir IN-PACK.BAT"
@@ -333,7 +334,7 @@ for month in QP-0394.LOG QP-0494.LOG; do
   row $month "symbolic link to the log" "/S" "box 005 $month" "ln -s QP.LOG $month"
   row $month "hard link to the log" "/S" "box 005 $month" "ln QP.LOG $month"
 done
-row QP-0394.LOG "too many open files" "/S" "box 004 QP-0394.LOG" "" fd:4
+row QP-0394.LOG "too many open files" "/S" "box 004 QP-0394.LOG" "" fd:5
 row QP.BAK "directory in its place" "/S" "box 005 QP.BAK" "mkdir QP.BAK"
 row QP.BAK "cannot be erased" "/S" "box 005 QP.BAK" 'echo old >QP.BAK && chattr +i QP.BAK' lock
 row QP.BAK "symbolic link to the log" "/S" "box 005 QP.BAK" "ln -s QP.LOG QP.BAK"

@@ -35,6 +35,9 @@ class InputFile {
   // Bytes consumed so far, and the size of the file (-1 when it cannot be measured).
   int64_t Position() { return reader_->Position(); }
   int64_t Size() { return reader_->Size(); }
+  // At the end of the text: true when the file has grown since, and the next lines are the
+  // new ones.
+  bool ReadOn() { return reader_->ReadOn(); }
   // Closes the file; nothing is read after this.
   void Close() { reader_.reset(); }
 

@@ -12,6 +12,16 @@ OutputFile OutputFile::Create(RunContext& ctx, std::string_view name, bool clear
   return OutputFile(ctx, name, std::move(writer), clear_first);
 }
 
+std::optional<OutputFile> OutputFile::CreateNew(RunContext& ctx, std::string_view name) {
+  uint16_t error = kDosOk;
+  std::unique_ptr<TextWriter> writer = ctx.fs.CreateNew(name, error);
+  if (error == kDosFileExists) return std::nullopt;
+  if (!writer) StopWithErrorBox(ctx, error, name);
+  OutputFile file(ctx, name, std::move(writer), false);
+  file.erase_on_failure_ = true;
+  return file;
+}
+
 OutputFile OutputFile::Append(RunContext& ctx, std::string_view name, bool clear_first) {
   uint16_t error = kDosOk;
   std::unique_ptr<TextWriter> writer = ctx.fs.Append(name, error);
@@ -37,19 +47,28 @@ void OutputFile::WriteBytes(std::string_view bytes) {
   const uint16_t error = writer_->WriteText(bytes);
   if (error != kDosOk) {
     writer_.reset();
+    DiscardIfNew();
     StopWithRuntimeError(ctx_, error, name_);
   }
+}
+
+void OutputFile::DiscardIfNew() {
+  if (erase_on_failure_) (void)ctx_.fs.Erase(name_);
 }
 
 void OutputFile::Close() {
   const uint16_t flushed = writer_->Flush();
   if (flushed != kDosOk) {
     writer_.reset();
+    DiscardIfNew();
     StopWithRuntimeError(ctx_, flushed, name_);
   }
   const uint16_t closed = writer_->Close();
   writer_.reset();
-  if (closed != kDosOk) StopWithErrorBox(ctx_, closed, name_, clear_first_);
+  if (closed != kDosOk) {
+    DiscardIfNew();
+    StopWithErrorBox(ctx_, closed, name_, clear_first_);
+  }
 }
 
 }  // namespace tallix

@@ -3,6 +3,7 @@
 // CR LF, and a write that fails ends the run at once with the runtime error.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,10 @@ class OutputFile {
   // Creates `name` (emptied if it exists). A file that cannot be created stops the run with the
   // error box naming it; `clear_first` clears the window before the box.
   static OutputFile Create(RunContext& ctx, std::string_view name, bool clear_first = false);
+  // Creates `name` only when nothing has that name: nothing when it is taken, the same stop as
+  // Create on any other failure. A file made so is whole or gone: when a write or the close
+  // fails it is erased before the run stops.
+  static std::optional<OutputFile> CreateNew(RunContext& ctx, std::string_view name);
   // Opens an existing file for appending, with the same stop on failure.
   static OutputFile Append(RunContext& ctx, std::string_view name, bool clear_first = false);
 
@@ -34,10 +39,13 @@ class OutputFile {
  private:
   OutputFile(RunContext& ctx, std::string_view name, std::unique_ptr<TextWriter> writer,
              bool clear_first);
+  // Erases a file made by CreateNew once its writer is gone.
+  void DiscardIfNew();
   RunContext& ctx_;
   std::string name_;
   std::unique_ptr<TextWriter> writer_;
   bool clear_first_;
+  bool erase_on_failure_ = false;
 };
 
 }  // namespace tallix

@@ -29,9 +29,17 @@ class DrivesOnlyFileSystem : public FileSystem {
     error = kDosFileNotFound;
     return nullptr;
   }
+  std::unique_ptr<TextWriter> CreateNew(std::string_view, uint16_t& error) override {
+    error = kDosAccessDenied;
+    return nullptr;
+  }
   bool FileExists(std::string_view) override { return false; }
+  bool IsRegularFile(std::string_view) override { return false; }
   uint16_t Erase(std::string_view) override { return kDosFileNotFound; }
   uint16_t Rename(std::string_view, std::string_view) override { return kDosFileNotFound; }
+  uint16_t LinkOrCopy(std::string_view, std::string_view) override { return kDosFileNotFound; }
+  uint16_t ReplaceFile(std::string_view, std::string_view) override { return kDosFileNotFound; }
+  uint16_t LockDirectoryOf(std::string_view) override { return kDosOk; }
   std::vector<std::string> List(std::string_view) override { return {}; }
   void ProtectFile(std::string_view) override {}
   bool IsProtected(std::string_view) override { return false; }

@@ -35,6 +35,15 @@ std::string_view FileArgument(std::string_view arg) {
   return arg.size() > 3 ? arg.substr(3) : std::string_view{};
 }
 
+// One run at a time on a board: a second one stops before it writes anything, with the box
+// that says the log is in use by another program.
+void LockTheBoard(RunContext& ctx, std::string_view log_name) {
+  if (log_name.empty()) return;  // no log to open: the open says so
+  if (const uint16_t error = ctx.fs.LockDirectoryOf(log_name); error != kDosOk) {
+    StopWithErrorBox(ctx, error, log_name);
+  }
+}
+
 }  // namespace
 
 void ShowUsage(RunContext& ctx) {
@@ -65,6 +74,7 @@ InputFile ParseCommandLine(RunContext& ctx, DeferredLines& deferred,
       case 'E': options.SortByAreaName = true; break;
       case 'S':
         // The split takes the log named so far; the arguments after /S are not looked at.
+        LockTheBoard(ctx, options.LogFileName);
         SplitLogByMonth(ctx, deferred, options.LogFileName);
         PrintRunTimes(ctx);
         ctx.console.SetNormalCursor();
@@ -73,6 +83,7 @@ InputFile ParseCommandLine(RunContext& ctx, DeferredLines& deferred,
     }
   }
 
+  LockTheBoard(ctx, options.LogFileName);
   InputFile log = OpenLog(ctx, options.LogFileName);
   options.LogSize = log.Size();
 

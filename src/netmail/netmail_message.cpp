@@ -1,9 +1,12 @@
 #include "netmail/netmail_message.h"
 
 #include <charconv>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "common/dates.h"
+#include "common/fatal.h"
 #include "common/output_file.h"
 #include "common/paths.h"
 #include "common/program_name.h"
@@ -21,9 +24,6 @@ constexpr std::string_view kBodyText = "Monthly Echomail status reports are atta
 
 // Private, FileAttached, KillSent and Local.
 constexpr uint16_t kAttributes = 0x0001 | 0x0010 | 0x0080 | 0x0100;
-
-// More digits than any message number reaches.
-constexpr std::size_t kMaxNumberDigits = 18;
 
 // Where 1.MSG keeps the highest number already sent: its replyTo field.
 constexpr std::size_t kHighWaterOffset = 184;
@@ -106,30 +106,33 @@ std::string Body(const FtnAddress& to, const FtnAddress& from) {
 
 }  // namespace
 
-int64_t HighestMessageNumber(FileSystem& fs, std::string_view directory) {
+MessageNumbers HighestMessageNumber(FileSystem& fs, std::string_view directory) {
   const std::string folder = EnsureTrailingBackslash(directory);
+  MessageNumbers numbers;
   int64_t highest = 0;
+  // Every name counts, whatever holds it: a number that is taken is never written again. A
+  // number too large for 64 bits is one the numbering never reaches.
   for (const std::string& name : fs.List(folder + "*.MSG")) {
-    // Only a decimal number names a message; read in 64 bits, so that no name in the
-    // directory, however large its number, is passed over and written again.
     const std::string stem = FileStem(name);
-    if (stem.empty() || stem.size() > kMaxNumberDigits ||
-        stem.find_first_not_of("0123456789") != std::string::npos) {
-      continue;
-    }
+    if (stem.empty() || stem.find_first_not_of("0123456789") != std::string::npos) continue;
     int64_t number = 0;
-    std::from_chars(stem.data(), stem.data() + stem.size(), number);
-    if (number > highest) highest = number;
+    const auto [end, error] = std::from_chars(stem.data(), stem.data() + stem.size(), number);
+    if (error == std::errc{} && number > highest) highest = number;
   }
   if (highest == 0) highest = 1;
   std::string first;
-  if (fs.ReadHead(folder + "1.MSG", kMessageHeaderSize, first) == kDosOk &&
-      first.size() == kMessageHeaderSize) {
+  const uint16_t read = fs.ReadHead(folder + "1.MSG", kMessageHeaderSize, first);
+  // No 1.MSG, or no directory (which the create then reports), leaves no mark.
+  if (read != kDosOk && read != kDosFileNotFound && read != kDosPathNotFound) {
+    numbers.mark_error = read;
+  }
+  if (read == kDosOk && first.size() == kMessageHeaderSize) {
     const auto mark = static_cast<int64_t>(static_cast<uint8_t>(first[kHighWaterOffset]) |
                                            static_cast<uint8_t>(first[kHighWaterOffset + 1]) << 8);
     if (mark > highest) highest = mark;
   }
-  return highest;
+  numbers.highest = highest;
+  return numbers;
 }
 
 bool WriteNetmailMessage(RunContext& ctx, const TosserConfig& config,
@@ -142,14 +145,23 @@ bool WriteNetmailMessage(RunContext& ctx, const TosserConfig& config,
   }
   const std::string header = Header(ctx, config, *to, *from, archive_name);
   const std::string body = Body(*to, *from);
-  const int64_t number = HighestMessageNumber(ctx.fs, config.NetmailDirectory) + 1;
-  const std::string path =
-      EnsureTrailingBackslash(config.NetmailDirectory) + std::to_string(number) + ".MSG";
-  OutputFile file = OutputFile::Create(ctx, path);
-  file.WriteBytes(header);
-  file.WriteBytes(body);
-  file.Close();
-  return true;
+  const std::string folder = EnsureTrailingBackslash(config.NetmailDirectory);
+  const MessageNumbers numbers = HighestMessageNumber(ctx.fs, config.NetmailDirectory);
+  if (numbers.mark_error != kDosOk) StopWithErrorBox(ctx, numbers.mark_error, folder + "1.MSG");
+  // A name another program takes between the listing and the create goes to the next number.
+  for (int64_t number = numbers.highest;;) {
+    if (number == std::numeric_limits<int64_t>::max()) {
+      StopWithErrorBox(ctx, kDosAccessDenied, folder + "*.MSG");
+    }
+    ++number;
+    std::optional<OutputFile> file =
+        OutputFile::CreateNew(ctx, folder + std::to_string(number) + ".MSG");
+    if (!file) continue;
+    file->WriteBytes(header);
+    file->WriteBytes(body);
+    file->Close();
+    return true;
+  }
 }
 
 }  // namespace tallix

@@ -16,15 +16,21 @@ inline constexpr std::string_view kInstallationTag = "POSIX";
 
 inline constexpr std::size_t kMessageHeaderSize = 190;
 
-// The number the next message in `directory` goes after: the largest n of the n.MSG files there
-// (1 when none is larger than 0), or the high-water mark that FTN tools keep in 1.MSG when that is
-// larger.
-int64_t HighestMessageNumber(FileSystem& fs, std::string_view directory);
+struct MessageNumbers {
+  int64_t highest = 1;  // the number the next message goes after
+  uint16_t mark_error = 0;  // a 1.MSG that exists but cannot be read: the DOS number
+};
+
+// The number the next message in `directory` goes after: the largest n of the n.MSG names there,
+// whatever holds them (1 when none is larger than 0), or the high-water mark that FTN tools keep
+// in 1.MSG when that is larger. Only a regular 1.MSG is read.
+MessageNumbers HighestMessageNumber(FileSystem& fs, std::string_view directory);
 
 // Writes the message for the node at `node_address` with `archive_name` (RPTS-nn.ZIP in the
 // outbound directory) attached, announcing it unless /Q. A node whose address is not a
-// well-formed FTN address, or a system whose own address is not, gets no message: false. A file
-// failure stops the run.
+// well-formed FTN address, or a system whose own address is not, gets no message: false. The
+// message is created under a number nothing holds, never over another file; a file failure stops
+// the run, and a message that could not be written whole is removed first.
 bool WriteNetmailMessage(RunContext& ctx, const TosserConfig& config,
                          std::string_view node_address, std::string_view archive_name);
 

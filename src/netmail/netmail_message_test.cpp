@@ -175,14 +175,60 @@ TEST_F(NetmailMessageTest, NextNumberFollowsTheHighestAndTheHighWaterMark) {
       {{{"1.MSG", marked}, {"55.MSG", ""}}, 55},
       {{{"1.MSG", marked.substr(0, 189)}, {"5.MSG", ""}}, 5},  // too short to hold a mark
       {{{"2147483647.MSG", ""}, {"99999999999.MSG", ""}}, 99999999999},
+      {{{"999999999999999999.MSG", ""}}, 999999999999999999},
+      {{{"1000000000000000000.MSG", ""}}, 1000000000000000000},
+      // Beyond 64 bits: a number the numbering never reaches.
+      {{{"99999999999999999999.MSG", ""}, {"8.MSG", ""}}, 8},
+      {{{"5.MSG", ""}, {"17.MSG/", ""}}, 17},  // a directory holds its name too
   };
   for (const Case& c : cases) {
     FakeRun fresh;
     fresh.fs.AddDirectory("C:\\NETMAIL");
-    for (const auto& [name, content] : c.files) fresh.fs.AddFile("C:\\NETMAIL\\" + name, content);
-    EXPECT_EQ(HighestMessageNumber(fresh.fs, "C:\\NETMAIL"), c.highest);
-    EXPECT_EQ(HighestMessageNumber(fresh.fs, "C:\\NETMAIL\\"), c.highest);
+    for (const auto& [name, content] : c.files) {
+      if (name.ends_with('/')) {
+        fresh.fs.AddDirectory("C:\\NETMAIL\\" + name.substr(0, name.size() - 1));
+      } else {
+        fresh.fs.AddFile("C:\\NETMAIL\\" + name, content);
+      }
+    }
+    EXPECT_EQ(HighestMessageNumber(fresh.fs, "C:\\NETMAIL").highest, c.highest);
+    EXPECT_EQ(HighestMessageNumber(fresh.fs, "C:\\NETMAIL\\").highest, c.highest);
   }
+}
+
+// Another program saving netmail at the same moment, a directory where a message would go, a
+// number at the end of what 18 digits hold: no message ever lands on a name that is taken.
+TEST_F(NetmailMessageTest, AMessageNeverReplacesAnotherFile) {
+  run.ctx.options.QuietMode = true;
+  bool taken = false;
+  run.fs.BeforeCreateNew([&](const std::string& name) {
+    if (taken) return;
+    taken = true;
+    run.fs.AddFile(name, "saved by the tosser");
+  });
+  ASSERT_TRUE(Write("1:3645/12"));
+  EXPECT_EQ(run.fs.FileContent("C:\\NETMAIL\\2.MSG"), "saved by the tosser");
+  EXPECT_EQ(WordAt(Message("3.MSG"), 166), 12);
+
+  run.fs.AddDirectory("C:\\NETMAIL\\4.MSG");
+  ASSERT_TRUE(Write("1:3645/15"));
+  EXPECT_EQ(WordAt(Message("5.MSG"), 166), 15);
+
+  run.fs.AddFile("C:\\NETMAIL\\999999999999999999.MSG", "old");
+  for (int node = 1; node <= 3; ++node) ASSERT_TRUE(Write("1:3645/" + std::to_string(node)));
+  for (int node = 1; node <= 3; ++node) {
+    EXPECT_EQ(WordAt(Message(std::to_string(999999999999999999 + node) + ".MSG"), 166), node);
+  }
+  EXPECT_EQ(run.fs.FileContent("C:\\NETMAIL\\999999999999999999.MSG"), "old");
+}
+
+TEST_F(NetmailMessageTest, AnUnreadableHighWaterMarkStopsTheRun) {
+  run.fs.AddFile("C:\\NETMAIL\\1.MSG", Field("", 190));
+  run.fs.FailOpen("C:\\NETMAIL\\1.MSG", kDosAccessDenied);
+  EXPECT_EQ(run.ExitCodeOf([&] { Write("1:3645/12"); }), 1);
+  EXPECT_NE(run.console.Transcript().find("ERROR CODE : 005 - "), std::string::npos);
+  EXPECT_NE(run.console.Transcript().find("Assoc File : C:\\NETMAIL\\1.MSG"), std::string::npos);
+  EXPECT_FALSE(run.fs.FileExists("C:\\NETMAIL\\2.MSG"));
 }
 
 TEST_F(NetmailMessageTest, MessagesOfOneRunGetConsecutiveNumbers) {
@@ -202,11 +248,22 @@ TEST_F(NetmailMessageTest, AMissingDirectoryStopsWithTheBoxForTheMessage) {
   EXPECT_NE(run.console.Transcript().find("Assoc File : C:\\NOMAIL\\2.MSG"), std::string::npos);
 }
 
-TEST_F(NetmailMessageTest, AFailedWriteIsTheRuntimeError) {
+// A tosser must never find a partial message: one that cannot be written whole is removed.
+TEST_F(NetmailMessageTest, AFailedWriteIsTheRuntimeErrorAndLeavesNoMessage) {
   run.fs.FailWritesAfter("C:\\NETMAIL\\2.MSG", 100);
   EXPECT_EQ(run.ExitCodeOf([&] { Write("1:3645/12"); }), 101);
   EXPECT_NE(run.console.Transcript().find("Runtime error 101 at C:\\NETMAIL\\2.MSG."),
             std::string::npos);
+  EXPECT_FALSE(run.fs.FileExists("C:\\NETMAIL\\2.MSG"));
+
+  FakeRun closing;
+  closing.fs.AddDirectory("C:\\NETMAIL");
+  closing.fs.FailClose("C:\\NETMAIL\\2.MSG", kDosWriteError);
+  EXPECT_EQ(closing.ExitCodeOf([&] {
+    WriteNetmailMessage(closing.ctx, config, "1:3645/12", "RPTS-02.ZIP");
+  }), 1);
+  EXPECT_NE(closing.console.Transcript().find("ERROR CODE : 101 - "), std::string::npos);
+  EXPECT_FALSE(closing.fs.FileExists("C:\\NETMAIL\\2.MSG"));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ inline constexpr uint16_t kDosFileNotFound = 2;
 inline constexpr uint16_t kDosPathNotFound = 3;
 inline constexpr uint16_t kDosTooManyOpenFiles = 4;
 inline constexpr uint16_t kDosAccessDenied = 5;
+inline constexpr uint16_t kDosFileExists = 80;
 inline constexpr uint16_t kDosReadError = 100;
 inline constexpr uint16_t kDosWriteError = 101;
 inline constexpr uint16_t kDosFileNotOpen = 103;
@@ -46,6 +47,9 @@ class TextReader {
   virtual int64_t Size() = 0;
   // The I/O result of the last operation, 0 when it succeeded.
   virtual uint16_t Error() const = 0;
+  // At the end of the text: true when the file has grown since (the tosser appends to it), and
+  // the next reads give the new bytes. A text ended by a Ctrl-Z or a failed read stays ended.
+  virtual bool ReadOn() { return false; }
 };
 
 // A text file open for writing; each line goes out followed by CR LF.
@@ -74,15 +78,34 @@ class FileSystem {
   virtual std::unique_ptr<TextReader> OpenRead(std::string_view name, uint16_t& error) = 0;
   // Creates the file empty, replacing a file of the same name in any case.
   virtual std::unique_ptr<TextWriter> Create(std::string_view name, uint16_t& error) = 0;
+  // Creates the file only when nothing of that name exists in any case, never replacing
+  // anything: 80 when the name is taken (another program saved a file under it meanwhile).
+  virtual std::unique_ptr<TextWriter> CreateNew(std::string_view name, uint16_t& error) = 0;
   // Opens an existing file for appending at its end.
   virtual std::unique_ptr<TextWriter> Append(std::string_view name, uint16_t& error) = 0;
   // True when a file of that name exists and is not a directory.
   virtual bool FileExists(std::string_view name) = 0;
+  // True when `name` is a regular file: not a directory, a pipe or a device.
+  virtual bool IsRegularFile(std::string_view name) = 0;
   virtual uint16_t Erase(std::string_view name) = 0;
   // Fails with 5 when `to` already exists; moves the file when the two lie on different devices.
   virtual uint16_t Rename(std::string_view from, std::string_view to) = 0;
-  // Names (without directory) of the files matching a DOS wildcard such as C:\MAIL\*.MSG,
-  // matched case-insensitively; directories are not listed.
+  // Gives the regular file `from` the second name `to`, which must not exist (5 when it does),
+  // leaving `from` as it is: a hard link, or where none can be made a copy that is on the disk
+  // under a temporary name before it takes the name `to`.
+  virtual uint16_t LinkOrCopy(std::string_view from, std::string_view to) = 0;
+  // Puts the file `from` in the place of `to` in one step, under the spelling `to` has on disk:
+  // at every moment `to` names the old file or all of the new one, and the new one is on the
+  // disk before it takes the name. Across devices it is copied beside `to` under a temporary
+  // name first; `from` is gone afterwards. `to` may be the protected file, `from` may not.
+  virtual uint16_t ReplaceFile(std::string_view from, std::string_view to) = 0;
+  // Takes the run's exclusive lock on the directory holding `name` (the log), held until the
+  // process ends however it ends, and not inherited by programs the run starts; 5 when another
+  // run holds it. Where the host has no lock to give, the run goes on without.
+  virtual uint16_t LockDirectoryOf(std::string_view name) = 0;
+  // Names (without directory) of everything matching a DOS wildcard such as C:\MAIL\*.MSG,
+  // matched case-insensitively: files, directories and any other entry, so a name that is
+  // taken shows whatever holds it.
   virtual std::vector<std::string> List(std::string_view pattern) = 0;
   // Keeps every output of the run off the file `name` leads to now (the sysop's log): creating,
   // appending to, erasing or renaming onto it fails with 5 under any name that reaches it, a
@@ -99,7 +122,8 @@ class FileSystem {
   // spelling) or D:\.
   virtual std::string CurrentDirectory(char drive) = 0;
   // Up to `count` bytes from the start of a file, as they stand (no line or Ctrl-Z rules), into
-  // `bytes`; returns the DOS I/O result of the open or the read.
+  // `bytes`; returns the DOS I/O result of the open or the read, 2 when no regular file has the
+  // name (a pipe or a device is never opened).
   virtual uint16_t ReadHead(std::string_view name, std::size_t count, std::string& bytes) = 0;
   // The absolute host path a DOS name stands for, existing components in their host spelling:
   // what an outside program is given.

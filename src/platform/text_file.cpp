@@ -148,7 +148,14 @@ void BlockTextReader::ScanSegment() {
         std::lower_bound(ends_.get(), ends_.get() + count, static_cast<uint16_t>(cut - start)) -
         ends_.get());
     text_ended_ = true;
+    ended_at_mark_ = true;
   }
+}
+
+bool BlockTextReader::ReadOn() {
+  if (failure_ != 0 || ended_at_mark_) return false;
+  text_ended_ = false;
+  return !AtEnd();
 }
 
 bool BlockTextReader::AtEnd() {

@@ -40,6 +40,7 @@ class BlockTextReader : public TextReader {
   }
   int64_t Position() override { return block_offset_ + static_cast<int64_t>(pos_); }
   uint16_t Error() const override { return error_; }
+  bool ReadOn() override;
 
   // Bytes of a block whose line ends are listed in one pass.
   static constexpr std::size_t kSegmentSize = 16 * 1024;
@@ -76,6 +77,7 @@ class BlockTextReader : public TextReader {
   std::size_t scanned_ = 0;  // bytes of block_ whose line ends have been listed
   int64_t block_offset_ = 0;
   bool text_ended_ = false;
+  bool ended_at_mark_ = false;  // a Ctrl-Z ended the text: nothing after it is read
   uint16_t failure_ = 0;  // a failed read stays failed
   uint16_t error_ = 0;
   std::string carry_;

@@ -8,6 +8,7 @@
 #include "common/deferred_lines.h"
 #include "common/fatal.h"
 #include "common/fixed_text.h"
+#include "common/output_file.h"
 #include "common/paths.h"
 #include "common/run_context.h"
 #include "common/text.h"
@@ -140,6 +141,10 @@ void SplitLogByMonth(RunContext& ctx, DeferredLines& deferred, std::string_view 
                 " log file (on a monthly basis) --  Please wait!");
   out.WriteLine();
 
+  // A pipe or a device has no lines to keep in a .BAK file.
+  if (ctx.fs.FileExists(log_name) && !ctx.fs.IsRegularFile(log_name)) {
+    StopWithErrorBox(ctx, kDosAccessDenied, log_name);
+  }
   InputFile log = OpenLog(ctx, log_name);
   LogLines lines(log);
   const FixedText<12> bak_name{FileStem(log_name) + ".BAK"};
@@ -158,28 +163,39 @@ void SplitLogByMonth(RunContext& ctx, DeferredLines& deferred, std::string_view 
   }
 
   // From the first session to the last line of the log, every line goes into its month file.
+  // Sessions the tosser appends meanwhile are split with the rest: the log is read on until it
+  // has stopped growing.
   MonthFiles months;
   do {
-    if (line.starts_with(kSessionStart) && months.IsNewMonth(line)) {
-      StartMonthFile(ctx, deferred, months.Current());
-    }
-    deferred.DeferLine(months.Current(), line);
-  } while (lines.Next(line));
-  // The log keeps its name until every month file is complete and closed.
-  deferred.DeferLine(DeferredLines::kFlushName, DeferredLines::kFlushLine);
-  log.Close();
+    do {
+      if (line.starts_with(kSessionStart) && months.IsNewMonth(line)) {
+        StartMonthFile(ctx, deferred, months.Current());
+      }
+      deferred.DeferLine(months.Current(), line);
+    } while (lines.Next(line));
+    deferred.DeferLine(DeferredLines::kFlushName, DeferredLines::kFlushLine);
+  } while (log.ReadOn() && lines.Next(line));
 
+  // The log's name is never empty: the .BAK becomes a second name of the log (or a copy on
+  // the disk), then the last month takes the log's place in one step.
   if (ctx.fs.FileExists(bak_name)) {
     if (const uint16_t error = ctx.fs.Erase(bak_name); error != kDosOk) {
       StopWithErrorBox(ctx, error, bak_name);
     }
   }
-  if (const uint16_t error = ctx.fs.Rename(log_name, bak_name); error != kDosOk) {
+  if (const uint16_t error = ctx.fs.LinkOrCopy(log_name, bak_name); error != kDosOk) {
     StopWithErrorBox(ctx, error, bak_name);
   }
-  if (const uint16_t error = ctx.fs.Rename(months.Current(), log_name); error != kDosOk) {
+  if (const uint16_t error = ctx.fs.ReplaceFile(months.Current(), log_name); error != kDosOk) {
     StopWithErrorBox(ctx, error, months.Current());
   }
+  // Lines the tosser wrote to the old log after it was last read belong to the new one.
+  if (log.ReadOn()) {
+    OutputFile new_log = OutputFile::Append(ctx, log_name);
+    while (lines.Next(line)) new_log.WriteLine(line);
+    new_log.Close();
+  }
+  log.Close();
 
   const int created = months.Started() - 1;
   if (created > 0) {

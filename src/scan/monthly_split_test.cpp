@@ -32,20 +32,29 @@ std::string Dos(const std::vector<std::string>& lines) {
   return text;
 }
 
-// Can fail the erase of the old backup or the rename of one file, and keeps what every file
-// held when the first rename was asked for.
+// Can fail the erase of the old backup, the backup or the replacing of the log, and keeps what
+// every file held when the backup was asked for.
 class SplitFileSystem : public FakeFileSystem {
  public:
   uint16_t Erase(std::string_view name) override {
     return erase_error != 0 ? erase_error : FakeFileSystem::Erase(name);
   }
   uint16_t Rename(std::string_view from, std::string_view to) override {
+    renames.emplace_back(from, to);
+    return FakeFileSystem::Rename(from, to);
+  }
+  uint16_t LinkOrCopy(std::string_view from, std::string_view to) override {
     if (renames.empty()) {
       for (const std::string& file : AllFiles()) at_first_rename[file] = *FileContent(file);
     }
     renames.emplace_back(from, to);
     if (from == fail_rename_from) return kDosAccessDenied;
-    return FakeFileSystem::Rename(from, to);
+    return FakeFileSystem::LinkOrCopy(from, to);
+  }
+  uint16_t ReplaceFile(std::string_view from, std::string_view to) override {
+    renames.emplace_back(from, to);
+    if (from == fail_rename_from) return kDosAccessDenied;
+    return FakeFileSystem::ReplaceFile(from, to);
   }
   // Every file by its full path, with its content.
   std::map<std::string, std::string> Snapshot() const {
@@ -56,7 +65,7 @@ class SplitFileSystem : public FakeFileSystem {
 
   uint16_t erase_error = 0;
   std::string fail_rename_from;
-  std::vector<std::pair<std::string, std::string>> renames;
+  std::vector<std::pair<std::string, std::string>> renames;  // renames, the backup, the replace
   std::map<std::string, std::string> at_first_rename;
 };
 
@@ -298,14 +307,14 @@ TEST_F(MonthlySplitTest, LogNamedLikeAMonthFileItDoesNotHoldIsSplit) {
   EXPECT_EQ(Content("C:\\LOGS\\QP-0393.LOG"), Dos({kRule, Session("03/02/1993")}));
 }
 
-// Whatever fails, every line of the log is still in the log or in the backup.
+// Whatever fails, the log keeps its name and every line.
 TEST_F(MonthlySplitTest, FailuresStopWithTheBoxAndKeepTheLog) {
   struct Case {
     const char* title;
     std::function<void(SplitFileSystem&)> arrange;
     const char* box;    // title line of the box
     const char* file;   // the file it names
-    bool log_kept;      // the log untouched (else the backup holds it)
+    bool log_kept;      // false only when there is no log
   };
   const Case cases[] = {
       {"log missing", [](SplitFileSystem& f) { f.Erase("QP.LOG"); }, "002 - File Not Found",
@@ -326,8 +335,11 @@ TEST_F(MonthlySplitTest, FailuresStopWithTheBoxAndKeepTheLog) {
        "005 - File Access Denied", "C:\\BOARD\\QP.BAK", true},
       {"backup name taken by a directory", [](SplitFileSystem& f) { f.AddDirectory("QP.BAK"); },
        "005 - File Access Denied", "C:\\BOARD\\QP.BAK", true},
-      {"last month not renamable", [](SplitFileSystem& f) { f.fail_rename_from = "QP-0493.LOG"; },
-       "005 - File Access Denied", "C:\\BOARD\\QP-0493.LOG", false},
+      {"backup not made", [](SplitFileSystem& f) { f.fail_rename_from = "QP.LOG"; },
+       "005 - File Access Denied", "C:\\BOARD\\QP.BAK", true},
+      {"last month not put in place",
+       [](SplitFileSystem& f) { f.fail_rename_from = "QP-0493.LOG"; }, "005 - File Access Denied",
+       "C:\\BOARD\\QP-0493.LOG", true},
   };
   const std::string log = Dos({Session("03/02/1993"), "march", Session("04/01/1993"), "april"});
   for (const Case& c : cases) {
@@ -350,10 +362,9 @@ TEST_F(MonthlySplitTest, FailuresStopWithTheBoxAndKeepTheLog) {
     EXPECT_NE(out.find("Assoc File : " + std::string(c.file) + " "), std::string::npos) << out;
     if (c.log_kept) {
       EXPECT_EQ(case_fs.FileContent("QP.LOG"), log);
-    } else if (c.file != std::string("C:\\BOARD\\QP.LOG")) {
+    }
+    if (std::string_view(c.title) == "last month not put in place") {  // the backup came first
       EXPECT_EQ(case_fs.FileContent("QP.BAK"), log);
-      EXPECT_EQ(case_fs.FileContent("QP-0393.LOG"), Dos({kRule, Session("03/02/1993"), "march"}));
-      EXPECT_EQ(case_fs.FileContent("QP-0493.LOG"), Dos({kRule, Session("04/01/1993"), "april"}));
     }
   }
 }

@@ -218,6 +218,20 @@ std::unique_ptr<TextWriter> FakeFileSystem::Create(std::string_view name, uint16
                                   limit == write_limits_.end() ? SIZE_MAX : limit->second);
 }
 
+std::unique_ptr<TextWriter> FakeFileSystem::CreateNew(std::string_view name, uint16_t& error) {
+  if (before_create_new_) before_create_new_(KeyOf(name).full);
+  const Key key = KeyOf(name);
+  if ((error = OpenCheck(key, false)) != kDosOk) {
+    if (error == kDosAccessDenied && DirectoryExists(key.key)) error = kDosFileExists;
+    return nullptr;
+  }
+  if (files_.count(key.key) > 0) {
+    error = kDosFileExists;
+    return nullptr;
+  }
+  return Create(name, error);
+}
+
 std::unique_ptr<TextWriter> FakeFileSystem::Append(std::string_view name, uint16_t& error) {
   const Key key = KeyOf(name);
   if ((error = OpenCheck(key, true)) != kDosOk) return nullptr;
@@ -262,6 +276,37 @@ uint16_t FakeFileSystem::Rename(std::string_view from, std::string_view to) {
   return kDosOk;
 }
 
+uint16_t FakeFileSystem::LinkOrCopy(std::string_view from, std::string_view to) {
+  const Key source = KeyOf(from);
+  const Key target = KeyOf(to);
+  if (const uint16_t error = OpenCheck(source, true, true); error != kDosOk) return error;
+  if (const uint16_t error = OpenCheck(target, false); error != kDosOk) return error;
+  if (files_.count(target.key) > 0) return kDosAccessDenied;
+  files_[target.key] = File{target.full, files_.at(source.key).content};
+  return kDosOk;
+}
+
+uint16_t FakeFileSystem::ReplaceFile(std::string_view from, std::string_view to) {
+  const Key source = KeyOf(from);
+  Key target = KeyOf(to);
+  if (const uint16_t error = OpenCheck(source, true); error != kDosOk) return error;
+  if (!target.parent.empty() && !DirectoryExists(target.parent)) return kDosPathNotFound;
+  if (DirectoryExists(target.key)) return kDosAccessDenied;
+  if (target.key == source.key) return kDosOk;
+  // The file keeps the spelling it has.
+  if (const File* old = FindFile(target.key)) target.full = old->name;
+  File moved{target.full, std::move(files_.at(source.key).content)};
+  files_.erase(source.key);
+  files_[target.key] = std::move(moved);
+  if (IsProtectedKey(target)) protected_key_.clear();  // the guarded file has no name left
+  return kDosOk;
+}
+
+uint16_t FakeFileSystem::LockDirectoryOf(std::string_view name) {
+  (void)name;
+  return lock_held_elsewhere_ ? kDosAccessDenied : kDosOk;
+}
+
 void FakeFileSystem::ProtectFile(std::string_view name) {
   const Key key = KeyOf(name);
   protected_key_ = files_.count(key.key) > 0 ? key.key : std::string();
@@ -277,12 +322,14 @@ std::vector<std::string> FakeFileSystem::List(std::string_view pattern) {
   const Key wanted = KeyOf(pattern);
   std::vector<std::string> names;
   if (wanted.leaf.empty()) return names;
-  for (const auto& [key, file] : files_) {
-    const Key entry = KeyOf(file.name);
+  const auto take = [&](std::string_view name) {
+    const Key entry = KeyOf(name);
     if (entry.parent == wanted.parent && MatchesWildcard(wanted.leaf, entry.leaf)) {
       names.push_back(entry.leaf);
     }
-  }
+  };
+  for (const auto& [key, file] : files_) take(file.name);
+  for (const std::string& directory : directories_) take(directory);
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -297,6 +344,7 @@ std::string FakeFileSystem::CurrentDirectory(char drive) {
 uint16_t FakeFileSystem::ReadHead(std::string_view name, std::size_t count, std::string& bytes) {
   bytes.clear();
   const Key key = KeyOf(name);
+  if (DirectoryExists(key.key)) return kDosFileNotFound;
   if (const uint16_t error = OpenCheck(key, true); error != kDosOk) return error;
   const std::string& content = files_.at(key.key).content;
   std::size_t end = std::min(count, content.size());

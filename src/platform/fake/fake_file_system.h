@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -38,6 +39,13 @@ class FakeFileSystem : public FileSystem {
   // Readers hand the file to the line splitter in blocks of this size (0: the whole file at
   // once), to try lines that cross block ends.
   void SetReadBlockSize(std::size_t bytes) { read_block_size_ = bytes; }
+  // Called with the full name before each CreateNew, so a test can save a file under that name
+  // at that moment, as another program would.
+  void BeforeCreateNew(std::function<void(const std::string& name)> hook) {
+    before_create_new_ = std::move(hook);
+  }
+  // Another run holds the board's lock: LockDirectoryOf fails with 5.
+  void HoldLockElsewhere() { lock_held_elsewhere_ = true; }
 
   // Inspection.
   std::optional<std::string> FileContent(std::string_view name) const;
@@ -51,10 +59,17 @@ class FakeFileSystem : public FileSystem {
 
   std::unique_ptr<TextReader> OpenRead(std::string_view name, uint16_t& error) override;
   std::unique_ptr<TextWriter> Create(std::string_view name, uint16_t& error) override;
+  std::unique_ptr<TextWriter> CreateNew(std::string_view name, uint16_t& error) override;
   std::unique_ptr<TextWriter> Append(std::string_view name, uint16_t& error) override;
   bool FileExists(std::string_view name) override;
+  // The fake holds only regular files and directories.
+  bool IsRegularFile(std::string_view name) override { return FileExists(name); }
   uint16_t Erase(std::string_view name) override;
   uint16_t Rename(std::string_view from, std::string_view to) override;
+  // The fake has no links: the second name is a copy.
+  uint16_t LinkOrCopy(std::string_view from, std::string_view to) override;
+  uint16_t ReplaceFile(std::string_view from, std::string_view to) override;
+  uint16_t LockDirectoryOf(std::string_view name) override;
   std::vector<std::string> List(std::string_view pattern) override;
   // The fake has no links: only the protected file's own name, in any case, reaches it.
   void ProtectFile(std::string_view name) override;
@@ -109,6 +124,8 @@ class FakeFileSystem : public FileSystem {
   std::map<std::string, uint16_t> close_failures_;
   std::size_t read_block_size_ = 0;
   std::string protected_key_;  // empty when no file is protected
+  std::function<void(const std::string&)> before_create_new_;
+  bool lock_held_elsewhere_ = false;
   std::size_t handle_limit_ = SIZE_MAX;
   std::size_t open_handles_ = 0;
   std::size_t most_open_handles_ = 0;

@@ -148,7 +148,7 @@ TEST(FakeFileSystemTest, ListMatchesOneDirectory) {
     fs.AddFile(name, "");
   }
   EXPECT_EQ(fs.List("C:\\MAIL\\*.MSG"), (std::vector<std::string>{"1.MSG", "2.msg"}));
-  EXPECT_EQ(fs.List("\\mail\\*.*").size(), 3u);
+  EXPECT_EQ(fs.List("\\mail\\*.*").size(), 4u);  // SUB too: every name counts
   EXPECT_TRUE(fs.List("\\NODIR\\*.*").empty());
 }
 

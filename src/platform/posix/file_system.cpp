@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -22,7 +23,6 @@
 namespace tallix {
 namespace {
 
-constexpr std::size_t kReadBlockSize = 256 * 1024;
 // Bytes are written out in pieces of at most this many that end on a multiple of kWriteChunk in
 // the file: the host's page cache takes aligned writes far faster. The deferred output keeps
 // dozens of writers open at once, so each buffer stays small.
@@ -290,9 +290,49 @@ void RemoveOtherSpellings(int fd, const std::vector<std::string>& others) {
   }
 }
 
-// Moves a file to another file system: copy, then remove the source. A copy that fails half
-// way is removed again, and so is the copy when the source cannot be removed.
-uint16_t MoveAcrossDevices(const std::string& from, const std::string& to) {
+// Puts a directory's entries on the disk, so that a rename or a link made in it survives a
+// power cut.
+void SyncDirectory(const std::string& directory) {
+  const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+// A rename that never replaces an existing entry; 0 or the errno.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+  // No atomic form here: the check and the rename are two steps.
+  if (EntryExists(to)) return EEXIST;
+  return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// Copies every byte of `in` to `out`, then gives `out` the mode and times of `source`; `sync`
+// puts the copy on the disk. 0 or the DOS number of the failure.
+uint16_t CopyContents(int in, int out, const struct stat& source, bool sync) {
+  auto buffer = std::make_unique_for_overwrite<char[]>(kReadBlockSize);
+  for (;;) {
+    const ssize_t got = ReadSome(in, buffer.get(), kReadBlockSize);
+    if (got < 0) return DosErrorFromErrno(errno, IoStep::kRead);
+    if (got == 0) break;
+    if (const int error = WriteAll(out, buffer.get(), static_cast<std::size_t>(got)); error != 0) {
+      return DosErrorFromErrno(error, IoStep::kWrite);
+    }
+  }
+  fchmod(out, source.st_mode & 07777);
+  const timespec times[2] = {source.st_atim, source.st_mtim};
+  futimens(out, times);
+  if (sync && fsync(out) != 0) return DosErrorFromErrno(errno, IoStep::kWrite);
+  return kDosOk;
+}
+
+// Copies the regular file `from` to `to`, which is created new (`exclusive`) or under a
+// temporary name in the directory `to` when `to` ends in "/"; `sync` puts it on the disk. The
+// copy's host path goes into `copy`; a copy that fails is removed again.
+uint16_t CopyFile(const std::string& from, const std::string& to, bool sync, std::string& copy) {
   const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return DosErrorFromErrno(errno, IoStep::kOpen);
   struct stat st {};
@@ -300,39 +340,38 @@ uint16_t MoveAcrossDevices(const std::string& from, const std::string& to) {
     close(in);
     return kDosAccessDenied;
   }
-  const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
+  int out = -1;
+  if (!to.empty() && to.back() == '/') {
+    copy = to + ".tallix-XXXXXX";  // hidden from a listing of *.LOG or *.BAK
+    out = mkostemp(copy.data(), O_CLOEXEC);
+  } else {
+    copy = to;
+    out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
+  }
   if (out < 0) {
     const int error = errno;
     close(in);
     return DosErrorFromErrno(error, IoStep::kOpen);
   }
-  uint16_t result = kDosOk;
-  auto buffer = std::make_unique_for_overwrite<char[]>(kReadBlockSize);
-  for (;;) {
-    const ssize_t got = ReadSome(in, buffer.get(), kReadBlockSize);
-    if (got < 0) {
-      result = DosErrorFromErrno(errno, IoStep::kRead);
-      break;
-    }
-    if (got == 0) break;
-    if (const int error = WriteAll(out, buffer.get(), static_cast<std::size_t>(got)); error != 0) {
-      result = DosErrorFromErrno(error, IoStep::kWrite);
-      break;
-    }
-  }
-  if (result == kDosOk) {
-    fchmod(out, st.st_mode & 07777);
-    const timespec times[2] = {st.st_atim, st.st_mtim};
-    futimens(out, times);
-  }
+  uint16_t result = CopyContents(in, out, st, sync);
   if (close(out) != 0 && result == kDosOk && errno != EINTR) {
     result = DosErrorFromErrno(errno, IoStep::kWrite);
   }
   close(in);
-  if (result == kDosOk && unlink(from.c_str()) != 0) {
+  if (result != kDosOk) unlink(copy.c_str());
+  return result;
+}
+
+// Moves a file to another file system: copy, then remove the source. A copy that fails half
+// way is removed again, and so is the copy when the source cannot be removed.
+uint16_t MoveAcrossDevices(const std::string& from, const std::string& to) {
+  std::string copy;
+  uint16_t result = CopyFile(from, to, /*sync=*/false, copy);
+  if (result != kDosOk) return result;
+  if (unlink(from.c_str()) != 0) {
     result = DosErrorFromErrno(errno, IoStep::kOpen);
+    unlink(to.c_str());
   }
-  if (result != kDosOk) unlink(to.c_str());
   return result;
 }
 
@@ -452,6 +491,10 @@ std::optional<PosixFileSystem::Placement> PosixFileSystem::Place(const std::stri
   return best;
 }
 
+PosixFileSystem::~PosixFileSystem() {
+  if (lock_fd_ >= 0) close(lock_fd_);
+}
+
 const std::string& PosixFileSystem::DriveRoot(char drive) const {
   const char letter = DriveLetter(drive);
   return roots_[(letter == '\0' ? current_drive_ : letter) - 'A'];
@@ -512,12 +555,15 @@ uint16_t PosixFileSystem::ReadHead(std::string_view name, std::size_t count, std
   bytes.clear();
   const Lookup lookup = Find(name);
   if (const uint16_t missing = lookup.MissingError(); missing != kDosOk) return missing;
-  const int fd = open(lookup.found.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return DosErrorFromErrno(errno, IoStep::kOpen);
+  // A pipe would wait for a writer and a device may act on being opened: only a regular file
+  // is opened, and without waiting should it become something else meanwhile.
   struct stat st {};
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (stat(lookup.found.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kDosFileNotFound;
+  const int fd = open(lookup.found.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return DosErrorFromErrno(errno, IoStep::kOpen);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
-    return kDosAccessDenied;
+    return kDosFileNotFound;
   }
   bytes.resize(count);
   std::size_t got = 0;
@@ -588,6 +634,34 @@ std::unique_ptr<TextWriter> PosixFileSystem::Create(std::string_view name, uint1
   return std::make_unique<PosixTextWriter>(fd, 0);
 }
 
+std::unique_ptr<TextWriter> PosixFileSystem::CreateNew(std::string_view name, uint16_t& error) {
+  const Lookup lookup = Find(name);
+  if (!lookup.parent_found) {
+    error = kDosPathNotFound;
+    return nullptr;
+  }
+  if (lookup.leaf.empty()) {
+    error = kDosAccessDenied;
+    return nullptr;
+  }
+  // Any entry of the name in any spelling, a directory or a pipe too, keeps it.
+  if (!lookup.found.empty()) {
+    error = kDosFileExists;
+    return nullptr;
+  }
+  const std::string path = Join(lookup.parent, lookup.leaf);
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error = errno == EEXIST   ? uint16_t{kDosFileExists}
+            : errno == ENOENT ? uint16_t{kDosPathNotFound}
+                              : DosErrorFromErrno(errno, IoStep::kOpen);
+    return nullptr;
+  }
+  ForgetEntryNames();
+  error = kDosOk;
+  return std::make_unique<PosixTextWriter>(fd, 0);
+}
+
 std::unique_ptr<TextWriter> PosixFileSystem::Append(std::string_view name, uint16_t& error) {
   // The deferred output reopens the same few files for every 649 lines: the spelling the
   // program created them with is tried before the name is looked up component by component.
@@ -648,6 +722,12 @@ bool PosixFileSystem::FileExists(std::string_view name) {
   return stat(lookup.found.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool PosixFileSystem::IsRegularFile(std::string_view name) {
+  const Lookup lookup = Find(name);
+  struct stat st {};
+  return !lookup.found.empty() && stat(lookup.found.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 uint16_t PosixFileSystem::Erase(std::string_view name) {
   const Lookup lookup = Find(name);
   if (const uint16_t missing = lookup.MissingError(); missing != kDosOk) return missing;
@@ -676,6 +756,95 @@ uint16_t PosixFileSystem::Rename(std::string_view from, std::string_view to) {
   return result;
 }
 
+uint16_t PosixFileSystem::LinkOrCopy(std::string_view from, std::string_view to) {
+  const Lookup source = Find(from);
+  if (const uint16_t missing = source.MissingError(); missing != kDosOk) return missing;
+  struct stat st {};
+  if (source.leaf.empty() || stat(source.found.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    return kDosAccessDenied;
+  }
+  const Lookup target = Find(to);
+  if (!target.parent_found) return kDosPathNotFound;
+  if (target.leaf.empty() || !target.found.empty()) return kDosAccessDenied;
+  const std::string destination = Join(target.parent, target.leaf);
+  ForgetEntryNames();
+  // A link to the file itself, never to a symbolic link that the split is about to replace.
+  if (linkat(AT_FDCWD, source.found.c_str(), AT_FDCWD, destination.c_str(), AT_SYMLINK_FOLLOW) ==
+      0) {
+    SyncDirectory(target.parent);
+    return kDosOk;
+  }
+  if (errno == EEXIST) return kDosAccessDenied;
+  // Another device, or no hard links there: a copy, whole on the disk before it takes the name.
+  std::string copy;
+  if (const uint16_t error = CopyFile(source.found, target.parent + "/", /*sync=*/true, copy);
+      error != kDosOk) {
+    return error;
+  }
+  if (const int error = RenameNoReplace(copy, destination); error != 0) {
+    unlink(copy.c_str());
+    return DosErrorFromErrno(error, IoStep::kOpen);
+  }
+  SyncDirectory(target.parent);
+  return kDosOk;
+}
+
+uint16_t PosixFileSystem::ReplaceFile(std::string_view from, std::string_view to) {
+  const Lookup source = Find(from);
+  if (const uint16_t missing = source.MissingError(); missing != kDosOk) return missing;
+  if (source.leaf.empty() || IsDirectory(source.found) || Reaches(source.found)) {
+    return kDosAccessDenied;
+  }
+  const Lookup target = Find(to);
+  if (!target.parent_found) return kDosPathNotFound;
+  if (target.leaf.empty() || (!target.found.empty() && IsDirectory(target.found))) {
+    return kDosAccessDenied;
+  }
+  // The name on disk stays: a log the tosser writes as qp.log is qp.log afterwards too.
+  const std::string destination =
+      target.found.empty() ? Join(target.parent, target.leaf) : target.found;
+  ForgetEntryNames();
+  const int fd = open(source.found.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return DosErrorFromErrno(errno, IoStep::kOpen);
+  const int synced = fsync(fd) == 0 ? 0 : errno;
+  close(fd);
+  if (synced != 0) return DosErrorFromErrno(synced, IoStep::kWrite);
+  if (rename(source.found.c_str(), destination.c_str()) == 0) {
+    SyncDirectory(target.parent);
+    return kDosOk;
+  }
+  if (errno != EXDEV) return DosErrorFromErrno(errno, IoStep::kOpen);
+  std::string copy;
+  if (const uint16_t error = CopyFile(source.found, target.parent + "/", /*sync=*/true, copy);
+      error != kDosOk) {
+    return error;
+  }
+  if (rename(copy.c_str(), destination.c_str()) != 0) {
+    const int error = errno;
+    unlink(copy.c_str());
+    return DosErrorFromErrno(error, IoStep::kOpen);
+  }
+  SyncDirectory(target.parent);
+  unlink(source.found.c_str());  // the new file is in place: a source left behind loses nothing
+  return kDosOk;
+}
+
+uint16_t PosixFileSystem::LockDirectoryOf(std::string_view name) {
+  const Lookup lookup = Find(name);
+  // A missing directory holds no board to guard; the open of the log that follows says why.
+  if (!lookup.parent_found) return kDosOk;
+  const int fd = open(lookup.parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return kDosOk;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    close(fd);
+    return error == EWOULDBLOCK ? kDosAccessDenied : kDosOk;
+  }
+  if (lock_fd_ >= 0) close(lock_fd_);
+  lock_fd_ = fd;
+  return kDosOk;
+}
+
 uint16_t PosixFileSystem::RenameHost(const Lookup& source, const Lookup& target,
                                      const std::string& destination) {
   if (!target.found.empty()) {
@@ -692,24 +861,9 @@ uint16_t PosixFileSystem::RenameHost(const Lookup& source, const Lookup& target,
     return kDosOk;
   }
 
-  int result = -1;
-#ifdef RENAME_NOREPLACE
-  result = renameat2(AT_FDCWD, source.found.c_str(), AT_FDCWD, destination.c_str(),
-                     RENAME_NOREPLACE);
-  if (result != 0 && errno != EINVAL && errno != ENOSYS) {
-    const int error = errno;
-    if (error == EXDEV) return MoveAcrossDevices(source.found, destination);
-    return DosErrorFromErrno(error, IoStep::kOpen);
-  }
-#endif
-  if (result != 0) {
-    // No atomic form here: the target was checked above.
-    if (EntryExists(destination)) return kDosAccessDenied;
-    if (rename(source.found.c_str(), destination.c_str()) != 0) {
-      if (errno == EXDEV) return MoveAcrossDevices(source.found, destination);
-      return DosErrorFromErrno(errno, IoStep::kOpen);
-    }
-  }
+  const int error = RenameNoReplace(source.found, destination);
+  if (error == EXDEV) return MoveAcrossDevices(source.found, destination);
+  if (error != 0) return DosErrorFromErrno(error, IoStep::kOpen);
   return kDosOk;
 }
 
@@ -799,11 +953,10 @@ std::vector<std::string> PosixFileSystem::List(std::string_view pattern) {
   if (dir == nullptr) return names;
   while (const dirent* entry = readdir(dir)) {
     const std::string_view entry_name = entry->d_name;
-    if (!MatchesWildcard(lookup.leaf, entry_name)) continue;
-    struct stat st {};
-    if (stat(Join(lookup.parent, entry_name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-      names.emplace_back(entry_name);
+    if (entry_name == "." || entry_name == ".." || !MatchesWildcard(lookup.leaf, entry_name)) {
+      continue;
     }
+    names.emplace_back(entry_name);
   }
   closedir(dir);
   std::sort(names.begin(), names.end());

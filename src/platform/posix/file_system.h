@@ -37,13 +37,21 @@ class PosixFileSystem : public FileSystem {
   // `drive_map` is "C=/srv/bbs;D=/mnt/cd" (letters in any case, unmapped letters stay "/");
   // `working_directory` is the host's absolute working directory.
   PosixFileSystem(std::string_view drive_map, std::string_view working_directory);
+  ~PosixFileSystem() override;
+  PosixFileSystem(const PosixFileSystem&) = delete;
+  PosixFileSystem& operator=(const PosixFileSystem&) = delete;
 
   std::unique_ptr<TextReader> OpenRead(std::string_view name, uint16_t& error) override;
   std::unique_ptr<TextWriter> Create(std::string_view name, uint16_t& error) override;
+  std::unique_ptr<TextWriter> CreateNew(std::string_view name, uint16_t& error) override;
   std::unique_ptr<TextWriter> Append(std::string_view name, uint16_t& error) override;
   bool FileExists(std::string_view name) override;
+  bool IsRegularFile(std::string_view name) override;
   uint16_t Erase(std::string_view name) override;
   uint16_t Rename(std::string_view from, std::string_view to) override;
+  uint16_t LinkOrCopy(std::string_view from, std::string_view to) override;
+  uint16_t ReplaceFile(std::string_view from, std::string_view to) override;
+  uint16_t LockDirectoryOf(std::string_view name) override;
   std::vector<std::string> List(std::string_view pattern) override;
   void ProtectFile(std::string_view name) override;
   bool IsProtected(std::string_view name) override;
@@ -109,6 +117,7 @@ class PosixFileSystem : public FileSystem {
   mutable std::optional<Listing> listing_;  // the directory whose names were read last
   mutable std::vector<std::string> unsettled_names_;  // names read but not kept
   ReadWatch read_watch_;
+  int lock_fd_ = -1;  // the directory whose lock the run holds
 };
 
 }  // namespace tallix

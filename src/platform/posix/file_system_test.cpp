@@ -43,6 +43,17 @@ class PosixFileSystemTest : public ::testing::Test {
     std::ifstream in(root_ + "/" + relative, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
+  // A new directory on another file system than the scratch one, empty when there is none.
+  std::string OtherFileSystemDirectory() const {
+    struct stat here {};
+    struct stat there {};
+    if (stat(root_.c_str(), &here) != 0 || stat("/dev/shm", &there) != 0 ||
+        here.st_dev == there.st_dev) {
+      return {};
+    }
+    char pattern[] = "/dev/shm/tallix-fs-XXXXXX";
+    return mkdtemp(pattern) != nullptr ? pattern : std::string();
+  }
   std::vector<std::string> Entries(const std::string& relative) const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(root_ + "/" + relative)) {
@@ -128,7 +139,16 @@ TEST_F(PosixFileSystemTest, ReadHeadGivesTheFirstBytesAsTheyStand) {
   EXPECT_EQ(fs.ReadHead("2.MSG", 8, bytes), kDosFileNotFound);
   EXPECT_EQ(bytes, "");
   EXPECT_EQ(fs.ReadHead("\\NONE\\1.MSG", 8, bytes), kDosPathNotFound);
-  EXPECT_EQ(fs.ReadHead("\\BOARD", 8, bytes), kDosAccessDenied);
+  // Only a regular file is read: a directory or a pipe is no file to read, and a pipe
+  // without a writer is never waited on.
+  EXPECT_EQ(fs.ReadHead("\\BOARD", 8, bytes), kDosFileNotFound);
+  ASSERT_EQ(mkfifo((root_ + "/board/3.msg").c_str(), 0600), 0);
+  EXPECT_EQ(fs.ReadHead("3.MSG", 8, bytes), kDosFileNotFound);
+  Put("board/4.msg", "secret");
+  fs::permissions(root_ + "/board/4.msg", fs::perms::none);
+  if (geteuid() != 0) {
+    EXPECT_EQ(fs.ReadHead("4.MSG", 8, bytes), kDosAccessDenied);
+  }
 }
 
 TEST_F(PosixFileSystemTest, ExistingNamesAreFoundInAnyCase) {
@@ -402,15 +422,8 @@ TEST_F(PosixFileSystemTest, NoOutputReachesTheProtectedFile) {
 }
 
 TEST_F(PosixFileSystemTest, RenameMovesAcrossFileSystems) {
-  struct stat here {};
-  struct stat there {};
-  if (stat(root_.c_str(), &here) != 0 || stat("/dev/shm", &there) != 0 ||
-      here.st_dev == there.st_dev) {
-    GTEST_SKIP() << "no second file system at /dev/shm";
-  }
-  char pattern[] = "/dev/shm/tallix-fs-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string other = pattern;
+  const std::string other = OtherFileSystemDirectory();
+  if (other.empty()) GTEST_SKIP() << "no second file system at /dev/shm";
   std::string content;
   for (int i = 0; i < 100000; ++i) content += "line " + std::to_string(i) + "\r\n";
   Put("board/QP.LOG", content);
@@ -427,15 +440,16 @@ TEST_F(PosixFileSystemTest, RenameMovesAcrossFileSystems) {
   fs::remove_all(other);
 }
 
-TEST_F(PosixFileSystemTest, ListMatchesWildcardsOnFilesOnly) {
+TEST_F(PosixFileSystemTest, ListMatchesWildcardsOnEveryKindOfName) {
   for (const char* name : {"a.msg", "B.MSG", "c.txt", "noext", "sub/d.msg"}) {
     Put(std::string("board/") + name, "");
   }
   fs::create_directory(root_ + "/board/dir.msg");
   PosixFileSystem fs = MakeFs();
-  EXPECT_EQ(fs.List("*.MSG"), (std::vector<std::string>{"B.MSG", "a.msg"}));
+  EXPECT_EQ(fs.List("*.MSG"), (std::vector<std::string>{"B.MSG", "a.msg", "dir.msg"}));
   EXPECT_EQ(fs.List("C:\\BOARD\\?.TXT"), (std::vector<std::string>{"c.txt"}));
-  EXPECT_EQ(fs.List("*.*"), (std::vector<std::string>{"B.MSG", "a.msg", "c.txt", "noext"}));
+  EXPECT_EQ(fs.List("*.*"),
+            (std::vector<std::string>{"B.MSG", "a.msg", "c.txt", "dir.msg", "noext", "sub"}));
   EXPECT_EQ(fs.List("SUB\\*.MSG"), (std::vector<std::string>{"d.msg"}));
   EXPECT_TRUE(fs.List("\\NODIR\\*.*").empty());
 }
@@ -516,6 +530,105 @@ TEST_F(PosixFileSystemTest, TextWrittenWhileReadingIsReadToo) {
   EXPECT_EQ(reader->ReadLine(80), "one");
   std::ofstream(root_ + "/board/QP.LOG", std::ios::binary | std::ios::app) << "two\r\nthree\r\n";
   EXPECT_EQ(ReadAll(*reader, 80), (std::vector<std::string>{"two", "three"}));
+}
+
+// The tosser appends while the split reads: after the end, the reader takes up what came since.
+// A Ctrl-Z ends the text for good.
+TEST_F(PosixFileSystemTest, ReadingOnAfterTheEndTakesUpAppendedLines) {
+  Put("board/QP.LOG", "one\r\n");
+  Put("board/MARKED.LOG", "one\r\n\x1a");
+  PosixFileSystem fs = MakeFs();
+  uint16_t error = 99;
+  auto reader = fs.OpenRead("QP.LOG", error);
+  auto marked = fs.OpenRead("MARKED.LOG", error);
+  ASSERT_TRUE(reader && marked);
+  EXPECT_EQ(ReadAll(*reader, 80), (std::vector<std::string>{"one"}));
+  EXPECT_EQ(ReadAll(*marked, 80), (std::vector<std::string>{"one"}));
+  EXPECT_FALSE(reader->ReadOn());
+  std::ofstream(root_ + "/board/QP.LOG", std::ios::binary | std::ios::app) << "two\r\n";
+  std::ofstream(root_ + "/board/MARKED.LOG", std::ios::binary | std::ios::app) << "two\r\n";
+  EXPECT_TRUE(reader->ReadOn());
+  EXPECT_EQ(ReadAll(*reader, 80), (std::vector<std::string>{"two"}));
+  EXPECT_FALSE(reader->ReadOn());
+  EXPECT_FALSE(marked->ReadOn());
+}
+
+// The split's two steps: the backup is a second name of the log, or a copy that is whole
+// before it has the name; the last month takes the log's place in one rename, under the log's
+// own spelling, on the same or another file system.
+TEST_F(PosixFileSystemTest, BackupAndReplaceNeverLeaveTheLogsNameEmpty) {
+  const auto inode = [](const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  Put("board/qp.log", "old\r\n");
+  Put("board/QP-0393.LOG", "new\r\n");
+  PosixFileSystem fs = MakeFs();
+  fs.ProtectFile("QP.LOG");
+  EXPECT_EQ(fs.LinkOrCopy("QP.LOG", "QP.BAK"), 0);
+  EXPECT_EQ(inode(root_ + "/board/QP.BAK"), inode(root_ + "/board/qp.log"));
+  EXPECT_EQ(fs.LinkOrCopy("QP.LOG", "qp.bak"), kDosAccessDenied);  // taken
+  EXPECT_EQ(fs.ReplaceFile("QP.BAK", "QP-0393.LOG"), kDosAccessDenied);  // the log is no source
+  EXPECT_EQ(fs.ReplaceFile("QP-0393.LOG", "QP.LOG"), 0);
+  EXPECT_EQ(Entries("board"), (std::vector<std::string>{"QP.BAK", "qp.log"}));
+  EXPECT_EQ(Get("board/qp.log"), "new\r\n");
+  EXPECT_EQ(Get("board/QP.BAK"), "old\r\n");
+
+  const std::string other = OtherFileSystemDirectory();
+  if (other.empty()) GTEST_SKIP() << "no second file system at /dev/shm";
+  std::ofstream(other + "/Qp.Log", std::ios::binary) << "old there\r\n";
+  Put("board/QP-0493.LOG", "new there\r\n");
+  PosixFileSystem across("C=" + root_ + ";D=" + other, root_ + "/board");
+  EXPECT_EQ(across.Erase("QP.BAK"), 0);
+  EXPECT_EQ(across.LinkOrCopy("D:\\QP.LOG", "QP.BAK"), 0);
+  EXPECT_EQ(Get("board/QP.BAK"), "old there\r\n");
+  EXPECT_EQ(across.ReplaceFile("QP-0493.LOG", "D:\\QP.LOG"), 0);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(other)) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, (std::vector<std::string>{"Qp.Log"}));  // no copy left under another name
+  std::ifstream replaced(other + "/Qp.Log", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(replaced), {}), "new there\r\n");
+  EXPECT_FALSE(across.FileExists("QP-0493.LOG"));
+  EXPECT_EQ(Entries("board"), (std::vector<std::string>{"QP.BAK", "qp.log"}));
+  fs::remove_all(other);
+}
+
+TEST_F(PosixFileSystemTest, CreateNewNeverTakesANameThatIsThere) {
+  Put("board/2.msg", "the tosser's");
+  fs::create_directory(root_ + "/board/3.MSG");
+  ASSERT_EQ(mkfifo((root_ + "/board/5.MSG").c_str(), 0600), 0);
+  PosixFileSystem fs = MakeFs();
+  uint16_t error = 0;
+  for (const char* taken : {"2.MSG", "3.MSG", "5.MSG"}) {
+    EXPECT_EQ(fs.CreateNew(taken, error), nullptr) << taken;
+    EXPECT_EQ(error, kDosFileExists) << taken;
+  }
+  auto created = fs.CreateNew("4.MSG", error);
+  ASSERT_NE(created, nullptr);
+  EXPECT_EQ(created->WriteText("mine"), 0);
+  EXPECT_EQ(created->Close(), 0);
+  EXPECT_EQ(Get("board/4.MSG"), "mine");
+  EXPECT_EQ(Get("board/2.msg"), "the tosser's");
+  EXPECT_EQ(fs.CreateNew("\\NONE\\6.MSG", error), nullptr);
+  EXPECT_EQ(error, kDosPathNotFound);
+  EXPECT_TRUE(fs.IsRegularFile("4.msg"));
+  EXPECT_FALSE(fs.IsRegularFile("3.MSG"));
+  EXPECT_FALSE(fs.IsRegularFile("5.MSG"));
+  EXPECT_FALSE(fs.IsRegularFile("7.MSG"));
+}
+
+// One run at a time: the lock is the directory's, so it stays whatever the split renames, and it
+// goes with the run that held it.
+TEST_F(PosixFileSystemTest, OneRunAtATimeHoldsTheBoardsLock) {
+  Put("board/QP.LOG", "log\r\n");
+  auto first = std::make_unique<PosixFileSystem>("C=" + root_, root_ + "/board");
+  PosixFileSystem second = MakeFs();
+  EXPECT_EQ(first->LockDirectoryOf("QP.LOG"), 0);
+  EXPECT_EQ(second.LockDirectoryOf("C:\\BOARD\\qp.log"), kDosAccessDenied);
+  EXPECT_EQ(first->Rename("QP.LOG", "QP.BAK"), 0);
+  EXPECT_EQ(second.LockDirectoryOf("QP.LOG"), kDosAccessDenied);
+  first.reset();
+  EXPECT_EQ(second.LockDirectoryOf("QP.LOG"), 0);
 }
 
 // A pipe is read under the same line rules as a file.
