@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
   PosixEnvironment env;
   TerminalConsole console;
   console.SetMonochrome(ChoosesMonochrome(env));
-  PosixFileSystem fs(env.Get("TALLIX_DRIVES").value_or(""), env.WorkingDirectory());
+  // Without a working directory every relative name fails; the run says so before it reads.
+  PosixFileSystem fs(env.Get("TALLIX_DRIVES").value_or(""), env.WorkingDirectory().value_or("/"));
   // A picture of the screen that is due goes out before the run can block in a read.
   fs.WatchReads([&console](bool would_block) { console.BeforeRead(would_block); });
   SystemClock clock;

@@ -79,6 +79,9 @@ void RunProgram(RunContext& ctx, const std::vector<std::string>& args) {
   DeferredLines deferred(ctx);
   ctx.console.WriteLine();
   ctx.console.WriteLine(Banner());
+  // A working directory removed under the run leaves no current directory to read QP.CFG in,
+  // never the root in its place.
+  if (!ctx.env.WorkingDirectory()) StopWithErrorBox(ctx, kDosPathNotFound, ".");
 
   TosserConfig config;
   ReadTosserConfig(ctx, config);

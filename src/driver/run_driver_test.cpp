@@ -67,5 +67,37 @@ TEST(RunProgram, LongOptionsAnswerWithoutQpCfg) {
   }
 }
 
+// One run at a time on a board, and never in a working directory that is gone: either stops
+// with its box before anything is written.
+TEST(RunProgram, StopsBeforeWritingWhenTheBoardIsLockedOrTheDirectoryGone) {
+  const auto board = [](FakeRun& run) {
+    run.fs.AddFile("QP.CFG", "LOG QP.LOG\r\n");
+    run.fs.AddFile("QP.LOG", "Start Time:  09:00:00  03/02/1993  Mon\r\n");
+    run.fs.AddFile("AREAS.BBS", "");
+  };
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"/D"}, std::vector<std::string>{"/S"}}) {
+    SCOPED_TRACE(args[0]);
+    FakeRun locked;
+    board(locked);
+    locked.fs.HoldLockElsewhere();
+    const std::vector<std::string> before = locked.fs.AllFiles();
+    EXPECT_EQ(locked.ExitCodeOf([&] { RunProgram(locked.ctx, args); }), 1);
+    const std::string& out = locked.console.Transcript();
+    EXPECT_NE(out.find("ERROR CODE : 005 - File Access Denied"), std::string::npos) << out;
+    EXPECT_NE(out.find("Assoc File : C:\\BOARD\\QP.LOG "), std::string::npos) << out;
+    EXPECT_NE(out.find("file is in-use by another program"), std::string::npos) << out;
+    EXPECT_EQ(locked.fs.AllFiles(), before);
+  }
+
+  FakeRun gone;
+  board(gone);
+  gone.env.SetWorkingDirectory(std::nullopt);
+  EXPECT_EQ(gone.ExitCodeOf([&] { RunProgram(gone.ctx, {"/D"}); }), 1);
+  const std::string& out = gone.console.Transcript();
+  EXPECT_NE(out.find("ERROR CODE : 003 - Path Not Found"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Reading in QP.CFG"), std::string::npos) << out;
+}
+
 }  // namespace
 }  // namespace tallix

@@ -16,8 +16,9 @@ class Environment {
   virtual ~Environment() = default;
   // The value of a variable IsReadVariable names; nothing when it is unset or not such a name.
   virtual std::optional<std::string> Get(std::string_view name) = 0;
-  // The host's absolute working directory; "/" when the host cannot tell it.
-  virtual std::string WorkingDirectory() = 0;
+  // The host's absolute working directory; nothing when the host cannot tell it (the directory
+  // was removed under the run).
+  virtual std::optional<std::string> WorkingDirectory() = 0;
   // The host directory the running program was started from; empty when the host cannot tell.
   virtual std::string ProgramDirectory() = 0;
 };

@@ -13,12 +13,11 @@ std::optional<std::string> PosixEnvironment::Get(std::string_view name) {
   return std::string(value);
 }
 
-std::string PosixEnvironment::WorkingDirectory() {
-  std::string directory = "/";
-  if (char* cwd = getcwd(nullptr, 0)) {
-    directory = cwd;
-    std::free(cwd);
-  }
+std::optional<std::string> PosixEnvironment::WorkingDirectory() {
+  char* cwd = getcwd(nullptr, 0);
+  if (cwd == nullptr) return std::nullopt;
+  std::string directory = cwd;
+  std::free(cwd);
   return directory;
 }
 

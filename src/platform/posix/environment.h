@@ -8,7 +8,7 @@ namespace tallix {
 class PosixEnvironment : public Environment {
  public:
   std::optional<std::string> Get(std::string_view name) override;
-  std::string WorkingDirectory() override;
+  std::optional<std::string> WorkingDirectory() override;
   std::string ProgramDirectory() override;
 };
 

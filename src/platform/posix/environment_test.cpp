@@ -41,6 +41,14 @@ TEST(PosixEnvironmentTest, WorkingDirectoryIsTheProcessOne) {
   char* cwd = getcwd(nullptr, 0);
   ASSERT_NE(cwd, nullptr);
   EXPECT_EQ(PosixEnvironment().WorkingDirectory(), cwd);
+
+  // Removed under the run: nothing, never the root in its place.
+  char scratch[] = "/tmp/tallix-cwd-XXXXXX";
+  ASSERT_NE(mkdtemp(scratch), nullptr);
+  ASSERT_EQ(chdir(scratch), 0);
+  ASSERT_EQ(rmdir(scratch), 0);
+  EXPECT_EQ(PosixEnvironment().WorkingDirectory(), std::nullopt);
+  ASSERT_EQ(chdir(cwd), 0);
   std::free(cwd);
 }
 

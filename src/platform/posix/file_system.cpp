@@ -23,6 +23,8 @@
 namespace tallix {
 namespace {
 
+constexpr uint16_t kNameTooLong = 151;
+
 // Bytes are written out in pieces of at most this many that end on a multiple of kWriteChunk in
 // the file: the host's page cache takes aligned writes far faster. The deferred output keeps
 // dozens of writers open at once, so each buffer stays small.
@@ -411,7 +413,7 @@ uint16_t DosErrorFromErrno(int error, IoStep step) {
   if (step == IoStep::kWrite) return kDosWriteError;
   switch (error) {
     case ENAMETOOLONG:
-      return 151;
+      return kNameTooLong;
     case ELOOP:
       return 152;
     case ENOMEM:
@@ -434,11 +436,13 @@ struct PosixFileSystem::Lookup {
   std::string leaf;         // the last component as the program spells it; empty for a root
   std::string found;        // host path of the existing entry, empty when there is none
   bool parent_found = true;  // every directory on the way exists
+  // Why parent_found is false: 3, or 151 for a name longer than the host allows.
+  uint16_t path_error = kDosPathNotFound;
 
   std::string Path() const { return found.empty() ? Join(parent, leaf) : found; }
   // 2 or 3 for a name that is not there, 0 when it is.
   uint16_t MissingError() const {
-    if (!parent_found) return kDosPathNotFound;
+    if (!parent_found) return path_error;
     return found.empty() ? kDosFileNotFound : kDosOk;
   }
 };
@@ -539,6 +543,14 @@ PosixFileSystem::Lookup PosixFileSystem::Find(std::string_view name) const {
       lookup.found = Join(directory, *other);
     }
   }
+  // A path the host cannot take is no missing directory: the board may be there, too deep.
+  const bool part_too_long = std::any_of(dos.parts.begin(), dos.parts.end(),
+                                         [](const std::string& part) { return part.size() > NAME_MAX; });
+  if (part_too_long || Join(directory, lookup.leaf).size() >= PATH_MAX) {
+    lookup.parent_found = false;
+    lookup.found.clear();
+    lookup.path_error = kNameTooLong;
+  }
   return lookup;
 }
 
@@ -603,7 +615,7 @@ std::unique_ptr<TextReader> PosixFileSystem::OpenRead(std::string_view name, uin
 std::unique_ptr<TextWriter> PosixFileSystem::Create(std::string_view name, uint16_t& error) {
   const Lookup lookup = Find(name);
   if (!lookup.parent_found) {
-    error = kDosPathNotFound;
+    error = lookup.path_error;
     return nullptr;
   }
   if (lookup.leaf.empty() || (!lookup.found.empty() && IsDirectory(lookup.found))) {
@@ -637,7 +649,7 @@ std::unique_ptr<TextWriter> PosixFileSystem::Create(std::string_view name, uint1
 std::unique_ptr<TextWriter> PosixFileSystem::CreateNew(std::string_view name, uint16_t& error) {
   const Lookup lookup = Find(name);
   if (!lookup.parent_found) {
-    error = kDosPathNotFound;
+    error = lookup.path_error;
     return nullptr;
   }
   if (lookup.leaf.empty()) {
@@ -744,7 +756,7 @@ uint16_t PosixFileSystem::Rename(std::string_view from, std::string_view to) {
   if (const uint16_t missing = source.MissingError(); missing != kDosOk) return missing;
   if (source.leaf.empty()) return kDosAccessDenied;
   const Lookup target = Find(to);
-  if (!target.parent_found) return kDosPathNotFound;
+  if (!target.parent_found) return target.path_error;
   if (target.leaf.empty()) return kDosAccessDenied;
   const std::string destination = Join(target.parent, target.leaf);
   // An existing target is refused below unless it is the source itself, so no rename lands on
@@ -764,7 +776,7 @@ uint16_t PosixFileSystem::LinkOrCopy(std::string_view from, std::string_view to)
     return kDosAccessDenied;
   }
   const Lookup target = Find(to);
-  if (!target.parent_found) return kDosPathNotFound;
+  if (!target.parent_found) return target.path_error;
   if (target.leaf.empty() || !target.found.empty()) return kDosAccessDenied;
   const std::string destination = Join(target.parent, target.leaf);
   ForgetEntryNames();
@@ -796,7 +808,7 @@ uint16_t PosixFileSystem::ReplaceFile(std::string_view from, std::string_view to
     return kDosAccessDenied;
   }
   const Lookup target = Find(to);
-  if (!target.parent_found) return kDosPathNotFound;
+  if (!target.parent_found) return target.path_error;
   if (target.leaf.empty() || (!target.found.empty() && IsDirectory(target.found))) {
     return kDosAccessDenied;
   }

@@ -20,8 +20,10 @@ volatile std::sig_atomic_t console_is_terminal = 0;
 volatile std::sig_atomic_t alternate_screen_active = 0;
 volatile std::sig_atomic_t terminal_resized = 0;
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+// Every signal whose default ends the process without a core, the real-time ones besides.
+constexpr int kEndingSignals[] = {SIGINT,    SIGTERM, SIGHUP,  SIGUSR1, SIGUSR2, SIGALRM,
+                                  SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGPWR,  SIGSTKFLT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGSYS, SIGTRAP};
 struct sigaction previous_crash_actions[std::size(kCrashSignals)];
 
 void WriteRaw(int fd, const char* text, std::size_t left) {
@@ -106,9 +108,18 @@ extern "C" void PutBackAndStop(int signal_number) {
   errno = saved_errno;
 }
 
-// A write to a closed pipe then fails with EPIPE, and the run goes on to finish its files; a
-// handler (not SIG_IGN) so that programs the run starts get the usual default.
-extern "C" void IgnoreBrokenPipe(int) {}
+// A write of this run to a closed pipe then fails with EPIPE, and the run goes on to finish its
+// files; a SIGPIPE another process sends ends the run as any other signal. A handler (not
+// SIG_IGN) so that programs the run starts get the usual default.
+extern "C" void OnBrokenPipe(int signal_number, siginfo_t* info, void*) {
+  if (info != nullptr && info->si_code <= 0 && info->si_pid != getpid()) {
+    FinishConsoleAndExit(signal_number);
+  }
+}
+
+// A write beyond the file size limit then fails with EFBIG, which ends the run as every
+// failed write does, with the runtime error.
+extern "C" void IgnoreFileSizeLimit(int) {}
 
 }  // namespace
 
@@ -158,6 +169,9 @@ void InstallTerminalRestoreOnSignal() {
   for (const int signal_number : kEndingSignals) sigaddset(&action.sa_mask, signal_number);
   action.sa_handler = FinishConsoleAndExit;
   for (const int signal_number : kEndingSignals) sigaction(signal_number, &action, nullptr);
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
+    sigaction(signal_number, &action, nullptr);
+  }
 
   // A stack overflow leaves no room on the stack for the handler.
   static char crash_stack[64 * 1024];
@@ -173,11 +187,17 @@ void InstallTerminalRestoreOnSignal() {
     sigaction(kCrashSignals[i], &crash, &previous_crash_actions[i]);
   }
 
-  struct sigaction quiet {};
-  sigemptyset(&quiet.sa_mask);
-  quiet.sa_handler = IgnoreBrokenPipe;
-  quiet.sa_flags = SA_RESTART;
-  sigaction(SIGPIPE, &quiet, nullptr);
+  struct sigaction broken_pipe {};
+  sigemptyset(&broken_pipe.sa_mask);
+  broken_pipe.sa_sigaction = OnBrokenPipe;
+  broken_pipe.sa_flags = SA_RESTART | SA_SIGINFO;
+  sigaction(SIGPIPE, &broken_pipe, nullptr);
+
+  struct sigaction file_size {};
+  sigemptyset(&file_size.sa_mask);
+  file_size.sa_handler = IgnoreFileSizeLimit;
+  file_size.sa_flags = SA_RESTART;
+  sigaction(SIGXFSZ, &file_size, nullptr);
 
   struct sigaction suspend {};
   sigemptyset(&suspend.sa_mask);

@@ -71,10 +71,45 @@ TEST(SignalsTest, TerminalIsPutBackAndTheRunEnds) {
   EXPECT_EQ(interrupt.exit_code, 128 + SIGINT);
   EXPECT_EQ(interrupt.output, "partial\x1b[0m\x1b[?25h");
 
+  // Every signal that ends a process by default ends the run the same way.
+  for (const int signal_number : {SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGRTMIN + 3}) {
+    Ending ending = SignalChild(slave, master, signal_number, true);
+    EXPECT_EQ(ending.exit_code, 128 + signal_number) << signal_number;
+    EXPECT_EQ(ending.output, std::string(kFullScreen) + "partial" + kPutBack) << signal_number;
+  }
+
   // A crash puts the terminal back too and still ends as the crash it is.
   Ending crash = SignalChild(slave, master, SIGABRT, true);
   EXPECT_EQ(crash.signal_number, SIGABRT);
   EXPECT_EQ(crash.output, std::string(kFullScreen) + "partial" + kPutBack);
+}
+
+// The run's own write to a closed pipe leaves it running to finish its files; a SIGPIPE from
+// another process ends it like any other signal. A write past the file size limit fails with
+// EFBIG instead of ending the process.
+TEST(SignalsTest, BrokenPipeAndFileSizeLimitEndTheRunOnlyWhenSent) {
+  int to_parent[2];
+  ASSERT_EQ(pipe(to_parent), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(to_parent[0]);
+    InstallTerminalRestoreOnSignal();
+    raise(SIGPIPE);
+    raise(SIGXFSZ);
+    const char alive = 'a';
+    (void)!write(to_parent[1], &alive, 1);
+    pause();
+    _exit(99);
+  }
+  close(to_parent[1]);
+  char got = 0;
+  EXPECT_EQ(read(to_parent[0], &got, 1), 1);
+  close(to_parent[0]);
+  kill(child, SIGPIPE);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGPIPE);
 }
 
 TEST(SignalsTest, CtrlZGivesTheShellItsScreenAndContinueDrawsTheDisplayAgain) {
