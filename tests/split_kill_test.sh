@@ -5,9 +5,10 @@
 #
 # Writes a log of many months (crossing into 2000), splits a copy of it once to the end to learn
 # how long a split takes and to check its result, then many times starts `tallix /S` on a fresh
-# copy and kills it with SIGKILL after a random delay within that time. After every kill either
-# the log is untouched, or the .BAK holds the whole log and every month file holds its month,
-# the last month under the log's name or still under its QP-mmyy.LOG name.
+# copy and kills it with SIGKILL after a random delay within that time; once with the log on the
+# board, once with it on another file system. After every kill the log's name holds the old log
+# byte for byte or the whole new log (the last month), a QP.BAK is always the whole log, and
+# once the log is the new one every other month is in its file.
 set -euo pipefail
 
 tallix=$(realpath "$1")
@@ -59,69 +60,105 @@ if ((${#months[@]} < 24)); then
   exit 1
 fi
 
+# The board, with its log in `$log_dir` (the board itself, or another file system as drive D).
 new_board() {
-  rm -rf "$board"
+  rm -rf "$board" "$log_dir/QP.LOG"
   mkdir -p "$board"
-  printf 'ZONE 1\r\nADDRESS 123/456\r\nLOG QP.LOG\r\n' >"$board/QP.CFG"
-  cp "$original" "$board/QP.LOG"
+  find "$log_dir" -maxdepth 1 -name '.tallix-*' -delete
+  printf 'ZONE 1\r\nADDRESS 123/456\r\nLOG %s\r\n' "$log_name" >"$board/QP.CFG"
+  cp "$original" "$log_dir/QP.LOG"
 }
 
-# Nothing lost: the log untouched, or the backup and every month file complete.
+# The log's name holds the old log or the whole new one, never anything else; a backup is
+# always the whole log; once the log is the new one, every month file holds its month.
 check_board() {
-  local label=$1 month
-  if [[ -f $board/QP.LOG ]] && cmp -s "$original" "$board/QP.LOG"; then
+  local label=$1 month log=$log_dir/QP.LOG
+  if [[ -f $board/QP.BAK ]] && ! cmp -s "$original" "$board/QP.BAK"; then
+    echo "$label: QP.BAK does not hold the whole log" >&2
+    return 1
+  fi
+  if [[ -f $log ]] && cmp -s "$original" "$log"; then
     untouched=$((untouched + 1))
     return 0
   fi
-  if ! [[ -f $board/QP.BAK ]] || ! cmp -s "$original" "$board/QP.BAK"; then
-    echo "$label: the log is changed or gone, and QP.BAK does not hold it" >&2
+  if ! [[ -f $log ]] || ! cmp -s "$want/$last" "$log"; then
+    echo "$label: the log's name holds neither the old log nor the whole new one" >&2
+    return 1
+  fi
+  if ! [[ -f $board/QP.BAK ]]; then
+    echo "$label: the log is the new one, and there is no QP.BAK" >&2
     return 1
   fi
   for month in "${months[@]}"; do
-    local file=$board/$month
-    if [[ $month == "$last" && ! -f $file ]]; then file=$board/QP.LOG; fi
-    if ! [[ -f $file ]] || ! cmp -s "$want/$month" "$file"; then
-      echo "$label: $(basename "$file") does not hold the lines of $month" >&2
+    [[ $month == "$last" ]] && continue
+    if ! [[ -f $board/$month ]] || ! cmp -s "$want/$month" "$board/$month"; then
+      echo "$label: $month does not hold the lines of its month" >&2
       return 1
     fi
   done
   split_done=$((split_done + 1))
 }
 
-# One whole split: its result, and how long it takes.
-untouched=0
-split_done=0
-new_board
-start=$(date +%s%N)
-(cd "$board" && "$tallix" /S >/dev/null 2>&1)
-duration_ns=$(($(date +%s%N) - start))
-check_board "uninterrupted split"
-if [[ -f $board/$last ]] || ! cmp -s "$want/$last" "$board/QP.LOG"; then
-  echo "uninterrupted split: the last month did not become QP.LOG" >&2
-  exit 1
-fi
-
-# Kills spread over the whole split and a little beyond it, each at a random point of its slice.
-failures=0
-untouched=0
-split_done=0
-for ((i = 0; i < runs; i++)); do
+# One whole split to learn how long it takes, then `runs` splits killed at points spread over
+# that time and a little beyond it, each at a random point of its slice.
+kill_splits() {
+  local where=$1
+  untouched=0
+  split_done=0
   new_board
-  slice=$((duration_ns * 12 / 10 / runs))
-  delay_ns=$((slice * i + (RANDOM * 32768 + RANDOM) % (slice + 1)))
-  delay=$(printf '%d.%09d' $((delay_ns / 1000000000)) $((delay_ns % 1000000000)))
-  (cd "$board" && exec "$tallix" /S >/dev/null 2>&1) &
-  pid=$!
-  sleep "$delay"
-  kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  check_board "run $i, killed after ${delay}s" || failures=$((failures + 1))
-done
+  local start duration_ns
+  start=$(date +%s%N)
+  (cd "$board" && TALLIX_DRIVES=$drives "$tallix" /S >/dev/null 2>&1)
+  duration_ns=$(($(date +%s%N) - start))
+  check_board "uninterrupted split, $where"
+  if ((split_done != 1)) || [[ -f $board/$last ]]; then
+    echo "uninterrupted split, $where: the last month did not become the log" >&2
+    exit 1
+  fi
 
-if ((failures > 0)); then
-  echo "$failures of $runs killed splits lost lines of the log" >&2
-  exit 1
+  local failures=0 i slice delay_ns delay pid
+  untouched=0
+  split_done=0
+  for ((i = 0; i < runs; i++)); do
+    new_board
+    slice=$((duration_ns * 12 / 10 / runs))
+    delay_ns=$((slice * i + (RANDOM * 32768 + RANDOM) % (slice + 1)))
+    delay=$(printf '%d.%09d' $((delay_ns / 1000000000)) $((delay_ns % 1000000000)))
+    (cd "$board" && TALLIX_DRIVES=$drives exec "$tallix" /S >/dev/null 2>&1) &
+    pid=$!
+    sleep "$delay"
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    check_board "$where, run $i, killed after ${delay}s" || failures=$((failures + 1))
+  done
+  if ((failures > 0)); then
+    echo "$failures of $runs killed splits ($where) lost lines of the log" >&2
+    exit 1
+  fi
+  echo "split_survives_kill, $where: $runs splits of ${#months[@]} months killed, nothing lost:" \
+    "$untouched with the log untouched, $split_done with the split complete" \
+    "(a whole split takes $((duration_ns / 1000000)) ms)"
+}
+
+log_dir=$board
+log_name=QP.LOG
+drives=
+kill_splits "the log on the board"
+
+# The log on another file system: the backup and the new log are copies there. A small tmpfs
+# when this runs as root, else /dev/shm when it is another file system.
+other=$scratch/other
+mkdir -p "$other"
+if [[ $(id -u) == 0 ]] && mount -t tmpfs -o size=$((size_mb * 4))m tallix-split "$other" 2>/dev/null; then
+  trap 'umount "$other" 2>/dev/null; rm -rf "$scratch"' EXIT
+elif [[ $(stat -c %d /dev/shm 2>/dev/null) != "$(stat -c %d "$scratch")" ]]; then
+  other=$(mktemp -d /dev/shm/tallix-split-XXXXXX)
+  trap 'rm -rf "$other" "$scratch"' EXIT
+else
+  echo "split_survives_kill: no second file system, the log elsewhere is not tried"
+  exit 0
 fi
-echo "split_survives_kill: $runs splits of ${#months[@]} months killed, nothing lost:" \
-  "$untouched with the log untouched, $split_done with the split complete" \
-  "(a whole split takes $((duration_ns / 1000000)) ms)"
+log_dir=$other
+log_name='D:\QP.LOG'
+drives="D=$other"
+kill_splits "the log on another file system"
