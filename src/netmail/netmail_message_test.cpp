@@ -131,6 +131,20 @@ TEST_F(NetmailMessageTest, ANodeWithoutAnFtnAddressGetsNoMessage) {
   EXPECT_FALSE(Write("1:3645/12"));
 }
 
+// Some tossers pad the net or node with zeros: still the same node, and a message for it.
+TEST_F(NetmailMessageTest, LeadingZerosStillMakeAMessage) {
+  config.OwnAddress = "1:0003645/0000010";
+  ASSERT_TRUE(Write("1:000100/3"));
+  const std::string bytes = Message("2.MSG");
+  ASSERT_GT(bytes.size(), 190u);
+  EXPECT_EQ(WordAt(bytes, 166), 3);     // destNode
+  EXPECT_EQ(WordAt(bytes, 168), 10);    // origNode
+  EXPECT_EQ(WordAt(bytes, 172), 3645);  // origNet
+  EXPECT_EQ(WordAt(bytes, 174), 100);   // destNet
+  EXPECT_EQ(bytes.substr(190), "\x01INTL 1:100/3 1:3645/10\r\n" + kText);
+  EXPECT_EQ(run.console.Transcript(), " Generating Netmail Message for 1:000100/3\n");
+}
+
 TEST_F(NetmailMessageTest, AddressRangeEnds) {
   const std::optional<FtnAddress> top = ParseFtnAddress("65535:65535/65535.65535");
   ASSERT_TRUE(top);
