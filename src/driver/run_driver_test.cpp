@@ -67,5 +67,47 @@ TEST(RunProgram, LongOptionsAnswerWithoutQpCfg) {
   }
 }
 
+// What a cron job sees: help and a complete run succeed, a command line the program cannot take
+// fails with 2 before any report is written.
+TEST(RunProgram, ExitCodesOfTheCommandLine) {
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+  };
+  const Case cases[] = {
+      {{"/Q"}, 0},
+      {{"/?"}, 0},
+      {{"-?"}, 0},
+      {{".?"}, 0},
+      {{"/Q", "/?"}, 0},
+      {{"--help"}, 0},
+      {{"--version"}, 0},
+      {{"/Q", "/C", "/D", "/H", "/M", "/Z"}, 2},
+      {{"/Q", "Q"}, 2},
+      {{"/Q", "/"}, 2},
+      {{"-"}, 2},
+      {{"."}, 2},
+      {{"--HELP"}, 2},
+      {{"/X", "/?"}, 2},
+      {{"/G"}, 2},
+      {{"/G", "/E", "/H"}, 2},
+      {{"/Q", "/G", "/T"}, 0},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& arg : c.args) line += arg + " ";
+    SCOPED_TRACE(line);
+    FakeRun run;
+    run.fs.AddFile("QP.CFG", "ZONE 1\r\nADDRESS 123/456\r\nLOG QP.LOG\r\n");
+    run.fs.AddFile("AREAS.BBS", "Tiny board areas\r\n1 LOCAL_CHAT 123/1\r\n");
+    run.fs.AddFile("QP.LOG", "Start Time:  09:00:00  03/14/1993\r\n");
+    // A run that returns ends with main's exit code 0.
+    const int code = run.ExitCodeOf([&] { RunProgram(run.ctx, c.args); });
+    EXPECT_EQ(code == -1 ? 0 : code, c.exit_code);
+    // Only a complete run writes the display files; a refused one leaves last night's alone.
+    EXPECT_EQ(run.fs.FileExists("TALLIX1.ASC"), code == -1);
+  }
+}
+
 }  // namespace
 }  // namespace tallix
