@@ -10,6 +10,7 @@
 #include "config/tosser_config.h"
 #include "netmail/batch_interpreter.h"
 #include "netmail/find_on_path.h"
+#include "netmail/ftn_address.h"
 #include "netmail/netmail_message.h"
 #include "scan/activity_store.h"
 
@@ -64,6 +65,18 @@ void WritePackerNotFound(Console& out) {
   EndRun(ctx, 1);
 }
 
+// Without a well-formed address of its own no message can name its origin: the run stops before
+// anything is packed, and the message is the run's last, below the restored screen.
+[[noreturn]] void StopWithoutOwnAddress(RunContext& ctx, const TosserConfig& config) {
+  const std::string text =
+      "Netmail needs the system's own address: QP.CFG's ADDRESS (and ZONE) read as " +
+      config.OwnAddress.str();
+  ctx.console.RestoreTerminal();
+  ctx.console.WriteLine(text);
+  ctx.console.WriteDiagnostic(text + " in " + ctx.fs.HostPath(kConfigFileName));
+  EndRun(ctx, 1);
+}
+
 // The command interpreter's special characters taken as they stand, so that no address can
 // add a command to the batch file.
 std::string EscapedForEcho(std::string_view text) {
@@ -93,6 +106,7 @@ std::string PackedFileList(const RunOptions& options, std::string_view report_nu
 }
 
 void PrepareReportPacking(RunContext& ctx, const TosserConfig& config, const ActivityStore& store) {
+  if (!ParseFtnAddress(config.OwnAddress)) StopWithoutOwnAddress(ctx, config);
   const std::optional<std::string> packer = FindOnPath(ctx.fs, ctx.env, kPackerName);
   if (!packer) StopWithoutPacker(ctx);
 

@@ -130,6 +130,32 @@ TEST_F(ReportPackingTest, AnAddressCannotAddACommandAndAnUnknownOneGetsNoMessage
   EXPECT_EQ(run.console.Transcript(), " Generating Netmail Message for 1:3645/22.3\n");
 }
 
+// Messages without an origin would go nowhere: the run stops before the batch file, whether or
+// not PKZIP.EXE is there, and says what QP.CFG gave.
+TEST_F(ReportPackingTest, WithoutItsOwnAddressTheRunStopsBeforePacking) {
+  Node(1, "1:3645/1", 1);
+  for (const char* own : {"1:", ":", "1:3645", "2:2:240/5123", "1:3645/10@fidonet", ":3645/x"}) {
+    for (const bool packer : {false, true}) {
+      SCOPED_TRACE(std::string(own) + (packer ? " with PKZIP.EXE" : ""));
+      FakeRun fresh;
+      fresh.fs.AddDirectory("C:\\NETMAIL");
+      fresh.ctx.options = run.ctx.options;
+      if (packer) fresh.fs.AddFile("PKZIP.EXE", "");
+      config.OwnAddress = own;
+      EXPECT_EQ(fresh.ExitCodeOf([&] { PrepareReportPacking(fresh.ctx, config, store); }), 1);
+      const std::string line =
+          std::string("Netmail needs the system's own address: QP.CFG's ADDRESS (and ZONE) read as ") +
+          own;
+      EXPECT_EQ(fresh.console.Transcript(), line + "\n");
+      EXPECT_EQ(fresh.console.RestoredAt(), 0u);
+      EXPECT_EQ(fresh.console.diagnostics(),
+                std::vector<std::string>{line + " in /BOARD/QP.CFG"});
+      EXPECT_FALSE(fresh.fs.FileExists("IN-PACK.BAT"));
+      EXPECT_TRUE(fresh.fs.List("C:\\NETMAIL\\*.*").empty());
+    }
+  }
+}
+
 TEST_F(ReportPackingTest, WithoutPkzipTheRunStopsAfterEnter) {
   Node(1, "1:3645/1", 1);
   EXPECT_EQ(run.ExitCodeOf([&] { Prepare(); }), 1);
