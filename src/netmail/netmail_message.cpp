@@ -132,11 +132,12 @@ int64_t HighestMessageNumber(FileSystem& fs, std::string_view directory) {
   return highest;
 }
 
-bool WriteNetmailMessage(RunContext& ctx, const TosserConfig& config,
-                         std::string_view node_address, std::string_view archive_name) {
+std::optional<std::string> WriteNetmailMessage(RunContext& ctx, const TosserConfig& config,
+                                               std::string_view node_address,
+                                               std::string_view archive_name) {
   const std::optional<FtnAddress> to = ParseFtnAddress(node_address);
   const std::optional<FtnAddress> from = ParseFtnAddress(config.OwnAddress);
-  if (!to || !from) return false;
+  if (!to || !from) return std::nullopt;
   if (!ctx.options.QuietMode) {
     ctx.console.WriteLine(" Generating Netmail Message for " + std::string(node_address));
   }
@@ -149,7 +150,7 @@ bool WriteNetmailMessage(RunContext& ctx, const TosserConfig& config,
   file.WriteBytes(header);
   file.WriteBytes(body);
   file.Close();
-  return true;
+  return path;
 }
 
 }  // namespace tallix

@@ -3,6 +3,8 @@
 // directory in the stored-message format (a 190-byte header, then the text).
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace tallix {
@@ -22,10 +24,10 @@ inline constexpr std::size_t kMessageHeaderSize = 190;
 int64_t HighestMessageNumber(FileSystem& fs, std::string_view directory);
 
 // Writes the message for the node at `node_address` with `archive_name` (RPTS-nn.ZIP in the
-// outbound directory) attached, announcing it unless /Q. A node whose address is not a
-// well-formed FTN address, or a system whose own address is not, gets no message: false. A file
-// failure stops the run.
-bool WriteNetmailMessage(RunContext& ctx, const TosserConfig& config,
+// outbound directory) attached, announcing it unless /Q, and returns its name (the netmail
+// directory and n.MSG). A node whose address is not a well-formed FTN address, or a system whose
+// own address is not, gets no message: nothing. A file failure stops the run.
+std::optional<std::string> WriteNetmailMessage(RunContext& ctx, const TosserConfig& config,
                          std::string_view node_address, std::string_view archive_name);
 
 }  // namespace tallix

@@ -41,7 +41,7 @@ class NetmailMessageTest : public ::testing::Test {
     run.fs.AddDirectory("C:\\NETMAIL");
   }
   bool Write(std::string_view address, std::string_view archive = "RPTS-02.ZIP") {
-    return WriteNetmailMessage(run.ctx, config, address, archive);
+    return WriteNetmailMessage(run.ctx, config, address, archive).has_value();
   }
   std::string Message(std::string_view name) const {
     return run.fs.FileContent(std::string("C:\\NETMAIL\\") + std::string(name)).value_or("");
@@ -202,8 +202,9 @@ TEST_F(NetmailMessageTest, NextNumberFollowsTheHighestAndTheHighWaterMark) {
 TEST_F(NetmailMessageTest, MessagesOfOneRunGetConsecutiveNumbers) {
   run.fs.AddFile("C:\\NETMAIL\\5.MSG", "");
   run.ctx.options.QuietMode = true;
-  ASSERT_TRUE(Write("1:3645/12"));
-  ASSERT_TRUE(Write("1:3645/15"));
+  // Each call names the message it wrote, so a node's message can be found again.
+  EXPECT_EQ(WriteNetmailMessage(run.ctx, config, "1:3645/12", "RPTS-01.ZIP"), "C:\\NETMAIL\\6.MSG");
+  EXPECT_EQ(WriteNetmailMessage(run.ctx, config, "1:3645/15", "RPTS-02.ZIP"), "C:\\NETMAIL\\7.MSG");
   EXPECT_EQ(WordAt(Message("6.MSG"), 166), 12);
   EXPECT_EQ(WordAt(Message("7.MSG"), 166), 15);
   EXPECT_EQ(run.console.Transcript(), "");  // no announcement with /Q
