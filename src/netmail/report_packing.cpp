@@ -102,9 +102,26 @@ std::string EscapedForEcho(std::string_view text) {
   return out;
 }
 
-// A DOS name never holds a blank; a host directory on PATH may.
-std::string CommandName(const std::string& name) {
-  return name.find(' ') == std::string::npos ? name : "\"" + name + "\"";
+// A name holding one of these would be split, cut short or taken as a command by an
+// interpreter: the PKZIP name (a host directory on PATH may hold anything) and the archive path
+// (OUTBOUND is written by hand).
+constexpr std::string_view kNeedsQuotes = " \t&|<>^\"";
+
+// `name` as one word of a batch line for the built-in interpreter and a real one alike: quoted
+// when it needs it, a quote inside it written as a quote taken as it stands (^") between two
+// quoted parts.
+std::string BatchWord(std::string_view name) {
+  if (name.find_first_of(kNeedsQuotes) == std::string_view::npos) return std::string(name);
+  std::string word = "\"";
+  for (const char c : name) {
+    if (c == '"') {
+      word += "\"^\"\"";
+    } else {
+      word += c;
+    }
+  }
+  word += '"';
+  return word;
 }
 
 }  // namespace
@@ -145,7 +162,7 @@ std::vector<PackedNode> PrepareReportPacking(RunContext& ctx, const TosserConfig
   for (PackedNode& node : nodes) {
     const std::string archive = ArchiveName(node);
     batch.WriteLine("echo ZIPing TALLIX! Reports for " + EscapedForEcho(node.address));
-    batch.WriteLine(CommandName(*packer) + " -m " + outbound + archive +
+    batch.WriteLine(BatchWord(*packer) + " -m " + BatchWord(outbound + archive) +
                     PackedFileList(ctx.options, node.report_number));
     node.message = WriteNetmailMessage(ctx, config, node.address, archive);
   }

@@ -107,6 +107,50 @@ TEST_F(ReportPackingTest, PkzipAlongPathIsNamedWithItsDirectory) {
             "\"C:\\my tools\\PKZIP.EXE\" -m C:\\OUTBOUND\\RPTS-01.ZIP SUMRY-01.RPT > NUL");
 }
 
+// Names holding a blank or a character the interpreter acts on are written so that the line
+// still runs one program with the archive as one argument.
+TEST_F(ReportPackingTest, NamesTheInterpreterWouldSplitAreQuoted) {
+  struct Case {
+    const char* path_directory;  // where PKZIP.EXE is, on the host
+    const char* outbound;
+    const char* line;
+    const char* program;  // as started by the built-in interpreter
+    const char* archive;
+  };
+  const Case cases[] = {
+      {"/a&b", "OUT&BOX", "\"C:\\a&b\\PKZIP.EXE\" -m \"OUT&BOX\\RPTS-01.ZIP\" SUMRY-01.RPT > NUL",
+       "/a&b/PKZIP.EXE", "/BOARD/OUT&BOX/RPTS-01.ZIP"},
+      {"/UTIL", "C:\\O|U<T>^X", "C:\\UTIL\\PKZIP.EXE -m \"C:\\O|U<T>^X\\RPTS-01.ZIP\" SUMRY-01.RPT > NUL",
+       "/UTIL/PKZIP.EXE", "/O|U<T>^X/RPTS-01.ZIP"},
+      {"/my tools", "OUT\tBOX\\", "\"C:\\my tools\\PKZIP.EXE\" -m \"OUT\tBOX\\RPTS-01.ZIP\" SUMRY-01.RPT > NUL",
+       "/my tools/PKZIP.EXE", "/BOARD/OUT\tBOX/RPTS-01.ZIP"},
+      {"/x\"y", "C:\\SAY\"HI\"", "\"C:\\x\"^\"\"y\\PKZIP.EXE\" -m \"C:\\SAY\"^\"\"HI\"^\"\"\\RPTS-01.ZIP\" SUMRY-01.RPT > NUL",
+       "/x\"y/PKZIP.EXE", "/SAY\"HI\"/RPTS-01.ZIP"},
+  };
+  run.ctx.options.ReceivedReports = false;
+  run.ctx.options.TransmittedReports = false;
+  Node(1, "1:3645/1", 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    FakeRun fresh;
+    fresh.fs.AddDirectory("C:\\NETMAIL");
+    fresh.ctx.options = run.ctx.options;
+    fresh.fs.AddFile(*fresh.fs.DosPath(c.path_directory) + "\\PKZIP.EXE", "");
+    fresh.env.Set("PATH", c.path_directory);
+    config.OutboundDirectory = c.outbound;
+    PrepareReportPacking(fresh.ctx, config, store);
+    EXPECT_EQ(fresh.FileLines("IN-PACK.BAT").at(2), c.line);
+    // Read back by the interpreter the program brings along.
+    fresh.console.Clear();
+    RunPackingBatch(fresh.ctx, config, {});
+    EXPECT_EQ(fresh.console.Transcript(), "<child>ZIPing TALLIX! Reports for 1:3645/1\n</child>");
+    ASSERT_EQ(fresh.processes.Starts().size(), 1u);
+    EXPECT_EQ(fresh.processes.Starts()[0].program, c.program);
+    EXPECT_EQ(fresh.processes.Starts()[0].arguments,
+              (std::vector<std::string>{"-m", c.archive, "SUMRY-01.RPT"}));
+  }
+}
+
 TEST_F(ReportPackingTest, NoPackedNodeLeavesEchoOffAlone) {
   run.fs.AddFile("PKZIP.EXE", "");
   Node(1, "1:3645/1", 1, /*visiting=*/true);
