@@ -10,7 +10,6 @@ namespace tallix {
 
 namespace {
 
-constexpr std::string_view kConfigName = "QP.CFG";
 constexpr std::size_t kLineCapacity = 80;
 
 }  // namespace
@@ -19,7 +18,7 @@ void ReadTosserConfig(RunContext& ctx, TosserConfig& config) {
   ctx.console.WriteLine();
   ctx.console.Write("Reading in QP.CFG file... ");
 
-  InputFile file = InputFile::Open(ctx, kConfigName);
+  InputFile file = InputFile::Open(ctx, kConfigFileName);
 
   FixedText<25> zone;
   FixedText<25> address;
@@ -45,9 +44,14 @@ void ReadTosserConfig(RunContext& ctx, TosserConfig& config) {
   } while (!file.AtEnd());
   file.Close();
 
-  std::string own(TrimWhite(zone.view()));
-  own += ':';
-  own += TrimWhite(address.view());
+  // "2:240/5123" is the whole address; "240/5123" takes the zone of the ZONE line.
+  const std::string_view written = TrimWhite(address.view());
+  std::string own;
+  if (written.find(':') == std::string_view::npos) {
+    own = TrimWhite(zone.view());
+    own += ':';
+  }
+  own += written;
   config.OwnAddress = own;
 
   ctx.console.WriteLine(" Done!");

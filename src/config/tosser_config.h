@@ -1,15 +1,20 @@
 #pragma once
 // The settings the program shares with the mail tosser, read from QP.CFG.
 
+#include <string_view>
+
 #include "common/fixed_text.h"
 
 namespace tallix {
 
 struct RunContext;
 
+// In the current directory, as the tosser keeps it.
+inline constexpr std::string_view kConfigFileName = "QP.CFG";
+
 struct TosserConfig {
   FixedText<5> DefaultZone;
-  FixedText<25> OwnAddress;
+  FixedText<25> OwnAddress;  // ADDRESS when it holds a zone, else ZONE + ":" + ADDRESS
   FixedText<64> NetmailDirectory;
   FixedText<64> OutboundDirectory;
 };

@@ -1,6 +1,7 @@
 #include "driver/command_line.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "common/fatal.h"
@@ -30,6 +31,9 @@ constexpr std::array<std::string_view, 13> kUsage = {
     "              /?             Displays this Help Info",
 };
 
+// A command line the program cannot take: a cron job must not count the night as a good one.
+constexpr int kUsageErrorExit = 2;
+
 // The text after the option letter and the one character that follows it, unchecked.
 std::string_view FileArgument(std::string_view arg) {
   return arg.size() > 3 ? arg.substr(3) : std::string_view{};
@@ -44,13 +48,39 @@ void LockTheBoard(RunContext& ctx, std::string_view log_name) {
   }
 }
 
+bool IsOptionPrefix(char c) { return c == '/' || c == '-' || c == '.'; }
+
+void WriteUsage(Console& out) {
+  out.WriteLine();
+  for (std::string_view line : kUsage) out.WriteLine(line);
+  out.WriteLine();
+  out.SetNormalCursor();
+}
+
+// What is wrong with an argument that is not one of the options, as typed.
+std::string RefusalOf(std::string_view typed) {
+  if (typed.empty()) return "an empty argument is not an option";
+  std::string text = "unknown option ";
+  text += typed;
+  if (!IsOptionPrefix(typed.front())) {
+    text += ": options begin with /, - or .";
+  } else if (typed.size() == 1) {
+    text += ": no option letter after it";
+  }
+  return text;
+}
+
+// The usage text for an argument the program does not take, and exit code 2.
+[[noreturn]] void RefuseArgument(RunContext& ctx, std::string_view typed) {
+  WriteUsage(ctx.console);
+  ctx.console.WriteDiagnostic(RefusalOf(typed));
+  EndRun(ctx, kUsageErrorExit);
+}
+
 }  // namespace
 
 void ShowUsage(RunContext& ctx) {
-  ctx.console.WriteLine();
-  for (std::string_view line : kUsage) ctx.console.WriteLine(line);
-  ctx.console.WriteLine();
-  ctx.console.SetNormalCursor();
+  WriteUsage(ctx.console);
   EndRun(ctx, 0);
 }
 
@@ -59,7 +89,7 @@ InputFile ParseCommandLine(RunContext& ctx, DeferredLines& deferred,
   RunOptions& options = ctx.options;
   for (const std::string& raw : args) {
     const std::string arg = UpperCase(raw);
-    if (arg.size() < 2 || (arg[0] != '/' && arg[0] != '-' && arg[0] != '.')) ShowUsage(ctx);
+    if (arg.size() < 2 || !IsOptionPrefix(arg[0])) RefuseArgument(ctx, raw);
     switch (arg[1]) {
       case 'A': options.AreaFileName = FileArgument(arg); break;
       case 'L': options.LogFileName = FileArgument(arg); break;
@@ -79,7 +109,8 @@ InputFile ParseCommandLine(RunContext& ctx, DeferredLines& deferred,
         PrintRunTimes(ctx);
         ctx.console.SetNormalCursor();
         EndRun(ctx, 0);
-      default: ShowUsage(ctx);  // /? and every unknown letter
+      case '?': ShowUsage(ctx);
+      default: RefuseArgument(ctx, raw);
     }
   }
 
@@ -92,7 +123,8 @@ InputFile ParseCommandLine(RunContext& ctx, DeferredLines& deferred,
     ctx.console.WriteLine();
     ctx.console.WriteLine("The /D or /T or /M parameters must be used with the /G option!");
     ctx.console.SetNormalCursor();
-    EndRun(ctx, 0);
+    ctx.console.WriteDiagnostic("/G needs /D, /T or /M: there are no reports to send");
+    EndRun(ctx, kUsageErrorExit);
   }
   return log;
 }

@@ -30,6 +30,7 @@ struct Parsed {
   int exit_code;
   RunOptions options;
   std::string transcript;
+  std::vector<std::string> diagnostics;
 };
 
 Parsed Parse(const std::vector<std::string>& args, const char* log = "QP.LOG") {
@@ -38,7 +39,7 @@ Parsed Parse(const std::vector<std::string>& args, const char* log = "QP.LOG") {
   run.ctx.options.LogFileName = log;
   DeferredLines deferred(run.ctx);
   const int code = run.ExitCodeOf([&] { ParseCommandLine(run.ctx, deferred, args); });
-  return {code, run.ctx.options, run.console.Transcript()};
+  return {code, run.ctx.options, run.console.Transcript(), run.console.diagnostics()};
 }
 
 TEST(ParseCommandLine, FlagsInAnyCaseAndPrefix) {
@@ -87,12 +88,35 @@ TEST(ParseCommandLine, FileNames) {
   EXPECT_EQ(parsed.options.AreaFileName.view(), "");
 }
 
+// Help asked for is a success; an argument the program does not take shows the same text but
+// fails, with one line saying which argument it was.
 TEST(ParseCommandLine, UsageTextEndsTheRunBeforeTheLogIsOpened) {
-  for (const char* arg : {"/?", "/X", "Q", "/", "-", "."}) {
-    SCOPED_TRACE(arg);
-    const Parsed parsed = Parse({arg}, "MISSING.LOG");
-    EXPECT_EQ(parsed.exit_code, 0);
+  struct Case {
+    const char* arg;
+    int exit_code;
+    const char* diagnostic;  // null: none
+  };
+  const Case cases[] = {
+      {"/?", 0, nullptr},
+      {"-?", 0, nullptr},
+      {".?", 0, nullptr},
+      {"/?extra", 0, nullptr},
+      {"/X", 2, "unknown option /X"},
+      {"/x", 2, "unknown option /x"},
+      {"Q", 2, "unknown option Q: options begin with /, - or ."},
+      {"\\Q", 2, "unknown option \\Q: options begin with /, - or ."},
+      {"/", 2, "unknown option /: no option letter after it"},
+      {"-", 2, "unknown option -: no option letter after it"},
+      {".", 2, "unknown option .: no option letter after it"},
+      {"", 2, "an empty argument is not an option"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arg);
+    const Parsed parsed = Parse({c.arg}, "MISSING.LOG");
+    EXPECT_EQ(parsed.exit_code, c.exit_code);
     EXPECT_EQ(parsed.transcript, kUsageText);
+    EXPECT_EQ(parsed.diagnostics, c.diagnostic ? std::vector<std::string>{c.diagnostic}
+                                               : std::vector<std::string>{});
   }
   // Arguments after the one that ends the run are not looked at.
   const Parsed parsed = Parse({"/Q", "/?", "/C"});
@@ -178,8 +202,10 @@ TEST(ParseCommandLine, SplitOfALogThatCannotBeOpened) {
 TEST(ParseCommandLine, NetmailNeedsADetailReport) {
   const char* kMessage = "\nThe /D or /T or /M parameters must be used with the /G option!\n";
   Parsed parsed = Parse({"/G", "/E"});
-  EXPECT_EQ(parsed.exit_code, 0);
+  EXPECT_EQ(parsed.exit_code, 2);
   EXPECT_EQ(parsed.transcript, kMessage);
+  EXPECT_EQ(parsed.diagnostics,
+            std::vector<std::string>{"/G needs /D, /T or /M: there are no reports to send"});
 
   for (const char* report : {"/D", "/T", "/M"}) {
     EXPECT_EQ(Parse({"/G", report}).exit_code, -1) << report;

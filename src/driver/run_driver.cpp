@@ -94,16 +94,22 @@ void RunProgram(RunContext& ctx, const std::vector<std::string>& args) {
   const std::unique_ptr<ActivityScreen> screen = DrawActivityScreen(ctx, store);
   ScanLog(ctx, store, log, screen.get(), recvd);
   if (screen) screen->LogEnded();
-  if (RunReports(ctx, store, config)) RunPackingBatch(ctx);
+  std::vector<UnpackedNode> unpacked;
+  if (const auto packed = RunReports(ctx, store, config)) {
+    unpacked = RunPackingBatch(ctx, config, *packed);
+  }
 
   log.Close();
   store.FreeConferenceList();
   // The operator's screen and cursor come back; the last words appear below the banner and the
   // reading messages.
   ctx.console.RestoreTerminal();
+  ReportUnpackedNodes(ctx, unpacked);
   ShowLongLogNotice(ctx, store.Totals.MoreThan31Days);
   ctx.console.SetNormalCursor();
   PrintRunTimes(ctx);
+  // A node left without its reports makes the night a failed one for the cron job.
+  if (!unpacked.empty()) EndRun(ctx, 1);
 }
 
 }  // namespace tallix

@@ -99,5 +99,86 @@ TEST(RunProgram, StopsBeforeWritingWhenTheBoardIsLockedOrTheDirectoryGone) {
   EXPECT_EQ(out.find("Reading in QP.CFG"), std::string::npos) << out;
 }
 
+// What a cron job sees: help and a complete run succeed, a command line the program cannot take
+// fails with 2 before any report is written.
+TEST(RunProgram, ExitCodesOfTheCommandLine) {
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+  };
+  const Case cases[] = {
+      {{"/Q"}, 0},
+      {{"/?"}, 0},
+      {{"-?"}, 0},
+      {{".?"}, 0},
+      {{"/Q", "/?"}, 0},
+      {{"--help"}, 0},
+      {{"--version"}, 0},
+      {{"/Q", "/C", "/D", "/H", "/M", "/Z"}, 2},
+      {{"/Q", "Q"}, 2},
+      {{"/Q", "/"}, 2},
+      {{"-"}, 2},
+      {{"."}, 2},
+      {{"--HELP"}, 2},
+      {{"/X", "/?"}, 2},
+      {{"/G"}, 2},
+      {{"/G", "/E", "/H"}, 2},
+      {{"/Q", "/G", "/T"}, 0},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& arg : c.args) line += arg + " ";
+    SCOPED_TRACE(line);
+    FakeRun run;
+    run.fs.AddFile("QP.CFG", "ZONE 1\r\nADDRESS 123/456\r\nLOG QP.LOG\r\n");
+    run.fs.AddFile("AREAS.BBS", "Tiny board areas\r\n1 LOCAL_CHAT 123/1\r\n");
+    run.fs.AddFile("QP.LOG", "Start Time:  09:00:00  03/14/1993\r\n");
+    // A run that returns ends with main's exit code 0.
+    const int code = run.ExitCodeOf([&] { RunProgram(run.ctx, c.args); });
+    EXPECT_EQ(code == -1 ? 0 : code, c.exit_code);
+    // Only a complete run writes the display files; a refused one leaves last night's alone.
+    EXPECT_EQ(run.fs.FileExists("TALLIX1.ASC"), code == -1);
+  }
+}
+
+// Packing that did not happen is said below the restored screen, and the run fails after the
+// time line, so the cron job hears of it.
+TEST(RunProgram, ANodeLeftUnpackedFailsTheRunAfterTheTimeLine) {
+  for (const bool made : {false, true}) {
+    SCOPED_TRACE(made ? "archive made" : "archive not made");
+    FakeRun run;
+    run.fs.AddFile("QP.CFG",
+                   "ZONE 1\r\nADDRESS 123/456\r\nLOG QP.LOG\r\nMATRIXMAIL NETMAIL\r\n"
+                   "OUTBOUND OUTBOUND\r\n");
+    run.fs.AddFile("AREAS.BBS", "Tiny board areas\r\n1 LOCAL_CHAT 123/1\r\n");
+    run.fs.AddFile("QP.LOG", "Start Time:  09:00:00  03/14/1993\r\n");
+    run.fs.AddFile("PKZIP.EXE", "");
+    run.fs.AddDirectory("NETMAIL");
+    run.fs.AddDirectory("OUTBOUND");
+    if (made) {
+      run.processes.SetAction("/BOARD/PKZIP.EXE", [&](const FakeProcessRunner::Start&) {
+        run.fs.AddFile("OUTBOUND\\RPTS-01.ZIP", "PK");
+        run.fs.Erase("RECVD-01.RPT");
+      });
+    }
+    const int code = run.ExitCodeOf([&] { RunProgram(run.ctx, {"/D", "/G"}); });
+    const std::string& transcript = run.console.Transcript();
+    const std::string time_line = "\nStart = 09:05:07am  Finish = 09:05:07am  Elapsed = 00:00:00\n";
+    if (made) {
+      EXPECT_EQ(code, -1);
+      EXPECT_TRUE(transcript.ends_with("Reports for 1:123/1\n</child>" + time_line)) << transcript;
+      EXPECT_EQ(run.fs.List("NETMAIL\\*.MSG"), std::vector<std::string>{"2.MSG"});
+    } else {
+      EXPECT_EQ(code, 1);
+      const std::string line = "RPTS-01.ZIP was not made: no netmail message for 1:123/1\n";
+      EXPECT_TRUE(transcript.ends_with("</child>" + line + time_line)) << transcript;
+      EXPECT_TRUE(run.fs.List("NETMAIL\\*.MSG").empty());
+      EXPECT_TRUE(run.fs.FileExists("RECVD-01.RPT"));
+      // Said after the terminal was put back, so it stays readable.
+      EXPECT_LE(*run.console.RestoredAt(), transcript.find(line));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tallix

@@ -5,12 +5,16 @@
 namespace tallix {
 namespace {
 
-// A decimal number from 0 to 65535, digits only.
+// A decimal number from 0 to 65535, digits only; leading zeros do not count towards its size.
 std::optional<uint16_t> AddressNumber(std::string_view text) {
-  if (text.empty() || text.size() > 5) return std::nullopt;
+  if (text.empty()) return std::nullopt;
   for (const char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
   }
+  const std::size_t first_digit = text.find_first_not_of('0');
+  if (first_digit == std::string_view::npos) return 0;
+  text.remove_prefix(first_digit);
+  if (text.size() > 5) return std::nullopt;
   int32_t value = 0;
   if (!ParseLong(text, value) || value > 0xFFFF) return std::nullopt;
   return static_cast<uint16_t>(value);

@@ -16,8 +16,9 @@ struct FtnAddress {
   std::optional<uint16_t> point;
 };
 
-// The address when it is well formed: net and node decimal numbers from 0 to 65535, a zone part
-// that is empty or such a number, an optional point after the node that is such a number.
+// The address when it is well formed: net and node decimal numbers from 0 to 65535, leading
+// zeros allowed (1:000100/3), a zone part that is empty or such a number, an optional point
+// after the node that is such a number.
 std::optional<FtnAddress> ParseFtnAddress(std::string_view text);
 
 // "zone:net/node" without the point; "net/node" when the zone is not known.

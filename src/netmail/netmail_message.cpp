@@ -135,11 +135,12 @@ MessageNumbers HighestMessageNumber(FileSystem& fs, std::string_view directory) 
   return numbers;
 }
 
-bool WriteNetmailMessage(RunContext& ctx, const TosserConfig& config,
-                         std::string_view node_address, std::string_view archive_name) {
+std::optional<std::string> WriteNetmailMessage(RunContext& ctx, const TosserConfig& config,
+                                               std::string_view node_address,
+                                               std::string_view archive_name) {
   const std::optional<FtnAddress> to = ParseFtnAddress(node_address);
   const std::optional<FtnAddress> from = ParseFtnAddress(config.OwnAddress);
-  if (!to || !from) return false;
+  if (!to || !from) return std::nullopt;
   if (!ctx.options.QuietMode) {
     ctx.console.WriteLine(" Generating Netmail Message for " + std::string(node_address));
   }
@@ -154,13 +155,13 @@ bool WriteNetmailMessage(RunContext& ctx, const TosserConfig& config,
       StopWithErrorBox(ctx, kDosAccessDenied, folder + "*.MSG");
     }
     ++number;
-    std::optional<OutputFile> file =
-        OutputFile::CreateNew(ctx, folder + std::to_string(number) + ".MSG");
+    const std::string path = folder + std::to_string(number) + ".MSG";
+    std::optional<OutputFile> file = OutputFile::CreateNew(ctx, path);
     if (!file) continue;
     file->WriteBytes(header);
     file->WriteBytes(body);
     file->Close();
-    return true;
+    return path;
   }
 }
 

@@ -3,6 +3,8 @@
 // directory in the stored-message format (a 190-byte header, then the text).
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace tallix {
@@ -27,11 +29,12 @@ struct MessageNumbers {
 MessageNumbers HighestMessageNumber(FileSystem& fs, std::string_view directory);
 
 // Writes the message for the node at `node_address` with `archive_name` (RPTS-nn.ZIP in the
-// outbound directory) attached, announcing it unless /Q. A node whose address is not a
-// well-formed FTN address, or a system whose own address is not, gets no message: false. The
-// message is created under a number nothing holds, never over another file; a file failure stops
-// the run, and a message that could not be written whole is removed first.
-bool WriteNetmailMessage(RunContext& ctx, const TosserConfig& config,
+// outbound directory) attached, announcing it unless /Q, and returns its name (the netmail
+// directory and n.MSG). A node whose address is not a well-formed FTN address, or a system whose
+// own address is not, gets no message: nothing. The message is created under a number nothing
+// holds, never over another file; a file failure stops the run, and a message that could not be
+// written whole is removed first.
+std::optional<std::string> WriteNetmailMessage(RunContext& ctx, const TosserConfig& config,
                          std::string_view node_address, std::string_view archive_name);
 
 }  // namespace tallix

@@ -41,7 +41,7 @@ class NetmailMessageTest : public ::testing::Test {
     run.fs.AddDirectory("C:\\NETMAIL");
   }
   bool Write(std::string_view address, std::string_view archive = "RPTS-02.ZIP") {
-    return WriteNetmailMessage(run.ctx, config, address, archive);
+    return WriteNetmailMessage(run.ctx, config, address, archive).has_value();
   }
   std::string Message(std::string_view name) const {
     return run.fs.FileContent(std::string("C:\\NETMAIL\\") + std::string(name)).value_or("");
@@ -129,6 +129,20 @@ TEST_F(NetmailMessageTest, ANodeWithoutAnFtnAddressGetsNoMessage) {
   EXPECT_EQ(run.console.Transcript(), "");
   config.OwnAddress = "1:";  // QP.CFG without ADDRESS
   EXPECT_FALSE(Write("1:3645/12"));
+}
+
+// Some tossers pad the net or node with zeros: still the same node, and a message for it.
+TEST_F(NetmailMessageTest, LeadingZerosStillMakeAMessage) {
+  config.OwnAddress = "1:0003645/0000010";
+  ASSERT_TRUE(Write("1:000100/3"));
+  const std::string bytes = Message("2.MSG");
+  ASSERT_GT(bytes.size(), 190u);
+  EXPECT_EQ(WordAt(bytes, 166), 3);     // destNode
+  EXPECT_EQ(WordAt(bytes, 168), 10);    // origNode
+  EXPECT_EQ(WordAt(bytes, 172), 3645);  // origNet
+  EXPECT_EQ(WordAt(bytes, 174), 100);   // destNet
+  EXPECT_EQ(bytes.substr(190), "\x01INTL 1:100/3 1:3645/10\r\n" + kText);
+  EXPECT_EQ(run.console.Transcript(), " Generating Netmail Message for 1:000100/3\n");
 }
 
 TEST_F(NetmailMessageTest, AddressRangeEnds) {
@@ -234,8 +248,9 @@ TEST_F(NetmailMessageTest, AnUnreadableHighWaterMarkStopsTheRun) {
 TEST_F(NetmailMessageTest, MessagesOfOneRunGetConsecutiveNumbers) {
   run.fs.AddFile("C:\\NETMAIL\\5.MSG", "");
   run.ctx.options.QuietMode = true;
-  ASSERT_TRUE(Write("1:3645/12"));
-  ASSERT_TRUE(Write("1:3645/15"));
+  // Each call names the message it wrote, so a node's message can be found again.
+  EXPECT_EQ(WriteNetmailMessage(run.ctx, config, "1:3645/12", "RPTS-01.ZIP"), "C:\\NETMAIL\\6.MSG");
+  EXPECT_EQ(WriteNetmailMessage(run.ctx, config, "1:3645/15", "RPTS-02.ZIP"), "C:\\NETMAIL\\7.MSG");
   EXPECT_EQ(WordAt(Message("6.MSG"), 166), 12);
   EXPECT_EQ(WordAt(Message("7.MSG"), 166), 15);
   EXPECT_EQ(run.console.Transcript(), "");  // no announcement with /Q

@@ -10,6 +10,7 @@
 #include "config/tosser_config.h"
 #include "netmail/batch_interpreter.h"
 #include "netmail/find_on_path.h"
+#include "netmail/ftn_address.h"
 #include "netmail/netmail_message.h"
 #include "scan/activity_store.h"
 
@@ -17,11 +18,6 @@ namespace tallix {
 namespace {
 
 constexpr std::string_view kPackerName = "PKZIP.EXE";
-
-struct PackedNode {
-  std::string address;
-  std::string report_number;
-};
 
 // The regular nodes that are not excluded, in node table order: the used slots are contiguous
 // from slot 1.
@@ -31,7 +27,7 @@ std::vector<PackedNode> PackedNodes(const ActivityStore& store) {
     const NodeRecord& node = store.Node(slot);
     if (node.Address.empty()) break;
     if (node.Visiting == 0 && node.Excluded == 0) {
-      nodes.push_back({node.Address.str(), ReportNumber(node)});
+      nodes.push_back({node.Address.str(), ReportNumber(node), std::nullopt});
     }
   }
   return nodes;
@@ -39,6 +35,25 @@ std::vector<PackedNode> PackedNodes(const ActivityStore& store) {
 
 // RPTS-nn.ZIP in the outbound directory.
 std::string ArchiveName(const PackedNode& node) { return "RPTS-" + node.report_number + ".ZIP"; }
+
+// What keeps the node's packing from counting as done: its archive missing from the outbound
+// directory, or one of its reports still in the current directory. Nothing when it is done.
+std::optional<std::string> PackingFault(RunContext& ctx, const std::string& outbound,
+                                        const PackedNode& node) {
+  const std::string archive = outbound + ArchiveName(node);
+  if (!ctx.fs.FileExists(archive)) return ctx.fs.HostPath(archive) + " does not exist";
+  for (const std::string& report : PackedReports(ctx.options, node.report_number)) {
+    if (ctx.fs.FileExists(report)) return ctx.fs.HostPath(report) + " was not moved into it";
+  }
+  return std::nullopt;
+}
+
+// A message already taken by the tosser is gone as well; any other failure leaves a message
+// attaching an archive that is not there, which the run must not end quietly with.
+void EraseMessage(RunContext& ctx, const std::string& message) {
+  const uint16_t error = ctx.fs.Erase(message);
+  if (error != kDosOk && error != kDosFileNotFound) StopWithErrorBox(ctx, error, message);
+}
 
 void WritePackerNotFound(Console& out) {
   out.WriteLine("PKZIP.EXE utility was NOT FOUND!");
@@ -64,6 +79,18 @@ void WritePackerNotFound(Console& out) {
   EndRun(ctx, 1);
 }
 
+// Without a well-formed address of its own no message can name its origin: the run stops before
+// anything is packed, and the message is the run's last, below the restored screen.
+[[noreturn]] void StopWithoutOwnAddress(RunContext& ctx, const TosserConfig& config) {
+  const std::string text =
+      "Netmail needs the system's own address: QP.CFG's ADDRESS (and ZONE) read as " +
+      config.OwnAddress.str();
+  ctx.console.RestoreTerminal();
+  ctx.console.WriteLine(text);
+  ctx.console.WriteDiagnostic(text + " in " + ctx.fs.HostPath(kConfigFileName));
+  EndRun(ctx, 1);
+}
+
 // The command interpreter's special characters taken as they stand, so that no address can
 // add a command to the batch file.
 std::string EscapedForEcho(std::string_view text) {
@@ -75,29 +102,54 @@ std::string EscapedForEcho(std::string_view text) {
   return out;
 }
 
-// A DOS name never holds a blank; a host directory on PATH may.
-std::string CommandName(const std::string& name) {
-  return name.find(' ') == std::string::npos ? name : "\"" + name + "\"";
+// A name holding one of these would be split, cut short or taken as a command by an
+// interpreter: the PKZIP name (a host directory on PATH may hold anything) and the archive path
+// (OUTBOUND is written by hand).
+constexpr std::string_view kNeedsQuotes = " \t&|<>^\"";
+
+// `name` as one word of a batch line for the built-in interpreter and a real one alike: quoted
+// when it needs it, a quote inside it written as a quote taken as it stands (^") between two
+// quoted parts.
+std::string BatchWord(std::string_view name) {
+  if (name.find_first_of(kNeedsQuotes) == std::string_view::npos) return std::string(name);
+  std::string word = "\"";
+  for (const char c : name) {
+    if (c == '"') {
+      word += "\"^\"\"";
+    } else {
+      word += c;
+    }
+  }
+  word += '"';
+  return word;
 }
 
 }  // namespace
 
+std::vector<std::string> PackedReports(const RunOptions& options, std::string_view report_number) {
+  std::vector<std::string> reports;
+  const std::string number(report_number);
+  if (options.ReceivedReports) reports.push_back("RECVD-" + number + ".RPT");
+  if (options.TransmittedReports) reports.push_back("NDMSG-" + number + ".RPT");
+  if (options.SummaryReports) reports.push_back("SUMRY-" + number + ".RPT");
+  return reports;
+}
+
 std::string PackedFileList(const RunOptions& options, std::string_view report_number) {
   std::string list;
-  const std::string number(report_number);
-  if (options.ReceivedReports) list += " RECVD-" + number + ".RPT";
-  if (options.TransmittedReports) list += " NDMSG-" + number + ".RPT";
-  if (options.SummaryReports) list += " SUMRY-" + number + ".RPT";
+  for (const std::string& report : PackedReports(options, report_number)) list += " " + report;
   list += " > NUL";
   return list;
 }
 
-void PrepareReportPacking(RunContext& ctx, const TosserConfig& config, const ActivityStore& store) {
+std::vector<PackedNode> PrepareReportPacking(RunContext& ctx, const TosserConfig& config,
+                                             const ActivityStore& store) {
+  if (!ParseFtnAddress(config.OwnAddress)) StopWithoutOwnAddress(ctx, config);
   const std::optional<std::string> packer = FindOnPath(ctx.fs, ctx.env, kPackerName);
   if (!packer) StopWithoutPacker(ctx);
 
   const std::string outbound = EnsureTrailingBackslash(config.OutboundDirectory);
-  const std::vector<PackedNode> nodes = PackedNodes(store);
+  std::vector<PackedNode> nodes = PackedNodes(store);
   // PKZIP writes the archives itself, past the guard on the program's own outputs: one that is
   // the log under another name or through a link is refused before the batch file is made.
   for (const PackedNode& node : nodes) {
@@ -107,30 +159,57 @@ void PrepareReportPacking(RunContext& ctx, const TosserConfig& config, const Act
 
   OutputFile batch = OutputFile::Create(ctx, kPackingBatchName);
   batch.WriteLine("@echo off");
-  for (const PackedNode& node : nodes) {
+  for (PackedNode& node : nodes) {
     const std::string archive = ArchiveName(node);
     batch.WriteLine("echo ZIPing TALLIX! Reports for " + EscapedForEcho(node.address));
-    batch.WriteLine(CommandName(*packer) + " -m " + outbound + archive +
+    batch.WriteLine(BatchWord(*packer) + " -m " + BatchWord(outbound + archive) +
                     PackedFileList(ctx.options, node.report_number));
-    WriteNetmailMessage(ctx, config, node.address, archive);
+    node.message = WriteNetmailMessage(ctx, config, node.address, archive);
   }
   batch.Close();
+  return nodes;
 }
 
-void RunPackingBatch(RunContext& ctx) {
-  const std::optional<std::string> interpreter = ctx.env.Get("COMSPEC");
+std::vector<UnpackedNode> RunPackingBatch(RunContext& ctx, const TosserConfig& config,
+                                          const std::vector<PackedNode>& nodes) {
+  const std::optional<std::string> comspec = ctx.env.Get("COMSPEC");
+  const std::string interpreter = comspec.value_or("");
   SwapStatusHandler(ctx, 0, 0);
   int result = 0;
-  if (interpreter && !interpreter->empty()) {
-    result = ctx.processes.Run(*interpreter, {"/C", std::string(kPackingBatchName)}, false);
+  if (!interpreter.empty()) {
+    result = ctx.processes.Run(interpreter, {"/C", std::string(kPackingBatchName)}, false);
   } else {
     result = RunBatchFile(kPackingBatchName, ctx.fs, ctx.env, ctx.console, ctx.processes);
   }
   SwapStatusHandler(ctx, 2, 0);
   SwapStatusHandler(ctx, 3, 0);
-  if (result != 0) ctx.console.WriteLine(ExecFailureText(result));
+  if (result != 0) {
+    ctx.console.WriteLine(ExecFailureText(result));
+    ctx.console.WriteDiagnostic(std::string(kPackingBatchName) + " could not be run through " +
+                                (interpreter.empty() ? "the built-in interpreter" : interpreter) + ": " +
+                                ExecFailureText(result));
+  }
   if (const uint16_t error = ctx.fs.Erase(kPackingBatchName); error != kDosOk) {
     StopWithRuntimeError(ctx, error, kPackingBatchName);
+  }
+
+  const std::string outbound = EnsureTrailingBackslash(config.OutboundDirectory);
+  std::vector<UnpackedNode> unpacked;
+  for (const PackedNode& node : nodes) {
+    std::optional<std::string> fault = PackingFault(ctx, outbound, node);
+    if (!fault) continue;
+    if (node.message) EraseMessage(ctx, *node.message);
+    unpacked.push_back({node.address, ArchiveName(node), std::move(*fault)});
+  }
+  return unpacked;
+}
+
+void ReportUnpackedNodes(RunContext& ctx, const std::vector<UnpackedNode>& nodes) {
+  for (const UnpackedNode& node : nodes) {
+    const std::string line = node.archive_name + " was not made: no netmail message for " +
+                             node.address;
+    ctx.console.WriteLine(line);
+    ctx.console.WriteDiagnostic(line + ": " + node.finding);
   }
 }
 

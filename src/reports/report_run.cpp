@@ -58,7 +58,8 @@ void OpenStatusWindow(RunContext& ctx) {
 
 }  // namespace
 
-bool RunReports(RunContext& ctx, ActivityStore& store, const TosserConfig& config) {
+std::optional<std::vector<PackedNode>> RunReports(RunContext& ctx, ActivityStore& store,
+                                                  const TosserConfig& config) {
   const RunOptions& options = ctx.options;
   Console& out = ctx.console;
   const bool quiet = options.QuietMode;
@@ -107,9 +108,10 @@ bool RunReports(RunContext& ctx, ActivityStore& store, const TosserConfig& confi
   const bool packing = options.GenerateNetmail && !quiet &&
                        (options.ReceivedReports || options.TransmittedReports ||
                         options.SummaryReports);
-  if (packing) PrepareReportPacking(ctx, config, store);
+  std::optional<std::vector<PackedNode>> packed;
+  if (packing) packed = PrepareReportPacking(ctx, config, store);
 
-  if (quiet) return false;
+  if (quiet) return std::nullopt;
   if (out.ShowsScreen()) {
     out.WriteLine();
     out.Write(" Pausing to view status...");
@@ -117,7 +119,7 @@ bool RunReports(RunContext& ctx, ActivityStore& store, const TosserConfig& confi
     out.Wait(3000);
   }
   out.CloseWindow();
-  return packing;
+  return packed;
 }
 
 }  // namespace tallix

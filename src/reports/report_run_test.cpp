@@ -114,7 +114,9 @@ TEST(RunReports, NetmailIsPreparedOnlyWithoutQuietMode) {
     run.ctx.options.SummaryReports = true;
     run.ctx.options.QuietMode = quiet;
     ActivityStore store;
-    EXPECT_EQ(RunReports(run.ctx, store, TosserConfig{}), !quiet);
+    TosserConfig config;
+    config.OwnAddress = "1:3645/10";
+    EXPECT_EQ(RunReports(run.ctx, store, config).has_value(), !quiet);
     EXPECT_EQ(run.fs.FileExists("IN-PACK.BAT"), !quiet);
   }
 }

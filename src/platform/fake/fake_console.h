@@ -54,6 +54,7 @@ class FakeConsole : public Console {
     transcript_ += "<child>";
   }
   void EndChildProgram() override { transcript_ += "</child>"; }
+  void WriteDiagnostic(std::string_view text) override { diagnostics_.emplace_back(text); }
 
   void SetShowsScreen(bool shows) { shows_screen_ = shows; }
   void SetMonochrome(bool monochrome) { monochrome_ = monochrome; }
@@ -75,6 +76,7 @@ class FakeConsole : public Console {
   // How much of the transcript had been written when the terminal was last put back.
   std::optional<std::size_t> RestoredAt() const { return restored_at_; }
   void Clear() { transcript_.clear(); }
+  const std::vector<std::string>& diagnostics() const { return diagnostics_; }
 
  private:
   std::string transcript_;
@@ -92,6 +94,7 @@ class FakeConsole : public Console {
   int waited_ms_ = 0;
   ScreenImage screen_at_wait_;
   std::function<void()> before_picture_;
+  std::vector<std::string> diagnostics_;
 };
 
 }  // namespace tallix
