@@ -45,8 +45,9 @@ echo "lintian $deb:"
 lintian --fail-on error,warning "$deb" || fail "lintian reports errors or warnings"
 
 dpkg-deb -f "$deb" Description | grep -q FidoNet || fail "the package description does not say FidoNet"
-dpkg-deb -c "$deb" | awk '{print substr($6, 2)}' > "$scratch/contents"
-dpkg-deb -c "$deb" | grep -q '^-rwxr-xr-x .* \./usr/libexec/tallix/PKZIP\.EXE$' ||
+dpkg-deb -c "$deb" > "$scratch/listing"
+awk '{print substr($6, 2)}' "$scratch/listing" > "$scratch/contents"
+grep -q '^-rwxr-xr-x .* \./usr/libexec/tallix/PKZIP\.EXE$' "$scratch/listing" ||
   fail "the package has no executable /usr/libexec/tallix/PKZIP.EXE"
 grep -qi '^/usr/share/.*pkzip\.exe$' "$scratch/contents" && fail "a PKZIP.EXE is among the documentation"
 for unit in tallix.service tallix.timer tallix.crontab; do
