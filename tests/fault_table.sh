@@ -24,6 +24,7 @@
 set -u
 
 tallix=$(realpath "$1")
+env_program=$(command -v env)
 fd_limits=true
 [ "${2:-}" = --no-fd-limits ] && fd_limits=false
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -126,7 +127,8 @@ fresh_board() {
 # [watch=NAMES] [packer=none] row FILE FAULT ARGS EXPECT SETUP [NEEDS]
 #   ARGS: the arguments, blank-separated; SETUP: shell lines run in the board first;
 #   watch: further files that hold the log or an input in this row and must stay as they are;
-#   packer=none: contrib/PKZIP.EXE is not on PATH (it is for every other row, for /G);
+#   packer=none: PATH is /usr/bin:/bin alone, without contrib/PKZIP.EXE and without the
+#     caller's PATH, where a PKZIP.EXE may be (every other row has contrib/ first, for /G);
 #   NEEDS: "ro" (the C:\RO directory), "mount" (root mounts), "lock" (immutable files),
 #   "fd:N" (the run limited to N open files), "small-disk", "read-only" (the board on such a
 #   disk); several blank-separated.
@@ -175,9 +177,9 @@ row() {
       ulimit -n "$fd_limit"
     fi
     path=$repo/contrib:$PATH
-    [ "${packer:-}" = none ] && path=$PATH
+    [ "${packer:-}" = none ] && path=/usr/bin:/bin
     PATH=$path TALLIX_DRIVES="C=$scratch" ASAN_OPTIONS=verify_asan_link_order=0 \
-      exec env -u COMSPEC "$tallix" "${argv[@]}"
+      exec "$env_program" -u COMSPEC "$tallix" "${argv[@]}"
   ) >"$out" 2>&1 </dev/null
   code=$?
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The installed tree: install_test.sh BUILD_DIR
-# `cmake --install` into a staging directory must give the program, its manual page (which man
-# renders without a warning), the README, the sample board and contrib/; the installed program
-# must answer --help in an empty directory and run the quiet scenario of the sample board on a
-# copy of the installed board.
+# `cmake --install` into a staging directory must give the program, the packer in
+# libexec/tallix, its manual page (which man renders without a warning and whose NAME line
+# apropos finds under "fidonet"), the README, the sample board and the other files of contrib/;
+# the installed program must answer --help in an empty directory, run the quiet scenario of the
+# sample board on a copy of the installed board, and, with nothing but PATH=/usr/bin:/bin in its
+# environment (as from cron), pack that board's reports with /G and write the messages.
 set -u
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -31,20 +33,25 @@ done
 for dir in NETMAIL OUTBOUND; do
   [ -d "$doc/examples/board/$dir" ] || fail "the sample board has no $dir directory"
 done
-if [ -d "$source_dir/contrib" ]; then
-  while IFS= read -r -d '' file; do
-    rel=${file#"$source_dir/contrib/"}
-    if [ ! -f "$doc/contrib/$rel" ]; then
-      fail "contrib/$rel is missing"
-    elif [ -x "$file" ] && [ ! -x "$doc/contrib/$rel" ]; then
-      fail "contrib/$rel lost its execute permission"
-    fi
-  done < <(find "$source_dir/contrib" -type f -print0)
-fi
+# The packer is a program: in libexec/tallix, executable, and not among the documentation.
+packer=$prefix/libexec/tallix/PKZIP.EXE
+[ -f "$packer" ] && [ -x "$packer" ] || fail "libexec/tallix/PKZIP.EXE is missing or not executable"
+cmp -s "$source_dir/contrib/PKZIP.EXE" "$packer" || fail "libexec/tallix/PKZIP.EXE is not contrib/PKZIP.EXE"
+[ -n "$(find "$prefix/share" -iname PKZIP.EXE)" ] && fail "a PKZIP.EXE is in the documentation tree"
+while IFS= read -r -d '' file; do
+  rel=${file#"$source_dir/contrib/"}
+  [ "$rel" = PKZIP.EXE ] && continue
+  [ -f "$doc/contrib/$rel" ] || fail "contrib/$rel is missing"
+done < <(find "$source_dir/contrib" -type f -print0)
 
 warnings=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/tallix.1" 2>&1 > "$stage/page.txt")
 [ -z "$warnings" ] || fail "man warns about tallix.1: $warnings"
-grep -q "^EXIT STATUS" "$stage/page.txt" || fail "the rendered page has no EXIT STATUS section"
+for section in "LOG FORMAT" CONFIGURATION REPORTS LIMITS "EXIT STATUS"; do
+  grep -q "^$section" "$stage/page.txt" || fail "the rendered page has no $section section"
+done
+# What mandb files under the page for apropos.
+lexgrog "$prefix/share/man/man1/tallix.1" | grep -qi "fidonet" ||
+  fail "apropos fidonet would not find the page: $(lexgrog "$prefix/share/man/man1/tallix.1")"
 
 mkdir "$stage/empty"
 help=$(cd "$stage/empty" && "$prefix/bin/tallix" --help < /dev/null)
@@ -57,6 +64,10 @@ scenario=$stage/installed_sample_board_quiet
 cp -R "$here/scenarios/sample_board_quiet" "$scenario"
 echo "$doc/examples/board" > "$scenario/board.from"
 bash "$here/run_scenario.sh" "$prefix/bin/tallix" "$scenario" || failed=1
+
+# /G as cron runs it, on the installed board with the installed program and packer.
+source "$here/netmail_from_cron.sh"
+netmail_from_cron "$prefix/bin/tallix" "$doc/examples/board" "$stage" || failed=1
 
 [ "$failed" = 0 ] && echo "install: ok"
 exit "$failed"

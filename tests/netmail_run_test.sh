@@ -6,8 +6,8 @@
 #
 # Each regular node gets one .MSG in NETMAIL and one RPTS-nn.ZIP in OUTBOUND holding exactly its
 # reports; the reports and IN-PACK.BAT are gone afterwards. With /Q nothing of this happens.
-# Without PKZIP.EXE the run stops with the message and exit code 1, and an empty standard input
-# does not hang it.
+# Without PKZIP.EXE (PATH=/usr/bin:/bin, whatever the caller's PATH holds) the run stops with the
+# message and exit code 1, and an empty standard input does not hang it.
 set -euo pipefail
 
 tallix=$(realpath "$1")
@@ -26,13 +26,16 @@ fresh_board() {
   mkdir -p "$board"
   cp -R "$repo/examples/board/." "$board/"
 }
-# run PATH-PREFIX ARGS...: the program on the board, clock frozen, stdin at its end.
+# The tools by their own paths: the program's PATH is the test's to choose.
+faketime=$(command -v faketime)
+timeout=$(command -v timeout)
+# run PATH ARGS...: the program on the board with that PATH, clock frozen, stdin at its end.
 run() {
-  local path_prefix=$1
+  local path=$1
   shift
-  (cd "$board" && env -u COMSPEC PATH="$path_prefix$PATH" TZ=UTC TALLIX_DRIVES="C=$scratch" \
-     ASAN_OPTIONS=verify_asan_link_order=0 faketime -f "2026-03-15 09:05:07" \
-     timeout 60 "$tallix" "$@" >"$scratch/console.out" 2>&1 </dev/null)
+  (cd "$board" && env -u COMSPEC PATH="$path" TZ=UTC TALLIX_DRIVES="C=$scratch" \
+     ASAN_OPTIONS=verify_asan_link_order=0 "$faketime" -f "2026-03-15 09:05:07" \
+     "$timeout" 60 "$tallix" "$@" >"$scratch/console.out" 2>&1 </dev/null)
 }
 
 # Node table order, with the report number each node was created with.
@@ -42,7 +45,7 @@ nodes=("1:3645/1 01" "1:3645/12 02" "1:3645/15 03" "1:3645/22 04" "1:3645/22.3 0
 # --- /D /M /T /G -------------------------------------------------------------------------------
 fresh_board
 code=0
-run "$repo/contrib:" /D /M /T /G || code=$?
+run "$repo/contrib:$PATH" /D /M /T /G || code=$?
 [ "$code" = 0 ] || fail "exit code $code, expected 0"
 
 messages=$(cd "$board/NETMAIL" && ls *.MSG 2>/dev/null | sort -n | tr '\n' ' ')
@@ -105,7 +108,7 @@ tail -n 29 "$scratch/console.out" | diff -u "$expected_tail" - || fail "console 
 # --- /Q: no batch, no message, no archive ------------------------------------------------------
 fresh_board
 code=0
-run "$repo/contrib:" /D /M /T /G /Q || code=$?
+run "$repo/contrib:$PATH" /D /M /T /G /Q || code=$?
 [ "$code" = 0 ] || fail "/Q: exit code $code, expected 0"
 [ -z "$(ls "$board/NETMAIL")$(ls "$board/OUTBOUND")" ] || fail "/Q: NETMAIL or OUTBOUND was written to"
 [ ! -e "$board/IN-PACK.BAT" ] || fail "/Q: IN-PACK.BAT was written"
@@ -114,7 +117,7 @@ run "$repo/contrib:" /D /M /T /G /Q || code=$?
 # --- without PKZIP.EXE --------------------------------------------------------------------------
 fresh_board
 code=0
-run "/nonexistent:" /D /G || code=$?
+run /usr/bin:/bin /D /G || code=$?
 [ "$code" = 1 ] || fail "no PKZIP.EXE: exit code $code, expected 1"
 tail -n 7 "$scratch/console.out" | diff -u - <(cat <<'WANT'
 PKZIP.EXE utility was NOT FOUND!

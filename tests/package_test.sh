@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The packages: package_test.sh PACKAGE_BUILD_DIR  (after `cmake --workflow --preset package`)
-# The .deb must pass lintian without an error or a warning, install with dpkg, give `man tallix`
-# and `tallix --version`, and leave no file behind when dpkg removes it. The source archive must
+# The .deb must pass lintian without an error or a warning, say FidoNet in its description and in
+# the page's NAME line (what apropos finds), hold the packer in /usr/libexec/tallix and not among
+# the documentation, install with dpkg, give `man tallix` and `tallix --version`, pack the sample
+# board's reports with /G from an environment of PATH=/usr/bin:/bin alone, and leave no file
+# behind when dpkg removes it. The source archive must
 # hold the sources and nothing of a build or of git. Needs root and a machine where tallix is not
 # installed; the machine is left as it was found.
 set -u
@@ -41,7 +44,15 @@ run_dpkg() {
 echo "lintian $deb:"
 lintian --fail-on error,warning "$deb" || fail "lintian reports errors or warnings"
 
-dpkg-deb -c "$deb" | awk '{print substr($6, 2)}' > "$scratch/contents"
+dpkg-deb -f "$deb" Description | grep -q FidoNet || fail "the package description does not say FidoNet"
+dpkg-deb -c "$deb" > "$scratch/listing"
+awk '{print substr($6, 2)}' "$scratch/listing" > "$scratch/contents"
+grep -q '^-rwxr-xr-x .* \./usr/libexec/tallix/PKZIP\.EXE$' "$scratch/listing" ||
+  fail "the package has no executable /usr/libexec/tallix/PKZIP.EXE"
+grep -qi '^/usr/share/.*pkzip\.exe$' "$scratch/contents" && fail "a PKZIP.EXE is among the documentation"
+for unit in tallix.service tallix.timer tallix.crontab; do
+  grep -qx "/usr/share/doc/tallix/contrib/$unit" "$scratch/contents" || fail "the package lacks contrib/$unit"
+done
 # Whatever fails below, the package this test installed does not stay.
 trap 'run_dpkg --purge tallix; rm -rf "$scratch"' EXIT
 run_dpkg -i "$deb" || fail "dpkg -i failed"
@@ -49,8 +60,12 @@ run_dpkg -i "$deb" || fail "dpkg -i failed"
 page=$(MANWIDTH=80 man --warnings tallix 2> "$scratch/man.err")
 [ -s "$scratch/man.err" ] && fail "man tallix warns: $(cat "$scratch/man.err")"
 grep -q "tallix - activity log analyzer" <<< "$page" || fail "man tallix shows no NAME line"
+lexgrog /usr/share/man/man1/tallix.1.gz | grep -q FidoNet || fail "apropos fidonet would not find tallix(1)"
 [ "$(cd "$scratch" && tallix --version)" = "TALLIX! v$version - Activity Log Analyzer for QUAYPOST! v2.+" ] ||
   fail "tallix --version does not name version $version"
+
+source "$(dirname "$0")/netmail_from_cron.sh"
+netmail_from_cron /usr/bin/tallix /usr/share/doc/tallix/examples/board "$scratch"
 
 run_dpkg -r tallix || fail "dpkg -r failed"
 while IFS= read -r path; do

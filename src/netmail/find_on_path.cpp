@@ -18,11 +18,29 @@ std::optional<std::string> FindIn(FileSystem& fs, std::string_view directory,
   return candidate;
 }
 
+// Where an installed tree keeps the helper programs of this one: ../libexec/tallix beside the
+// directory of the running program (/usr/bin gives /usr/libexec/tallix). Empty when the
+// program's directory is unknown.
+std::string HelperDirectory(std::string_view program_directory) {
+  if (program_directory.empty()) return {};
+  while (program_directory.size() > 1 && program_directory.back() == '/') {
+    program_directory.remove_suffix(1);
+  }
+  const std::size_t slash = program_directory.rfind('/');
+  const std::string_view parent =
+      slash == std::string_view::npos ? std::string_view(".") : program_directory.substr(0, slash);
+  return std::string(parent) + "/libexec/tallix";
+}
+
 }  // namespace
 
 std::optional<std::string> FindOnPath(FileSystem& fs, Environment& env, std::string_view name) {
   if (fs.FileExists(name)) return std::string(name);
-  if (std::optional<std::string> found = FindIn(fs, env.ProgramDirectory(), name)) return found;
+  const std::string program_directory = env.ProgramDirectory();
+  if (std::optional<std::string> found = FindIn(fs, program_directory, name)) return found;
+  if (std::optional<std::string> found = FindIn(fs, HelperDirectory(program_directory), name)) {
+    return found;
+  }
   return FindAlongPath(fs, env, name);
 }
 

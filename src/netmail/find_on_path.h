@@ -1,6 +1,6 @@
 #pragma once
 // Finding an outside program the way DOS does: where the name points, then the program's own
-// directory, then the directories of PATH.
+// directory (and the installed tree's ../libexec/tallix beside it), then the directories of PATH.
 
 #include <optional>
 #include <string>
@@ -12,8 +12,9 @@ class Environment;
 class FileSystem;
 
 // The name a program file is found under: `name` as given when it is there (relative to the
-// current directory), else the directory of the running program or of PATH in DOS form with a
-// trailing backslash, followed by `name`. Nothing when it is nowhere.
+// current directory), else the directory it is in, in DOS form with a trailing backslash,
+// followed by `name`: the running program's own directory, then ../libexec/tallix beside that
+// directory, then each directory of PATH. Nothing when it is nowhere.
 std::optional<std::string> FindOnPath(FileSystem& fs, Environment& env, std::string_view name);
 
 // The same along PATH alone, which the host writes with ':' between its directories.

@@ -1,5 +1,9 @@
 #include "netmail/find_on_path.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/fake/fake_environment.h"
@@ -37,6 +41,41 @@ TEST_F(FindOnPathTest, ThenTheProgramsOwnDirectoryThenPathInOrder) {
   EXPECT_EQ(FindAlongPath(fs, env, "PKZIP.EXE"), std::nullopt);
   fs.AddFile("C:\\PKZIP.EXE", "");
   EXPECT_EQ(FindAlongPath(fs, env, "PKZIP.EXE"), "C:\\PKZIP.EXE");  // no second backslash
+}
+
+// An installed tree keeps the packer in ../libexec/tallix beside the program's directory: looked
+// at after the program's own directory and before PATH, and only at that one place.
+TEST_F(FindOnPathTest, TheInstalledHelperDirectoryComesAfterTheProgramsOwn) {
+  struct Case {
+    const char* program_directory;
+    std::vector<const char*> packers;
+    std::optional<std::string> found;
+  };
+  const std::vector<Case> cases = {
+      {"/usr/bin", {"C:\\USR\\LIBEXEC\\TALLIX\\PKZIP.EXE", "C:\\UTIL\\PKZIP.EXE"},
+       "C:\\usr\\libexec\\tallix\\PKZIP.EXE"},
+      {"/usr/bin/", {"C:\\USR\\LIBEXEC\\TALLIX\\PKZIP.EXE"}, "C:\\usr\\libexec\\tallix\\PKZIP.EXE"},
+      {"/usr/bin", {"C:\\USR\\BIN\\PKZIP.EXE", "C:\\USR\\LIBEXEC\\TALLIX\\PKZIP.EXE"},
+       "C:\\usr\\bin\\PKZIP.EXE"},
+      {"/opt/tallix/bin", {"C:\\OPT\\TALLIX\\LIBEXEC\\TALLIX\\PKZIP.EXE"},
+       "C:\\opt\\tallix\\libexec\\tallix\\PKZIP.EXE"},
+      {"/bin", {"C:\\LIBEXEC\\TALLIX\\PKZIP.EXE"}, "C:\\libexec\\tallix\\PKZIP.EXE"},
+      // Not a libexec inside the program's own directory, nor one a level higher, nor libexec
+      // without the tallix folder: the one place beside the program's directory only.
+      {"/usr/bin",
+       {"C:\\USR\\BIN\\LIBEXEC\\TALLIX\\PKZIP.EXE", "C:\\LIBEXEC\\TALLIX\\PKZIP.EXE",
+        "C:\\USR\\LIBEXEC\\PKZIP.EXE", "C:\\UTIL\\PKZIP.EXE"},
+       "C:\\UTIL\\PKZIP.EXE"},
+      {"", {"C:\\LIBEXEC\\TALLIX\\PKZIP.EXE", "C:\\UTIL\\PKZIP.EXE"}, "C:\\UTIL\\PKZIP.EXE"},
+  };
+  for (const Case& c : cases) {
+    FakeFileSystem files;
+    FakeEnvironment host;
+    for (const char* packer : c.packers) files.AddFile(packer, "");
+    host.Set("PATH", "/UTIL");
+    host.SetProgramDirectory(c.program_directory);
+    EXPECT_EQ(FindOnPath(files, host, "PKZIP.EXE"), c.found) << c.program_directory;
+  }
 }
 
 TEST_F(FindOnPathTest, NothingWhenItIsNowhere) {
