@@ -210,7 +210,7 @@ for ((i = 0; i < 200; i++)); do
   sleep 0.05
 done
 ((shown)) || fail "the full screen did not come up in tmux"
-pkill -USR1 -f "^$tallix\$" || true
+pkill -USR1 -P "$(tm display -p -t run '#{pane_pid}')" || true  # this pane's run alone
 ended=0
 for ((i = 0; i < 200; i++)); do
   tm capture-pane -p -t run >"$scratch/pane" 2>/dev/null || true
