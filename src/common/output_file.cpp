@@ -8,7 +8,7 @@ namespace tallix {
 OutputFile OutputFile::Create(RunContext& ctx, std::string_view name, bool clear_first) {
   uint16_t error = kDosOk;
   std::unique_ptr<TextWriter> writer = ctx.fs.Create(name, error);
-  if (!writer) StopWithErrorBox(ctx, error, name, clear_first);
+  if (!writer) StopWithErrorBox(ctx, error, name, clear_first, FileStep::kCreate);
   return OutputFile(ctx, name, std::move(writer), clear_first);
 }
 
@@ -49,7 +49,7 @@ void OutputFile::Close() {
   }
   const uint16_t closed = writer_->Close();
   writer_.reset();
-  if (closed != kDosOk) StopWithErrorBox(ctx_, closed, name_, clear_first_);
+  if (closed != kDosOk) StopWithErrorBox(ctx_, closed, name_, clear_first_, FileStep::kClose);
 }
 
 }  // namespace tallix

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   InstallTerminalRestoreOnSignal();
 
   PosixEnvironment env;
-  TerminalConsole console;
+  TerminalConsole console(1, 0, TermDrawsScreen(env));
   console.SetMonochrome(ChoosesMonochrome(env));
   PosixFileSystem fs(env.Get("TALLIX_DRIVES").value_or(""), env.WorkingDirectory());
   // A picture of the screen that is due goes out before the run can block in a read.

@@ -116,10 +116,12 @@ void RecvdReports::WriteReportHeader(const NodeRecord& node) {
   // The report starts empty; the scan's lines are appended to it later.
   uint16_t error = kDosOk;
   std::unique_ptr<TextWriter> file = ctx_.fs.Create(report_name, error);
-  if (!file) StopWithErrorBox(ctx_, error, report_name, /*clear_first=*/true);
+  if (!file) StopWithErrorBox(ctx_, error, report_name, /*clear_first=*/true, FileStep::kCreate);
   error = file->Close();
   file.reset();
-  if (error != kDosOk) StopWithErrorBox(ctx_, error, report_name, /*clear_first=*/true);
+  if (error != kDosOk) {
+    StopWithErrorBox(ctx_, error, report_name, /*clear_first=*/true, FileStep::kClose);
+  }
 
   const std::string rule = RepeatChar(kRule, 73);
   Queue(node, {"",

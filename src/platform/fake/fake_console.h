@@ -54,6 +54,7 @@ class FakeConsole : public Console {
     transcript_ += "<child>";
   }
   void EndChildProgram() override { transcript_ += "</child>"; }
+  void WriteDiagnostic(std::string_view text) override { diagnostics_.emplace_back(text); }
 
   void SetShowsScreen(bool shows) { shows_screen_ = shows; }
   void SetMonochrome(bool monochrome) { monochrome_ = monochrome; }
@@ -68,6 +69,7 @@ class FakeConsole : public Console {
   const ScreenImage& ScreenAtWait() const { return screen_at_wait_; }
 
   const std::string& Transcript() const { return transcript_; }
+  const std::vector<std::string>& diagnostics() const { return diagnostics_; }
   // The transcript split at its line ends; text after the last line end is the last line.
   std::vector<std::string> Lines() const;
   bool CursorHidden() const { return cursor_hidden_; }
@@ -78,6 +80,7 @@ class FakeConsole : public Console {
 
  private:
   std::string transcript_;
+  std::vector<std::string> diagnostics_;
   bool cursor_hidden_ = false;
   int flush_count_ = 0;
   std::optional<std::size_t> restored_at_;
