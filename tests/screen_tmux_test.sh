@@ -8,9 +8,11 @@
 # can be read (its panels, fields and colours, and a packet name made of escape sequences, a
 # title sequence and a bell, which must show as glyphs and change nothing on the terminal), and a
 # resize and a Ctrl-Z with fg are drawn while it waits.
-# Then the rest of the log goes in and the report window is read during its pause; after the
-# run the shell's screen must show the banner, the reading messages and the time line with the
-# cursor visible. The same again with NO_COLOR=1, where no colour may reach the terminal.
+# Then the rest of the log goes in and the report window is read during its pause, while a
+# command is typed that the shell must never get; after the run the shell's screen must show the
+# banner, the reading messages, the window's lines and the time line with the cursor visible,
+# and standard error must stay empty (the screen said it all, the bad echo of the sample log
+# included). The same again with NO_COLOR=1, where no colour may reach the terminal.
 set -euo pipefail
 
 tallix=$(realpath "$1")
@@ -69,7 +71,7 @@ run_once() {
   feeder=$!
 
   tm new-session -d -x 80 -y 25 -s run "env -i PATH=$PATH HOME=$scratch TERM=tmux-256color $env_words bash --norc --noprofile"
-  tm send-keys -t run "cd '$board' && PS1='$ ' && clear && '$tallix'" Enter
+  tm send-keys -t run "cd '$board' && PS1='$ ' && clear && '$tallix' 2>'$scratch/stderr'" Enter
 
   # 1. The scan waits for the rest of the log: the Current Activity screen is up.
   if ! wait_for "Pkt Name: ←]0;X•←[2J"; then
@@ -130,19 +132,25 @@ run_once() {
     "Duplicates: 14" "Start Date: 03/11/1994   Reading Date: 03/14/1994"; do
     shows "$text"
   done
+  tm send-keys -t run "echo typed-during-the-pause" Enter
 
   # 3. After the run: the shell's screen, the cursor shown.
-  wait_for "Start = " || true
+  wait_for "Start = " -S - || true
   tm send-keys -t run 'echo exit=$?' Enter
-  if ! wait_for "exit=0"; then
+  if ! wait_for "exit=0" -S -; then
     fail "the run did not end with exit code 0"
     cat "$scratch/pane" >&2
   fi
   for text in "TALLIX! v1.02 - Activity Log Analyzer for QUAYPOST! v2.+" \
     "Reading in QP.CFG file...  Done!" "Reading in AREAS.BBS...  Done!" \
-    "Performing initial conference sort...  Done!" "Start = "; do
+    "Performing initial conference sort...  Done!" " Sorting 12 Conferences Found" \
+    " Generating TALLIX5.ASC - PassThru Conference Activity" "Start = "; do
     shows "$text"
   done
+  if grep -q "^typed-during-the-pause" "$scratch/pane"; then
+    fail "a command typed during the pause reached the shell"
+  fi
+  [[ ! -s $scratch/stderr ]] || fail "standard error on a terminal: $(cat "$scratch/stderr")"
   if grep -qF "Current Activity" "$scratch/pane"; then fail "the full screen stayed after the run"; fi
   [[ $(tm display -p -t run '#{cursor_flag}') == 1 ]] || fail "the cursor is hidden after the run"
   [[ $(tm display -p -t run '#{alternate_on}') == 0 ]] || fail "the alternate screen stayed on"
