@@ -9,8 +9,10 @@
 #
 # Each row names the file and the fault, the arguments, what must come of it:
 #   ok                  exit 0 and neither an error box nor a runtime error
-#   box NNN FILE        exit 1 and the error box NNN naming FILE
-#   runtime NNN FILE    exit NNN and "Runtime error NNN at FILE."
+#   box NNN FILE        exit 1 and the error box NNN naming FILE, and its line on standard
+#                       error ("tallix: ... (DOS error NNN)")
+#   runtime NNN FILE    exit NNN and "Runtime error NNN at FILE.", and its line on standard
+#                       error ("tallix: ... (runtime error NNN)")
 #   says NNN TEXT       exit NNN and the line TEXT
 # and the setup that puts the fault in place inside a fresh copy of the board. FILE is completed
 # with C:\BOARD\ unless it carries a drive. After every row the log and every input file still
@@ -196,11 +198,13 @@ row() {
       want_code=1
       grep -qF "ERROR CODE : $number - " "$out" || problems+=("no error box $number")
       grep -qF "Assoc File : $name " "$out" || problems+=("the box does not name $name")
+      grep -q "^tallix: .* (DOS error $number)\$" "$out" || problems+=("no line on standard error")
       ;;
     runtime)
       want_code=$number
       grep -qxF "Runtime error $number at ${name#C:\\BOARD\\}." "$out" ||
         problems+=("no \"Runtime error $number at ${name#C:\\BOARD\\}.\"")
+      grep -q "^tallix: .* (runtime error $number)\$" "$out" || problems+=("no line on standard error")
       ;;
     says)
       want_code=$number

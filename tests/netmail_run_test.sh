@@ -29,13 +29,14 @@ fresh_board() {
 # The tools by their own paths: the program's PATH is the test's to choose.
 faketime=$(command -v faketime)
 timeout=$(command -v timeout)
-# run PATH ARGS...: the program on the board with that PATH, clock frozen, stdin at its end.
+# run PATH ARGS...: the program on the board with that PATH, clock frozen, stdin at its end;
+# standard error goes to its own file.
 run() {
   local path=$1
   shift
   (cd "$board" && env -u COMSPEC PATH="$path" TZ=UTC TALLIX_DRIVES="C=$scratch" \
      ASAN_OPTIONS=verify_asan_link_order=0 "$faketime" -f "2026-03-15 09:05:07" \
-     "$timeout" 60 "$tallix" "$@" >"$scratch/console.out" 2>&1 </dev/null)
+     "$timeout" 60 "$tallix" "$@" >"$scratch/console.out" 2>"$scratch/stderr.out" </dev/null)
 }
 
 # Node table order, with the report number each node was created with.
@@ -113,6 +114,8 @@ run "$repo/contrib:$PATH" /D /M /T /G /Q || code=$?
 [ -z "$(ls "$board/NETMAIL")$(ls "$board/OUTBOUND")" ] || fail "/Q: NETMAIL or OUTBOUND was written to"
 [ ! -e "$board/IN-PACK.BAT" ] || fail "/Q: IN-PACK.BAT was written"
 [ -f "$board/SUMRY-01.RPT" ] || fail "/Q: the reports were moved"
+grep -qxF "tallix: /G is ignored with /Q: nothing packed, no netmail" "$scratch/stderr.out" ||
+  fail "/Q: no warning that /G is ignored: $(cat "$scratch/stderr.out")"
 
 # --- without PKZIP.EXE --------------------------------------------------------------------------
 fresh_board

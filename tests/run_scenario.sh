@@ -8,6 +8,8 @@
 #   args          the arguments, one a line (optional)
 #   exit_code     the expected exit code (default 0)
 #   console.txt   the expected console output, UTF-8 (optional)
+#   stderr.txt    the expected standard error, with @SCRATCH@ for the scratch directory that
+#                 holds the board (without the file, standard error must stay empty)
 #   expected/     files the board directory must hold afterwards, byte for byte
 #   expected_on_c/  files drive C (the scratch directory, the board's parent) must hold
 #                 afterwards, by their path below it, such as LOGS/QP.LOG (optional)
@@ -46,7 +48,7 @@ if [ -f "$scenario/setup.sh" ]; then
 fi
 # faketime preloads its library, which the sanitizer runtime would otherwise refuse.
 (cd "$board" && TZ=UTC TALLIX_DRIVES="C=$scratch" ASAN_OPTIONS=verify_asan_link_order=0 faketime -f "$clock" "$tallix" "${args[@]}" \
-   > "$scratch/console.out" 2>&1 < /dev/null)
+   > "$scratch/console.out" 2> "$scratch/stderr.out" < /dev/null)
 code=$?
 if [ "$code" != "$want_code" ]; then
   echo "$name: exit code $code, expected $want_code"
@@ -54,6 +56,12 @@ if [ "$code" != "$want_code" ]; then
 fi
 if [ -f "$scenario/console.txt" ] && ! diff -u "$scenario/console.txt" "$scratch/console.out"; then
   echo "$name: console output differs (expected first)"
+  failed=1
+fi
+want_stderr=/dev/null
+[ -f "$scenario/stderr.txt" ] && want_stderr=$scenario/stderr.txt
+if ! diff -u "$want_stderr" <(sed "s|$scratch|@SCRATCH@|g" "$scratch/stderr.out"); then
+  echo "$name: standard error differs (expected first)"
   failed=1
 fi
 # compare_files WANT_DIR ROOT PREFIX SEPARATOR: every file below WANT_DIR must stand, byte for byte,

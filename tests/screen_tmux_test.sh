@@ -8,9 +8,16 @@
 # can be read (its panels, fields and colours, and a packet name made of escape sequences, a
 # title sequence and a bell, which must show as glyphs and change nothing on the terminal), and a
 # resize and a Ctrl-Z with fg are drawn while it waits.
-# Then the rest of the log goes in and the report window is read during its pause; after the
-# run the shell's screen must show the banner, the reading messages and the time line with the
-# cursor visible. The same again with NO_COLOR=1, where no colour may reach the terminal.
+# Then the rest of the log goes in and the report window is read during its pause, while a
+# command is typed that the shell must never get; after the run the shell's screen must show the
+# banner, the reading messages, the window's lines and the time line with the cursor visible,
+# and standard error must stay empty (the screen said it all, the bad echo of the sample log
+# included). The same again with NO_COLOR=1, where no colour may reach the terminal.
+#
+# Last, a terminal that cannot address its cursor: with TERM unset, empty or "dumb" every byte
+# the pane gets is kept (pipe-pane), and between two markers it must be exactly the lines the
+# same run writes into a pipe (not one escape byte), with the warnings of a pipe run on
+# standard error, since no screen said them.
 set -euo pipefail
 
 tallix=$(realpath "$1")
@@ -69,7 +76,7 @@ run_once() {
   feeder=$!
 
   tm new-session -d -x 80 -y 25 -s run "env -i PATH=$PATH HOME=$scratch TERM=tmux-256color $env_words bash --norc --noprofile"
-  tm send-keys -t run "cd '$board' && PS1='$ ' && clear && '$tallix'" Enter
+  tm send-keys -t run "cd '$board' && PS1='$ ' && clear && '$tallix' 2>'$scratch/stderr'" Enter
 
   # 1. The scan waits for the rest of the log: the Current Activity screen is up.
   if ! wait_for "Pkt Name: ←]0;X•←[2J"; then
@@ -130,19 +137,25 @@ run_once() {
     "Duplicates: 14" "Start Date: 03/11/1994   Reading Date: 03/14/1994"; do
     shows "$text"
   done
+  tm send-keys -t run "echo typed-during-the-pause" Enter
 
   # 3. After the run: the shell's screen, the cursor shown.
-  wait_for "Start = " || true
+  wait_for "Start = " -S - || true
   tm send-keys -t run 'echo exit=$?' Enter
-  if ! wait_for "exit=0"; then
+  if ! wait_for "exit=0" -S -; then
     fail "the run did not end with exit code 0"
     cat "$scratch/pane" >&2
   fi
   for text in "TALLIX! v1.02 - Activity Log Analyzer for QUAYPOST! v2.+" \
     "Reading in QP.CFG file...  Done!" "Reading in AREAS.BBS...  Done!" \
-    "Performing initial conference sort...  Done!" "Start = "; do
+    "Performing initial conference sort...  Done!" " Sorting 12 Conferences Found" \
+    " Generating TALLIX5.ASC - PassThru Conference Activity" "Start = "; do
     shows "$text"
   done
+  if grep -q "^typed-during-the-pause" "$scratch/pane"; then
+    fail "a command typed during the pause reached the shell"
+  fi
+  [[ ! -s $scratch/stderr ]] || fail "standard error on a terminal: $(cat "$scratch/stderr")"
   if grep -qF "Current Activity" "$scratch/pane"; then fail "the full screen stayed after the run"; fi
   [[ $(tm display -p -t run '#{cursor_flag}') == 1 ]] || fail "the cursor is hidden after the run"
   [[ $(tm display -p -t run '#{alternate_on}') == 0 ]] || fail "the alternate screen stayed on"
@@ -153,5 +166,51 @@ run_once() {
 run_once colour ""
 run_once monochrome "NO_COLOR=1"
 
+clock="2026-03-15 09:05:07"
+fresh_board() {
+  rm -rf "$scratch/BOARD"
+  cp -R "$board_source/." "$scratch/BOARD/"
+}
+# The same run into a pipe, the lines to compare with.
+fresh_board
+(cd "$scratch/BOARD" && TALLIX_DRIVES="C=$scratch" faketime -f "$clock" "$tallix" /D \
+  >"$scratch/pipe.out" 2>"$scratch/pipe.err" </dev/null)
+mode=pipe
+[[ -s $scratch/pipe.err ]] || fail "the run into a pipe gave no warning to compare"
+
+run_dumb() {
+  mode=$1
+  local term_words=$2
+  fresh_board
+  rm -f "$scratch/raw" "$scratch/stderr"
+  tm new-session -d -x 80 -y 25 -s run "env -i PATH=$PATH HOME=$scratch TERM=tmux-256color bash --norc --noprofile"
+  tm pipe-pane -o -t run "cat >>'$scratch/raw'"
+  # The markers are typed as octal escapes, so only printf's output holds them as text.
+  tm send-keys -t run "cd '$scratch/BOARD' && printf '\\102EGIN\\n'; $term_words TALLIX_DRIVES='C=$scratch' faketime -f '$clock' '$tallix' /D 2>'$scratch/stderr' </dev/null; printf '\\105ND=%s\\n' \$?" Enter
+  local i
+  for ((i = 0; i < 200; i++)); do
+    grep -q "END=" "$scratch/raw" 2>/dev/null && break
+    sleep 0.05
+  done
+  tm kill-session -t run
+  if ! grep -q "END=0" "$scratch/raw"; then
+    fail "the run did not end with exit code 0"
+    return
+  fi
+  # What the program sent to the terminal, the pane's CR LF line ends back to LF (the shell
+  # may put its own sequences in front of the first marker).
+  sed -n '/BEGIN\r$/,/^END=/p' "$scratch/raw" | sed '1d;$d' | tr -d '\r' >"$scratch/terminal.out"
+  if grep -q $'\e' "$scratch/terminal.out"; then
+    fail "an escape sequence reached the terminal"
+  fi
+  diff -u "$scratch/pipe.out" "$scratch/terminal.out" >&2 ||
+    fail "the terminal got other lines than a pipe (pipe first)"
+  diff -u "$scratch/pipe.err" "$scratch/stderr" >&2 ||
+    fail "standard error differs from the run into a pipe (pipe first)"
+}
+run_dumb "TERM unset" "env -u TERM"
+run_dumb "TERM empty" "TERM="
+run_dumb "TERM=dumb" "TERM=dumb"
+
 if ((failures > 0)); then exit 1; fi
-echo "screen_tmux: the Current Activity screen, the report window and the restored shell screen, in colour and in monochrome"
+echo "screen_tmux: the Current Activity screen, the report window and the restored shell screen, in colour and in monochrome; a dumb terminal gets the lines of a pipe"

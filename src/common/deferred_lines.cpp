@@ -178,7 +178,7 @@ void DeferredLines::Close(std::size_t held_index) {
   if (held_index + 1 < held_.size()) held_[held_index] = std::move(held_.back());
   held_.pop_back();
   if (const uint16_t error = held.writer->Close(); error != kDosOk) {
-    StopWithErrorBox(ctx_, error, held.name.view(), /*clear_first=*/true);
+    StopWithErrorBox(ctx_, error, held.name.view(), /*clear_first=*/true, FileStep::kClose);
   }
 }
 

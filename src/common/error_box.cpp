@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "common/fatal.h"
 #include "common/paths.h"
 #include "common/run_context.h"
 #include "common/text.h"
@@ -43,11 +44,11 @@ constexpr std::array<BoxText, 8> kBoxes = {{
      {"  An attempt has been made to save information to the",
       "  disk when insufficient space is available.  Please",
       "  free up some disk space and restart the program."}},
-    {254, "Exceeded Maximum Nodes Supported",
+    {kErrorTooManyNodes, "Exceeded Maximum Nodes Supported",
      {"  While loading the node information, there were more",
       "  than 75 node addresses specified.  You will need to",
       "  reduce this number before re-executing TALLIX!."}},
-    {255, "Insufficient Memory",
+    {kErrorInsufficientMemory, "Insufficient Memory",
      {"  While loading the conference information, there was",
       "  insufficient memory available.  You'll need to free",
       "  up some more memory before re-executing TALLIX!."}},

@@ -8,17 +8,70 @@
 
 namespace tallix {
 
+namespace {
+
+std::string_view Doing(uint16_t code, FileStep step) {
+  if (code == kDosReadError) return "cannot read";
+  if (code == kDosWriteError) return "cannot write";
+  switch (step) {
+    case FileStep::kCreate:
+      return "cannot create";
+    case FileStep::kClose:
+      return "cannot close";
+    case FileStep::kOpen:
+      break;
+  }
+  return "cannot open";
+}
+
+// The line for standard error: the file as the run named it, what failed on its host path, the
+// host's reason and the number the box or the runtime error shows.
+std::string FailureLine(RunContext& ctx, std::string_view doing, uint16_t code,
+                        std::string_view file_name, std::string_view number_label) {
+  std::string line(file_name);
+  line += ": ";
+  line += doing;
+  line += ' ';
+  line += ctx.fs.HostPath(file_name);
+  if (const std::string reason = ctx.fs.HostErrorText(file_name, code); !reason.empty()) {
+    line += ": ";
+    line += reason;
+  }
+  line += " (";
+  line += number_label;
+  line += PadLeftWith(LongToText(code), '0', 3);
+  line += ')';
+  return line;
+}
+
+std::string ErrorBoxLine(RunContext& ctx, uint16_t code, std::string_view file_name,
+                         FileStep step) {
+  // The program's own limits name the file they were met in.
+  if (code == kErrorTooManyNodes) {
+    return std::string(file_name) + ": more than 75 node addresses in " +
+           ctx.fs.HostPath(file_name);
+  }
+  if (code == kErrorInsufficientMemory) {
+    return std::string(file_name) + ": insufficient memory for the conferences of " +
+           ctx.fs.HostPath(file_name);
+  }
+  return FailureLine(ctx, Doing(code, step), code, file_name, "DOS error ");
+}
+
+}  // namespace
+
 void EndRun(RunContext& ctx, int exit_code) {
   ctx.console.Flush();
   throw RunStop{exit_code};
 }
 
 void StopWithErrorBox(RunContext& ctx, uint16_t code, std::string_view file_name,
-                      bool clear_first) {
+                      bool clear_first, FileStep step) {
   ctx.console.RestoreTerminal();
   if (clear_first) ctx.console.ClearWindow();
   ShowErrorBox(ctx, code, file_name);
   ctx.console.SetNormalCursor();
+  ctx.console.WriteDiagnostic(ErrorBoxLine(ctx, code, file_name, step));
   EndRun(ctx, 1);
 }
 
@@ -31,6 +84,8 @@ void StopWithRuntimeError(RunContext& ctx, uint16_t code, std::string_view file_
   line += '.';
   ctx.console.WriteLine(line);
   ctx.console.SetNormalCursor();
+  ctx.console.WriteDiagnostic(
+      FailureLine(ctx, "cannot write", code, file_name, "runtime error "));
   EndRun(ctx, code);
 }
 

@@ -9,6 +9,10 @@ namespace tallix {
 
 struct RunContext;
 
+// The program's own error codes, beside the DOS I/O results.
+inline constexpr uint16_t kErrorTooManyNodes = 254;
+inline constexpr uint16_t kErrorInsufficientMemory = 255;
+
 struct RunStop {
   int exit_code;
 };
@@ -16,10 +20,14 @@ struct RunStop {
 // Ends the run with `exit_code` after the caller printed what it had to say.
 [[noreturn]] void EndRun(RunContext& ctx, int exit_code);
 
+// What the run was doing with the file when it failed, for the line on standard error. A read
+// or write error number names the read or the write whatever the step.
+enum class FileStep { kOpen, kCreate, kClose };
+
 // Shows the error box for `file_name`, sets the normal cursor and ends with
 // exit code 1. `clear_first` clears the console window before the box.
 [[noreturn]] void StopWithErrorBox(RunContext& ctx, uint16_t code, std::string_view file_name,
-                                   bool clear_first = false);
+                                   bool clear_first = false, FileStep step = FileStep::kOpen);
 
 // A failed line write to an open output file: "Runtime error N at FILE." and exit code N.
 [[noreturn]] void StopWithRuntimeError(RunContext& ctx, uint16_t code, std::string_view file_name);

@@ -8,7 +8,7 @@ namespace tallix {
 OutputFile OutputFile::Create(RunContext& ctx, std::string_view name, bool clear_first) {
   uint16_t error = kDosOk;
   std::unique_ptr<TextWriter> writer = ctx.fs.Create(name, error);
-  if (!writer) StopWithErrorBox(ctx, error, name, clear_first);
+  if (!writer) StopWithErrorBox(ctx, error, name, clear_first, FileStep::kCreate);
   return OutputFile(ctx, name, std::move(writer), clear_first);
 }
 
@@ -16,7 +16,7 @@ std::optional<OutputFile> OutputFile::CreateNew(RunContext& ctx, std::string_vie
   uint16_t error = kDosOk;
   std::unique_ptr<TextWriter> writer = ctx.fs.CreateNew(name, error);
   if (error == kDosFileExists) return std::nullopt;
-  if (!writer) StopWithErrorBox(ctx, error, name);
+  if (!writer) StopWithErrorBox(ctx, error, name, false, FileStep::kCreate);
   OutputFile file(ctx, name, std::move(writer), false);
   file.erase_on_failure_ = true;
   return file;
@@ -67,7 +67,7 @@ void OutputFile::Close() {
   writer_.reset();
   if (closed != kDosOk) {
     DiscardIfNew();
-    StopWithErrorBox(ctx_, closed, name_, clear_first_);
+    StopWithErrorBox(ctx_, closed, name_, clear_first_, FileStep::kClose);
   }
 }
 

@@ -347,4 +347,17 @@ std::string UpperCase(std::string_view text) {
   return out;
 }
 
+void MaskControlBytes(char* bytes, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto code = static_cast<unsigned char>(bytes[i]);
+    if (code < 0x20 || code == 0x7F) bytes[i] = '?';
+  }
+}
+
+std::string MaskControlBytes(std::string_view text) {
+  std::string out(text);
+  MaskControlBytes(out.data(), out.size());
+  return out;
+}
+
 }  // namespace tallix

@@ -75,4 +75,10 @@ std::string_view WordAt(int n, std::string_view text, std::string_view delimiter
 std::string UpperCase(std::string_view text);
 char UpperCaseChar(char c);
 
+// Text taken from the log, as an output file holds it: each control byte (0 to 31, and 127)
+// becomes "?". Packet names come from the sending mailer and the files go to nodes and to
+// callers' terminals, so no escape sequence or bell of a remote system's choosing reaches them.
+void MaskControlBytes(char* bytes, std::size_t count);
+std::string MaskControlBytes(std::string_view text);
+
 }  // namespace tallix

@@ -410,5 +410,15 @@ TEST(UpperCaseTest, LettersAndTheCodePageTable) {
   EXPECT_EQ(UpperCase(std::string(300, 'a')), std::string(255, 'A'));
 }
 
+TEST(MaskControlBytesTest, EveryControlByteAndOnlyThoseBecomeAQuestionMark) {
+  for (int code = 0; code < 256; ++code) {
+    const char byte = static_cast<char>(code);
+    const bool control = code < 0x20 || code == 0x7F;
+    EXPECT_EQ(MaskControlBytes(std::string(1, byte)), control ? "?" : std::string(1, byte))
+        << "code " << code;
+  }
+  EXPECT_EQ(MaskControlBytes(std::string("A\x1b[2J\x07" "B\x1a\0C.PKT", 12)), "A?[2J?B??C.P");
+}
+
 }  // namespace
 }  // namespace tallix

@@ -21,8 +21,6 @@ constexpr std::size_t kListLineCapacity = 80;
 constexpr std::string_view kNodeExclusionList = "EX-NODES.LST";
 constexpr std::string_view kConferenceExclusionList = "EX-CONFS.LST";
 constexpr std::string_view kAddressParts = "./:";
-constexpr uint16_t kTooManyNodes = 254;
-constexpr uint16_t kInsufficientMemory = 255;
 
 void LoadAreaLine(RunContext& ctx, ActivityStore& store, NodeAddressCarry& carry,
                   const TosserConfig& config, RecvdReports& recvd, std::string_view line) {
@@ -32,7 +30,7 @@ void LoadAreaLine(RunContext& ctx, ActivityStore& store, NodeAddressCarry& carry
 
   const int conference = store.AddConference(UpperCase(WordAt(2, line, " ")),
                                              UpperCase(WordAt(1, line, " ")), word_count);
-  if (conference == kNoConference) StopWithErrorBox(ctx, kInsufficientMemory, area_file);
+  if (conference == kNoConference) StopWithErrorBox(ctx, kErrorInsufficientMemory, area_file);
   Words words(line, " ");
   words.Next();
   words.Next();
@@ -41,7 +39,7 @@ void LoadAreaLine(RunContext& ctx, ActivityStore& store, NodeAddressCarry& carry
         CompleteNodeAddress(carry, config.DefaultZone.view(), words.Next(), i);
     const AddedNode added = store.AddNode(address.view(), NodeKind::kRegular, conference);
     if (added.result == AddNodeResult::kTooManyNodes) {
-      StopWithErrorBox(ctx, kTooManyNodes, area_file);
+      StopWithErrorBox(ctx, kErrorTooManyNodes, area_file);
     }
     if (added.result == AddNodeResult::kCreatedRegular && ctx.options.ReceivedReports) {
       recvd.WriteReportHeader(store.Node(added.slot));

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   InstallTerminalRestoreOnSignal();
 
   PosixEnvironment env;
-  TerminalConsole console;
+  TerminalConsole console(1, 0, TermDrawsScreen(env));
   console.SetMonochrome(ChoosesMonochrome(env));
   // Without a working directory every relative name fails; the run says so before it reads.
   PosixFileSystem fs(env.Get("TALLIX_DRIVES").value_or(""), env.WorkingDirectory().value_or("/"));

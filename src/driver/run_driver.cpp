@@ -14,6 +14,7 @@
 #include "config/tosser_config.h"
 #include "driver/command_line.h"
 #include "driver/run_times.h"
+#include "driver/run_warnings.h"
 #include "netmail/report_packing.h"
 #include "reports/report_run.h"
 #include "scan/activity_screen.h"
@@ -108,6 +109,7 @@ void RunProgram(RunContext& ctx, const std::vector<std::string>& args) {
   ShowLongLogNotice(ctx, store.Totals.MoreThan31Days);
   ctx.console.SetNormalCursor();
   PrintRunTimes(ctx);
+  WarnAfterRun(ctx, store);
   // A node left without its reports makes the night a failed one for the cron job.
   if (!unpacked.empty()) EndRun(ctx, 1);
 }

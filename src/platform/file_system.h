@@ -71,6 +71,9 @@ class TextWriter {
   virtual uint16_t Close() = 0;
 };
 
+// Why an output was refused when its name reaches the protected log.
+inline constexpr std::string_view kLogGuardText = "it leads to the log being read";
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -131,6 +134,14 @@ class FileSystem {
   // The DOS name of a host path (absolute, or relative to the working directory), such as a
   // directory of the host's PATH; nothing when no drive holds it.
   virtual std::optional<std::string> DosPath(std::string_view host_path) = 0;
+  // The host's own words for the DOS I/O result `code` that an operation on `name` gave, such
+  // as "No such file or directory" for 2, or kLogGuardText when the guard of ProtectFile refused
+  // it; empty when there are none (this program's own codes).
+  virtual std::string HostErrorText(std::string_view name, uint16_t code) {
+    (void)name;
+    (void)code;
+    return {};
+  }
 };
 
 }  // namespace tallix

@@ -125,11 +125,16 @@ void Screen::Restore(const ScreenImage& image) {
   ++version_;
 }
 
+bool TermDrawsScreen(Environment& env) {
+  const std::string term = env.Get("TERM").value_or("");
+  return !term.empty() && term != "dumb";
+}
+
 bool ChoosesMonochrome(Environment& env) {
   // NO_COLOR counts when it holds anything, as the convention has it.
   if (!env.Get("NO_COLOR").value_or("").empty()) return true;
+  if (!TermDrawsScreen(env)) return true;
   const std::string term = env.Get("TERM").value_or("");
-  if (term.empty() || term == "dumb") return true;
   if (term.ends_with("-mono") || term.ends_with("-m")) return true;
   // The DEC terminals of that name (vt52, vt100, vt220 ...) have no colours.
   return term.size() > 2 && term.starts_with("vt") && term[2] >= '0' && term[2] <= '9';

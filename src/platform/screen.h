@@ -88,4 +88,8 @@ class Screen {
 // dumb one or one without colours.
 bool ChoosesMonochrome(Environment& env);
 
+// False when TERM is unset, empty or "dumb": such a terminal cannot address its cursor, so it
+// gets the plain lines of a pipe.
+bool TermDrawsScreen(Environment& env);
+
 }  // namespace tallix

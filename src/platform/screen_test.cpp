@@ -73,6 +73,22 @@ TEST(ScreenTest, FillShadeScrollClearAndSaveRestore) {
   EXPECT_EQ(screen.CursorState(), (Cursor{25, 80, true}));
 }
 
+TEST(ScreenTest, OnlyATerminalThatAddressesItsCursorDrawsTheScreen) {
+  struct Case {
+    const char* term;  // null: unset
+    bool draws;
+  };
+  const Case cases[] = {
+      {nullptr, false}, {"", false},       {"dumb", false},
+      {"xterm", true},  {"vt100", true},   {"dumb-emacs-ansi", true},
+  };
+  for (const Case& c : cases) {
+    FakeEnvironment env;
+    if (c.term != nullptr) env.Set("TERM", c.term);
+    EXPECT_EQ(TermDrawsScreen(env), c.draws) << (c.term ? c.term : "(unset)");
+  }
+}
+
 TEST(ScreenTest, MonochromeWhenNoColourIsAskedForOrTheTerminalHasNone) {
   struct Case {
     const char* term;  // null: unset

@@ -98,10 +98,10 @@ void WritePeriodLines(OutputFile& file, RunContext& ctx, const ActivityTotals& t
                       PeriodIndent indent, bool colour) {
   file.WriteLine(Blanks(indent.first) + Label(colour, "Reporting Period:  ") +
                  FormatPeriodDate(ctx, totals.FirstStartDate) + Label(colour, " at ") +
-                 totals.FirstStartTime.str());
+                 MaskControlBytes(totals.FirstStartTime));
   file.WriteLine(Blanks(indent.thru) + Label(colour, "thru:  ") +
                  FormatPeriodDate(ctx, totals.LastStartDate) + Label(colour, " at ") +
-                 totals.LastStartTime.str());
+                 MaskControlBytes(totals.LastStartTime));
   file.WriteLine("");
 }
 
@@ -169,7 +169,10 @@ void WriteNodeActivity(RunContext& ctx, const ActivityStore& store, std::string_
   for (int slot = 1; slot <= last_slot; ++slot) {
     const NodeRecord& node = store.Node(slot);
     if (node.Address.empty() || node.Visiting != layout.visiting) continue;
-    file.WriteLine(Blanks(3) + PadRight(ShownAddress(node.Address), 25) + Blanks(1) +
+    // A visiting node's address is the log's text; a regular one the area list's.
+    const std::string address = node.Visiting != 0 ? MaskControlBytes(ShownAddress(node.Address))
+                                                   : ShownAddress(node.Address);
+    file.WriteLine(Blanks(3) + PadRight(address, 25) + Blanks(1) +
                    FormatNumber("###,###", node.PktsSent) + Blanks(2) +
                    FormatNumber("###,###,###", node.BytesSent) + Blanks(4) +
                    FormatNumber("###,###", node.PktsRcvd) + Blanks(2) +

@@ -104,6 +104,31 @@ int ActivityStore::AddVisitingNodeCounts(std::string_view name, const NodeAmount
   return added.slot;
 }
 
+void ActivityStore::NoteUnlisted(std::string_view tag, int64_t messages) {
+  // A log whose tags the area list lacks altogether meets this for every Conf line: a hashed
+  // lookup, as for the listed conferences.
+  const NameKey key = KeyOf(tag.substr(0, decltype(UnlistedConference::AreaTag)::kCapacity));
+  constexpr std::size_t kMask = (std::size_t{1} << kUnlistedIndexBits) - 1;
+  for (std::size_t at = HashOf<kUnlistedIndexBits>(key);; at = (at + 1) & kMask) {
+    const std::size_t entry = unlisted_index_[at];
+    if (entry != 0 && unlisted_keys_[entry - 1] == key) {
+      AddInto(unlisted_.named[entry - 1].Messages, messages);
+      return;
+    }
+    if (entry != 0) continue;
+    if (unlisted_.named.size() < kUnlistedConferenceLimit) {
+      unlisted_.named.push_back(UnlistedConference{FixedText<25>(tag), messages});
+      unlisted_keys_.push_back(key);
+      unlisted_index_[at] = static_cast<uint8_t>(unlisted_.named.size());
+      return;
+    }
+    // Beyond the limit a tag is not told from the ones seen before: each line counts once more.
+    ++unlisted_.others;
+    AddInto(unlisted_.other_messages, messages);
+    return;
+  }
+}
+
 void ActivityStore::ReindexConferences() {
   conference_index_.fill(0);
   conference_keys_.clear();

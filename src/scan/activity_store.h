@@ -137,6 +137,20 @@ struct ConferenceAmounts {
 
 constexpr int kNoConference = -1;
 
+// A conference the log names and the area list does not (a bad echo): its messages count in
+// the run's totals and in no conference.
+struct UnlistedConference {
+  FixedText<25> AreaTag;
+  int64_t Messages = 0;  // tossed and extracted, as a conference's day count takes them
+};
+// How many bad echoes are told apart; the messages of any further ones are summed.
+inline constexpr std::size_t kUnlistedConferenceLimit = 100;  // at most half the index
+struct UnlistedConferences {
+  std::vector<UnlistedConference> named;  // in the order the log first names them
+  int64_t others = 0;                     // further conferences beyond the limit
+  int64_t other_messages = 0;
+};
+
 // Nodes and conferences are created, found and reordered only through the store, which keeps
 // its lookup tables beside them. A record's Address or AreaTag is the store's to set.
 class ActivityStore {
@@ -175,8 +189,10 @@ class ActivityStore {
   // Appends a conference for an area-list line of `word_count` words; its position, or
   // kNoConference when the list is full (the caller stops the run with 255).
   int AddConference(std::string_view tag, std::string_view number, int word_count);
-  // Credits the conference tagged `tag` in the current day slot; an unknown tag is dropped.
+  // Credits the conference tagged `tag` in the current day slot; an unknown tag's messages are
+  // noted among the unlisted conferences.
   void AddConferenceCounts(std::string_view tag, const ConferenceAmounts& amounts);
+  const UnlistedConferences& Unlisted() const { return unlisted_; }
   void SetDayDate(DayNumber day);
   void FreeConferenceList();
 
@@ -256,6 +272,7 @@ class ActivityStore {
   }
   void CountIntoNode(NodeRecord& node, const NodeAmounts& amounts);
   int AddVisitingNodeCounts(std::string_view name, const NodeAmounts& amounts);
+  void NoteUnlisted(std::string_view tag, int64_t messages);
   void IndexNode(int slot);
   void IndexConference(std::size_t position);
   void ReindexNodes();
@@ -271,6 +288,10 @@ class ActivityStore {
   int used_slots_ = 0;
   std::array<uint16_t, std::size_t{1} << kConferenceIndexBits> conference_index_{};  // position + 1
   std::vector<NameKey> conference_keys_;  // the AreaTag of each record, in list order
+  UnlistedConferences unlisted_;
+  static constexpr int kUnlistedIndexBits = 8;  // 256 entries for kUnlistedConferenceLimit
+  std::array<uint8_t, std::size_t{1} << kUnlistedIndexBits> unlisted_index_{};  // position + 1
+  std::vector<NameKey> unlisted_keys_;
 };
 
 // The lookups and the counting run for nearly every line of a log: they are inline here so the
@@ -319,7 +340,10 @@ inline int ActivityStore::FindConference(std::string_view tag) const {
 inline void ActivityStore::AddConferenceCounts(std::string_view tag,
                                                const ConferenceAmounts& amounts) {
   const int position = FindConference(tag);
-  if (position == kNoConference) return;
+  if (position == kNoConference) [[unlikely]] {
+    NoteUnlisted(tag, int64_t{amounts.tossed} + amounts.extracted);
+    return;
+  }
   ConferenceRecord& conference = conferences_[static_cast<std::size_t>(position)];
   const std::size_t day = DaySlot();
   AddInto(conference.Tossed, amounts.tossed);

@@ -257,6 +257,36 @@ TEST_F(ActivityStoreTest, CountsForAnUnknownTagAreDropped) {
   EXPECT_EQ(store.Conference(0).Active, 0);
 }
 
+TEST_F(ActivityStoreTest, UnknownTagsAreNotedWithTheirMessagesInFirstSeenOrder) {
+  AddConf("KNOWN");
+  store.AddConferenceCounts("BADECHO", {.tossed = 3, .forwarded = 7});
+  store.AddConferenceCounts("KNOWN", {.tossed = 1});
+  store.AddConferenceCounts("known", {.extracted = 2});  // tags compare exactly
+  store.AddConferenceCounts("BADECHO", {.tossed = 1, .extracted = 4});
+  const UnlistedConferences& unlisted = store.Unlisted();
+  ASSERT_EQ(unlisted.named.size(), 2u);
+  EXPECT_EQ(unlisted.named[0].AreaTag, "BADECHO");
+  EXPECT_EQ(unlisted.named[0].Messages, 8);  // tossed and extracted, not forwarded
+  EXPECT_EQ(unlisted.named[1].AreaTag, "known");
+  EXPECT_EQ(unlisted.named[1].Messages, 2);
+  EXPECT_EQ(unlisted.others, 0);
+  EXPECT_EQ(store.Conference(0).Tossed, 1);
+}
+
+TEST_F(ActivityStoreTest, UnknownTagsBeyondTheLimitAreSummed) {
+  for (std::size_t n = 0; n < kUnlistedConferenceLimit; ++n) {
+    store.AddConferenceCounts("BAD" + std::to_string(n), {.tossed = 1});
+  }
+  store.AddConferenceCounts("BAD0", {.tossed = 1});  // still told apart
+  store.AddConferenceCounts("LATE", {.tossed = 2});
+  store.AddConferenceCounts("LATER", {.extracted = 3});
+  const UnlistedConferences& unlisted = store.Unlisted();
+  EXPECT_EQ(unlisted.named.size(), kUnlistedConferenceLimit);
+  EXPECT_EQ(unlisted.named[0].Messages, 2);
+  EXPECT_EQ(unlisted.others, 2);
+  EXPECT_EQ(unlisted.other_messages, 5);
+}
+
 TEST_F(ActivityStoreTest, AddConferenceStoresTheLineAndCountsTheKind) {
   struct Case {
     std::string_view number;

@@ -65,6 +65,7 @@ class LineText {
     Placed(FormatRealInto(bytes_.data() + size_, picture, value), false);
   }
   std::string_view view() const { return {bytes_.data(), size_}; }
+  void MaskControlBytes() { tallix::MaskControlBytes(bytes_.data(), size_); }
 
  private:
   void Placed(std::size_t count, bool trim_leading) {
@@ -116,10 +117,12 @@ void RecvdReports::WriteReportHeader(const NodeRecord& node) {
   // The report starts empty; the scan's lines are appended to it later.
   uint16_t error = kDosOk;
   std::unique_ptr<TextWriter> file = ctx_.fs.Create(report_name, error);
-  if (!file) StopWithErrorBox(ctx_, error, report_name, /*clear_first=*/true);
+  if (!file) StopWithErrorBox(ctx_, error, report_name, /*clear_first=*/true, FileStep::kCreate);
   error = file->Close();
   file.reset();
-  if (error != kDosOk) StopWithErrorBox(ctx_, error, report_name, /*clear_first=*/true);
+  if (error != kDosOk) {
+    StopWithErrorBox(ctx_, error, report_name, /*clear_first=*/true, FileStep::kClose);
+  }
 
   const std::string rule = RepeatChar(kRule, 73);
   Queue(node, {"",
@@ -136,7 +139,9 @@ void RecvdReports::WriteDayHeader(std::string_view date_text, const NodeRecord& 
   // Every node's report heads the same day with the same line.
   if (!heading_made_ || heading_date_ != date_text) {
     heading_date_ = date_text;
-    heading_line_ = CenterText("Received Mail For " + LongDateText(date_text, ctx_.calendar), 76);
+    // A date that is no date is shown as the log wrote it.
+    heading_line_ = MaskControlBytes(
+        CenterText("Received Mail For " + LongDateText(date_text, ctx_.calendar), 76));
     heading_made_ = true;
   }
   Queue(node, {"", "", heading_line_, "",
@@ -157,6 +162,9 @@ void RecvdReports::WriteDetailLine(std::string_view time_column, std::string_vie
   line.AddReal(kPacketTossed, static_cast<double>(tossed));
   line.Add("    ");
   line.Add(to_address);
+  // The time, the packet name and the address are the log's text; the rest holds no control
+  // byte.
+  line.MaskControlBytes();
   Queue(node, {line.view()});  // a 25-character address runs past 80 and is cut there
 }
 

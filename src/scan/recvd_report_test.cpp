@@ -159,6 +159,19 @@ TEST_F(RecvdReportTest, DetailLineColumns) {
   EXPECT_EQ(lines[3].size(), 80u);
 }
 
+TEST_F(RecvdReportTest, ControlBytesOfTheLogAreWrittenAsQuestionMarks) {
+  run.fs.AddFile("RECVD-04.RPT", "");
+  const NodeRecord node = NodeIn(4, "1:1/4");
+  // A sending mailer named the packet; the session line gave the time and the date.
+  reports.WriteDayHeader("03/1\x07/1993", node);
+  reports.WriteDetailLine("10:15\x07" "30", std::string("\x1b[2J\x07\x1a\x7f\0X.PKT", 12), 100, 1,
+                          2, "1:2/\x1b" "3", node);
+  const std::vector<std::string> lines = FlushedLines("RECVD-04.RPT");
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[2], Blanks(24) + "Received Mail For 03/1?/1993" + Blanks(24));
+  EXPECT_EQ(lines[6], " 10:15?30   ?[2J????X.PK         100      1        2    1:2/?3");
+}
+
 TEST_F(RecvdReportTest, TotalsBlockFromTheNodesDayCounters) {
   run.fs.AddFile("RECVD-05.RPT", "");
   NodeRecord node = NodeIn(5, "1:1/5");

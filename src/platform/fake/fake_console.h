@@ -69,6 +69,7 @@ class FakeConsole : public Console {
   const ScreenImage& ScreenAtWait() const { return screen_at_wait_; }
 
   const std::string& Transcript() const { return transcript_; }
+  const std::vector<std::string>& diagnostics() const { return diagnostics_; }
   // The transcript split at its line ends; text after the last line end is the last line.
   std::vector<std::string> Lines() const;
   bool CursorHidden() const { return cursor_hidden_; }
@@ -76,10 +77,10 @@ class FakeConsole : public Console {
   // How much of the transcript had been written when the terminal was last put back.
   std::optional<std::size_t> RestoredAt() const { return restored_at_; }
   void Clear() { transcript_.clear(); }
-  const std::vector<std::string>& diagnostics() const { return diagnostics_; }
 
  private:
   std::string transcript_;
+  std::vector<std::string> diagnostics_;
   bool cursor_hidden_ = false;
   int flush_count_ = 0;
   std::optional<std::size_t> restored_at_;
@@ -94,7 +95,6 @@ class FakeConsole : public Console {
   int waited_ms_ = 0;
   ScreenImage screen_at_wait_;
   std::function<void()> before_picture_;
-  std::vector<std::string> diagnostics_;
 };
 
 }  // namespace tallix

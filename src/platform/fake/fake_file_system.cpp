@@ -375,4 +375,22 @@ std::optional<std::string> FakeFileSystem::DosPath(std::string_view host_path) {
   return KeyOf(name).full;
 }
 
+std::string FakeFileSystem::HostErrorText(std::string_view name, uint16_t code) {
+  switch (code) {
+    case kDosFileNotFound:
+    case kDosPathNotFound:
+      return "No such file or directory";
+    case kDosTooManyOpenFiles:
+      return "Too many open files";
+    case kDosAccessDenied:
+      return IsProtected(name) ? std::string(kLogGuardText) : "Permission denied";
+    case kDosReadError:
+      return "Input/output error";
+    case kDosWriteError:
+      return "No space left on device";
+    default:
+      return {};
+  }
+}
+
 }  // namespace tallix

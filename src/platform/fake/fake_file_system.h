@@ -82,6 +82,8 @@ class FakeFileSystem : public FileSystem {
   // C:\BOARD\X stands for /BOARD/X and a host path /UTIL is C:\UTIL.
   std::string HostPath(std::string_view name) override;
   std::optional<std::string> DosPath(std::string_view host_path) override;
+  // The texts a Linux host gives for the DOS numbers of the fake's own faults.
+  std::string HostErrorText(std::string_view name, uint16_t code) override;
 
  private:
   struct File {

@@ -61,6 +61,9 @@ class PosixFileSystem : public FileSystem {
   uint16_t ReadHead(std::string_view name, std::size_t count, std::string& bytes) override;
   std::string HostPath(std::string_view name) override;
   std::optional<std::string> DosPath(std::string_view host_path) override;
+  // Told from the DOS number and a fresh look at the file: a directory in the way, a read-only
+  // disk or a refused permission each get the host's text.
+  std::string HostErrorText(std::string_view name, uint16_t code) override;
 
   // Called before each block read of a file opened here, told whether the read would wait (a
   // pipe with no data yet): the console shows its latest picture before the run blocks.

@@ -1,6 +1,7 @@
 #include "platform/posix/terminal_console.h"
 
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,8 +12,12 @@
 
 namespace tallix {
 
-TerminalConsole::TerminalConsole(int fd, int input_fd)
-    : fd_(fd), input_fd_(input_fd), terminal_(isatty(fd) == 1), painter_(false) {
+TerminalConsole::TerminalConsole(int fd, int input_fd, bool screen_terminal, int error_fd)
+    : fd_(fd),
+      input_fd_(input_fd),
+      error_fd_(error_fd),
+      terminal_(screen_terminal && isatty(fd) == 1),
+      painter_(false) {
   NoteConsoleOutput(&pending_, fd_, terminal_);
 }
 
@@ -44,6 +49,7 @@ void TerminalConsole::WriteOut() {
 
 void TerminalConsole::Write(std::string_view text) {
   if (Drawing()) {
+    AppendCp437AsUtf8(text, screen_lines_);
     windows_.Write(text);
     RefreshIfDue();
     return;
@@ -55,6 +61,8 @@ void TerminalConsole::Write(std::string_view text) {
 
 void TerminalConsole::WriteLine(std::string_view text) {
   if (Drawing()) {
+    AppendCp437AsUtf8(text, screen_lines_);
+    screen_lines_ += '\n';
     windows_.Write(text);
     windows_.EndLine();
     RefreshIfDue();
@@ -116,6 +124,11 @@ void TerminalConsole::RestoreTerminal() {
   Control(terminal::kResetColours);
   LeaveAlternateScreen();
   SetNormalCursor();
+  if (!screen_lines_.empty()) {
+    if (screen_lines_.back() != '\n') screen_lines_ += '\n';
+    Send(screen_lines_);
+    screen_lines_.clear();
+  }
   WriteOut();
 }
 
@@ -203,6 +216,23 @@ void TerminalConsole::Wait(int milliseconds) {
   // rest of the time is slept.
   timespec rest{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
   while (nanosleep(&rest, &rest) != 0 && errno == EINTR) Refresh();
+  if (terminal_ && isatty(input_fd_) == 1) tcflush(input_fd_, TCIFLUSH);
+}
+
+void TerminalConsole::WriteDiagnostic(std::string_view text) {
+  if (terminal_) return;
+  // Standard output first, so that a log taking both shows the line after what led to it.
+  WriteOut();
+  std::string line = "tallix: ";
+  AppendCp437AsUtf8(text, line);
+  line += '\n';
+  std::string_view rest = line;
+  while (!rest.empty()) {
+    const ssize_t written = write(error_fd_, rest.data(), rest.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;  // a closed standard error takes nothing
+    rest.remove_prefix(static_cast<std::size_t>(written));
+  }
 }
 
 void TerminalConsole::SetMonochrome(bool monochrome) {

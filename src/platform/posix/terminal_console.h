@@ -7,7 +7,9 @@
 // (entered with the first picture, so a run that draws nothing leaves the operator's screen in
 // view) and line output goes into the model's current window. Pictures are coalesced to at most
 // one each kRefreshInterval; one that is due is made before each read that may block, and any
-// change is shown before a wait, at Flush and before a read that would block.
+// change is shown before a wait, at Flush and before a read that would block. The line output
+// the full screen showed (the report window's lines, an outside program's) is written again
+// below the operator's screen when the full screen is left, as a pipe would have had it.
 
 #include <chrono>
 #include <functional>
@@ -37,9 +39,11 @@ class TerminalConsole : public Console {
  public:
   static constexpr std::chrono::milliseconds kRefreshInterval{50};
 
-  // Writes to `fd` (standard output by default) and reads the operator's Enter from `input_fd`;
-  // a terminal is told apart with isatty.
-  explicit TerminalConsole(int fd = 1, int input_fd = 0);
+  // Writes to `fd` (standard output by default), reads the operator's Enter from `input_fd` and
+  // writes diagnostics to `error_fd`; a terminal is told apart with isatty. Without
+  // `screen_terminal` (a dumb terminal) even a terminal gets the plain lines of a pipe.
+  explicit TerminalConsole(int fd = 1, int input_fd = 0, bool screen_terminal = true,
+                           int error_fd = 2);
   ~TerminalConsole() override;
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
@@ -60,7 +64,9 @@ class TerminalConsole : public Console {
   bool Monochrome() const override { return monochrome_; }
   int OpenWindow(const WindowSpec& layout) override;
   void CloseWindow() override;
+  // Keys typed while the operator reads the screen are dropped afterwards, not left to the shell.
   void Wait(int milliseconds) override;
+  void WriteDiagnostic(std::string_view text) override;
   // The program gets a blank screen in grey on black, with line wrap; afterwards every cell
   // of the saved screen is sent again, since the program wrote on the terminal.
   void BeginChildProgram() override;
@@ -93,6 +99,7 @@ class TerminalConsole : public Console {
 
   int fd_;
   int input_fd_;
+  int error_fd_;
   bool terminal_;
   bool monochrome_ = false;
   bool alternate_screen_ = false;
@@ -111,6 +118,9 @@ class TerminalConsole : public Console {
   int rows_ = kScreenRows;
   int columns_ = kScreenColumns;
   std::string utf8_;
+  // The line output written onto the full screen, as the UTF-8 lines a pipe would have had,
+  // kept for when the full screen is left.
+  std::string screen_lines_;
   std::string picture_;
   PendingOutput pending_;
 };

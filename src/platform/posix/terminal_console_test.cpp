@@ -150,9 +150,91 @@ TEST(TerminalConsoleTest, TheModelIsShownOnTheAlternateScreenOnceSomethingIsDraw
   EXPECT_TRUE(again.starts_with("\x1b[?7l\x1b[0m\x1b[H\x1b[2J")) << again;
   EXPECT_NE(again.find("█"), std::string::npos);
 
+  // The line written onto the full screen comes back below the operator's screen.
   console.RestoreTerminal();
   console.WriteLine("time line");
-  EXPECT_EQ(Drain(pty.master), "\x1b[0m\x1b[?7h\x1b[?1049l\x1b[?25htime line\r\n");
+  EXPECT_EQ(Drain(pty.master),
+            "\x1b[0m\x1b[?7h\x1b[?1049l\x1b[?25hinto the model\r\ntime line\r\n");
+}
+
+TEST(TerminalConsoleTest, TheWindowsLinesStayReadableAfterTheFullScreen) {
+  PseudoTerminal pty;
+  TerminalConsole console(pty.slave, pty.slave);
+  console.SaveOperatorScreen();
+  const WindowSpec layout{.left = 10, .top = 10, .right = 70, .bottom = 12, .title = {}};
+  ASSERT_EQ(console.OpenWindow(layout), 0);
+  // More lines than the window has rows, one with a control byte; the last without its end.
+  for (const char* line : {" Sorting 3 Node Addresses Found", "", " Generating \x1b[2J",
+                           " Generating TALLIX5.ASC"}) {
+    console.WriteLine(line);
+  }
+  console.Write(" Pausing to view status...");
+  console.Flush();
+  // Keys typed during the pause are dropped, not left for the shell.
+  ASSERT_EQ(write(pty.master, "ls\r", 3), 3);
+  console.Wait(50);
+  pollfd typed{pty.slave, POLLIN, 0};
+  EXPECT_EQ(poll(&typed, 1, 0), 0);
+  console.CloseWindow();
+  Drain(pty.master);
+
+  console.RestoreTerminal();
+  console.WriteLine();
+  console.WriteLine("Start = ");
+  EXPECT_EQ(Drain(pty.master),
+            "\x1b[0m\x1b[?7h\x1b[?1049l\x1b[?25h"
+            " Sorting 3 Node Addresses Found\r\n\r\n Generating ←[2J\r\n"
+            " Generating TALLIX5.ASC\r\n Pausing to view status...\r\n\r\nStart = \r\n");
+  // Once: a later restore writes nothing again.
+  console.RestoreTerminal();
+  EXPECT_EQ(Drain(pty.master, 20), "\x1b[0m\x1b[?25h");
+}
+
+TEST(TerminalConsoleTest, DiagnosticsGoToStandardErrorOnlyBesideAPipe) {
+  int out[2];
+  int err[2];
+  ASSERT_EQ(pipe(out), 0);
+  ASSERT_EQ(pipe(err), 0);
+  {
+    TerminalConsole console(out[1], 0, true, err[1]);
+    console.Write("pending ");
+    console.WriteDiagnostic("QP.CFG: cannot open /b/QP.CFG: No such \x1b[2J (DOS error 002)");
+    // Standard output went first; the text is CP437 like every console text.
+    EXPECT_EQ(Drain(out[0], 20), "pending ");
+    EXPECT_EQ(Drain(err[0], 20),
+              "tallix: QP.CFG: cannot open /b/QP.CFG: No such ←[2J (DOS error 002)\n");
+  }
+  {
+    PseudoTerminal pty;
+    TerminalConsole console(pty.slave, 0, true, err[1]);
+    console.WriteDiagnostic("on a terminal the screen says it");
+    EXPECT_EQ(Drain(err[0], 20), "");
+  }
+  for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
+}
+
+TEST(TerminalConsoleTest, ADumbTerminalGetsTheLinesOfAPipe) {
+  PseudoTerminal pty;
+  int err[2];
+  ASSERT_EQ(pipe(err), 0);
+  {
+    TerminalConsole console(pty.slave, pty.slave, /*screen_terminal=*/false, err[1]);
+    EXPECT_FALSE(console.ShowsScreen());
+    console.SaveOperatorScreen();
+    console.HideCursor();
+    EXPECT_EQ(console.OpenWindow(WindowSpec{}), 0);
+    console.FullScreen().WriteAt(1, 1, "\xDB", 0x1F);
+    console.WriteLine("Generating");
+    console.Wait(10);
+    console.CloseWindow();
+    console.RestoreTerminal();
+    console.WriteDiagnostic("warned");
+  }
+  // No escape sequence at all: no alternate screen, no cursor addressing, no colours.
+  EXPECT_EQ(Drain(pty.master), "Generating\r\n");
+  EXPECT_EQ(Drain(err[0], 20), "tallix: warned\n");
+  close(err[0]);
+  close(err[1]);
 }
 
 TEST(TerminalConsoleTest, WaitForEnterTakesALineOrTheEndOfInput) {

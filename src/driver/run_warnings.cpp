@@ -1,0 +1,48 @@
+#include "driver/run_warnings.h"
+
+#include <string>
+
+#include "common/run_context.h"
+#include "common/text.h"
+#include "scan/activity_store.h"
+
+namespace tallix {
+
+namespace {
+
+std::string Messages(int64_t count) {
+  return LongToText(count) + (count == 1 ? " message" : " messages");
+}
+
+void WarnAboutUnlistedConferences(RunContext& ctx, const ActivityStore& store) {
+  const UnlistedConferences& unlisted = store.Unlisted();
+  const std::string log_name = ctx.options.LogFileName.str();
+  const std::string area_file = ctx.options.AreaFileName.str();
+  for (const UnlistedConference& conference : unlisted.named) {
+    const std::string tag = conference.AreaTag.empty() ? "(blank tag)" : conference.AreaTag.str();
+    ctx.console.WriteDiagnostic("conference " + tag + " of " + log_name + " is not in " +
+                                area_file + ": " + Messages(conference.Messages) +
+                                " counted only in the totals");
+  }
+  if (unlisted.others > 0) {
+    ctx.console.WriteDiagnostic(LongToText(unlisted.others) + " more lines of " + log_name +
+                                " name conferences not in " + area_file + ": " +
+                                Messages(unlisted.other_messages) +
+                                " counted only in the totals");
+  }
+}
+
+}  // namespace
+
+void WarnAfterRun(RunContext& ctx, const ActivityStore& store) {
+  if (store.Totals.SessionCount == 0) {
+    ctx.console.WriteDiagnostic("no session found in " + ctx.options.LogFileName.str() +
+                                ": the reports are empty");
+  }
+  WarnAboutUnlistedConferences(ctx, store);
+  if (ctx.options.GenerateNetmail && ctx.options.QuietMode) {
+    ctx.console.WriteDiagnostic("/G is ignored with /Q: nothing packed, no netmail");
+  }
+}
+
+}  // namespace tallix
