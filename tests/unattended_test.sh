@@ -129,7 +129,8 @@ full_board() {
   cp -R "$board_source/." "$1/"
 }
 packs() {
-  PATH=$contrib:/usr/bin:/bin faketime -f '2026-03-15 09:05:07' "$tallix" /D /M /T /G
+  PATH=$contrib:/usr/bin:/bin ASAN_OPTIONS=verify_asan_link_order=0 \
+    faketime -f '2026-03-15 09:05:07' "$tallix" /D /M /T /G
 }
 alone=$scratch/alone-g
 full_board "$alone"
@@ -157,7 +158,8 @@ if wait_for_lock "$board" "$first"; then
 else
   fail "the first /D /M /T /G ended before it could be seen holding the board"
 fi
-echo go >"$scratch/go"
+# A first run that ended early never opened its log: the feeder is not there to be told.
+timeout 10 bash -c "echo go >'$scratch/go'" || fail "the feeder of the first run's log is gone"
 code=0
 wait "$first" || code=$?
 [[ $code == 0 ]] || fail "the first of two /D /M /T /G runs exited $code: $(cat "$scratch/first-g.out")"
