@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# A run with every detail report under `ulimit -n 8` writes the same files as one without it:
+# A run with every detail report under `ulimit -n 9` writes the same files as one without it:
+# (Nine: the board's lock holds one for the whole run, and the sanitizers need one to spare.)
 #
 #   handle_limit_test.sh TALLIX MAKE_LOG [size-MB]        (default: a 2 MB log)
 #
@@ -41,8 +42,8 @@ for attempt in 1 2; do
   failed=0
   day=$(date -u +%F)
   run_tallix "$scratch/free" || { echo "the run without a limit ended with $?"; failed=1; }
-  if ! run_tallix "$scratch/limited" 8 || grep -qi "error" "$scratch/limited/console.out"; then
-    echo "the run under ulimit -n 8 failed; its last lines:"
+  if ! run_tallix "$scratch/limited" 9 || grep -qi "error" "$scratch/limited/console.out"; then
+    echo "the run under ulimit -n 9 failed; its last lines:"
     tail -n 12 "$scratch/limited/console.out"
     failed=1
   fi
@@ -55,9 +56,9 @@ if ((reports < 70)); then
   failed=1
 fi
 if ! diff -r "$scratch/free/BOARD" "$scratch/limited/BOARD" >"$scratch/diff.txt"; then
-  echo "the run under ulimit -n 8 wrote other files:"
+  echo "the run under ulimit -n 9 wrote other files:"
   head -n 40 "$scratch/diff.txt"
   failed=1
 fi
-((failed == 0)) && echo "handle_limit: $reports RECVD reports and every other file the same under ulimit -n 8"
+((failed == 0)) && echo "handle_limit: $reports RECVD reports and every other file the same under ulimit -n 9"
 exit "$failed"
