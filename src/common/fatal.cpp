@@ -18,6 +18,8 @@ std::string_view Doing(uint16_t code, FileStep step) {
       return "cannot create";
     case FileStep::kClose:
       return "cannot close";
+    case FileStep::kLock:
+      return "cannot lock the directory of";
     case FileStep::kOpen:
       break;
   }
@@ -25,15 +27,17 @@ std::string_view Doing(uint16_t code, FileStep step) {
 }
 
 // The line for standard error: the file as the run named it, what failed on its host path, the
-// host's reason and the number the box or the runtime error shows.
+// reason (the host's unless given) and the number the box or the runtime error shows.
 std::string FailureLine(RunContext& ctx, std::string_view doing, uint16_t code,
-                        std::string_view file_name, std::string_view number_label) {
+                        std::string_view file_name, std::string_view number_label,
+                        std::string reason = {}) {
   std::string line(file_name);
   line += ": ";
   line += doing;
   line += ' ';
   line += ctx.fs.HostPath(file_name);
-  if (const std::string reason = ctx.fs.HostErrorText(file_name, code); !reason.empty()) {
+  if (reason.empty()) reason = ctx.fs.HostErrorText(file_name, code);
+  if (!reason.empty()) {
     line += ": ";
     line += reason;
   }
@@ -54,6 +58,11 @@ std::string ErrorBoxLine(RunContext& ctx, uint16_t code, std::string_view file_n
   if (code == kErrorInsufficientMemory) {
     return std::string(file_name) + ": insufficient memory for the conferences of " +
            ctx.fs.HostPath(file_name);
+  }
+  // A lock that is held says who holds it; the log itself is fine.
+  if (step == FileStep::kLock) {
+    return FailureLine(ctx, Doing(code, step), code, file_name, "DOS error ",
+                       "another run on this board holds it");
   }
   return FailureLine(ctx, Doing(code, step), code, file_name, "DOS error ");
 }

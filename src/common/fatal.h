@@ -22,7 +22,7 @@ struct RunStop {
 
 // What the run was doing with the file when it failed, for the line on standard error. A read
 // or write error number names the read or the write whatever the step.
-enum class FileStep { kOpen, kCreate, kClose };
+enum class FileStep { kOpen, kCreate, kClose, kLock };
 
 // Shows the error box for `file_name`, sets the normal cursor and ends with
 // exit code 1. `clear_first` clears the console window before the box.

@@ -44,7 +44,7 @@ std::string_view FileArgument(std::string_view arg) {
 void LockTheBoard(RunContext& ctx, std::string_view log_name) {
   if (log_name.empty()) return;  // no log to open: the open says so
   if (const uint16_t error = ctx.fs.LockDirectoryOf(log_name); error != kDosOk) {
-    StopWithErrorBox(ctx, error, log_name);
+    StopWithErrorBox(ctx, error, log_name, false, FileStep::kLock);
   }
 }
 

@@ -87,6 +87,10 @@ TEST(RunProgram, StopsBeforeWritingWhenTheBoardIsLockedOrTheDirectoryGone) {
     EXPECT_NE(out.find("ERROR CODE : 005 - File Access Denied"), std::string::npos) << out;
     EXPECT_NE(out.find("Assoc File : C:\\BOARD\\QP.LOG "), std::string::npos) << out;
     EXPECT_NE(out.find("file is in-use by another program"), std::string::npos) << out;
+    EXPECT_EQ(locked.console.diagnostics(),
+              (std::vector<std::string>{
+                  "QP.LOG: cannot lock the directory of /BOARD/QP.LOG: another run on this board "
+                  "holds it (DOS error 005)"}));
     EXPECT_EQ(locked.fs.AllFiles(), before);
   }
 

@@ -184,7 +184,7 @@ void SplitLogByMonth(RunContext& ctx, DeferredLines& deferred, std::string_view 
     }
   }
   if (const uint16_t error = ctx.fs.LinkOrCopy(log_name, bak_name); error != kDosOk) {
-    StopWithErrorBox(ctx, error, bak_name);
+    StopWithErrorBox(ctx, error, bak_name, false, FileStep::kCreate);
   }
   if (const uint16_t error = ctx.fs.ReplaceFile(months.Current(), log_name); error != kDosOk) {
     StopWithErrorBox(ctx, error, months.Current());
