@@ -7,9 +7,6 @@
 #include "common/fatal.h"
 #include "common/run_context.h"
 #include "common/text.h"
-#include "driver/run_times.h"
-#include "scan/log_scanner.h"
-#include "scan/monthly_split.h"
 
 namespace tallix {
 
@@ -39,15 +36,6 @@ std::string_view FileArgument(std::string_view arg) {
   return arg.size() > 3 ? arg.substr(3) : std::string_view{};
 }
 
-// One run at a time on a board: a second one stops before it writes anything, with the box
-// that says the log is in use by another program.
-void LockTheBoard(RunContext& ctx, std::string_view log_name) {
-  if (log_name.empty()) return;  // no log to open: the open says so
-  if (const uint16_t error = ctx.fs.LockDirectoryOf(log_name); error != kDosOk) {
-    StopWithErrorBox(ctx, error, log_name, false, FileStep::kLock);
-  }
-}
-
 bool IsOptionPrefix(char c) { return c == '/' || c == '-' || c == '.'; }
 
 void WriteUsage(Console& out) {
@@ -70,26 +58,31 @@ std::string RefusalOf(std::string_view typed) {
   return text;
 }
 
-// The usage text for an argument the program does not take, and exit code 2.
-[[noreturn]] void RefuseArgument(RunContext& ctx, std::string_view typed) {
+}  // namespace
+
+void RefuseArgument(RunContext& ctx, std::string_view typed) {
   WriteUsage(ctx.console);
   ctx.console.WriteDiagnostic(RefusalOf(typed));
   EndRun(ctx, kUsageErrorExit);
 }
-
-}  // namespace
 
 void ShowUsage(RunContext& ctx) {
   WriteUsage(ctx.console);
   EndRun(ctx, 0);
 }
 
-InputFile ParseCommandLine(RunContext& ctx, DeferredLines& deferred,
-                                             const std::vector<std::string>& args) {
-  RunOptions& options = ctx.options;
+CommandLine ParseCommandLine(const RunOptions& defaults, const std::vector<std::string>& args) {
+  CommandLine command;
+  command.options = defaults;
+  RunOptions& options = command.options;
+  const auto decided = [&](Request request, std::string_view typed = {}) {
+    command.request = request;
+    command.refused = typed;
+    return command;
+  };
   for (const std::string& raw : args) {
     const std::string arg = UpperCase(raw);
-    if (arg.size() < 2 || !IsOptionPrefix(arg[0])) RefuseArgument(ctx, raw);
+    if (arg.size() < 2 || !IsOptionPrefix(arg[0])) return decided(Request::kRefused, raw);
     switch (arg[1]) {
       case 'A': options.AreaFileName = FileArgument(arg); break;
       case 'L': options.LogFileName = FileArgument(arg); break;
@@ -102,31 +95,26 @@ InputFile ParseCommandLine(RunContext& ctx, DeferredLines& deferred,
       case 'G': options.GenerateNetmail = true; break;
       case 'N': options.HeadersFooters = false; break;
       case 'E': options.SortByAreaName = true; break;
-      case 'S':
-        // The split takes the log named so far; the arguments after /S are not looked at.
-        LockTheBoard(ctx, options.LogFileName);
-        SplitLogByMonth(ctx, deferred, options.LogFileName);
-        PrintRunTimes(ctx);
-        ctx.console.SetNormalCursor();
-        EndRun(ctx, 0);
-      case '?': ShowUsage(ctx);
-      default: RefuseArgument(ctx, raw);
+      // The split takes the log named so far.
+      case 'S': return decided(Request::kSplit);
+      case '?': return decided(Request::kHelp);
+      default: return decided(Request::kRefused, raw);
     }
   }
+  return command;
+}
 
-  LockTheBoard(ctx, options.LogFileName);
-  InputFile log = OpenLog(ctx, options.LogFileName);
-  options.LogSize = log.Size();
-
-  if (options.GenerateNetmail && !options.ReceivedReports && !options.TransmittedReports &&
-      !options.SummaryReports) {
-    ctx.console.WriteLine();
-    ctx.console.WriteLine("The /D or /T or /M parameters must be used with the /G option!");
-    ctx.console.SetNormalCursor();
-    ctx.console.WriteDiagnostic("/G needs /D, /T or /M: there are no reports to send");
-    EndRun(ctx, kUsageErrorExit);
+void EnforceNetmailRule(RunContext& ctx) {
+  const RunOptions& options = ctx.options;
+  if (!options.GenerateNetmail || options.ReceivedReports || options.TransmittedReports ||
+      options.SummaryReports) {
+    return;
   }
-  return log;
+  ctx.console.WriteLine();
+  ctx.console.WriteLine("The /D or /T or /M parameters must be used with the /G option!");
+  ctx.console.SetNormalCursor();
+  ctx.console.WriteDiagnostic("/G needs /D, /T or /M: there are no reports to send");
+  EndRun(ctx, kUsageErrorExit);
 }
 
 }  // namespace tallix

@@ -1,24 +1,43 @@
 #pragma once
-// The command line: options into RunOptions, the usage text, and the log opened for the scan.
+// The command line: the arguments read into RunOptions and what they ask for, and the texts that
+// answer a command line the run cannot go on with.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "common/input_file.h"
+#include "common/run_options.h"
 
 namespace tallix {
 
 struct RunContext;
-class DeferredLines;
+
+// What the arguments ask the run to do.
+enum class Request {
+  kRun,      // scan the log and write the reports
+  kSplit,    // /S: split the log named so far
+  kHelp,     // /? (or -?, .?)
+  kRefused,  // an argument that is not an option
+};
+
+struct CommandLine {
+  RunOptions options;    // the defaults with every argument up to the deciding one read in
+  Request request = Request::kRun;
+  std::string refused;  // the refused argument as typed
+};
+
+// Reads `args` into a copy of `defaults` up to the first argument that decides the run (/S, /?,
+// one that is not an option); the arguments after it are not looked at. Touches nothing.
+[[nodiscard]] CommandLine ParseCommandLine(const RunOptions& defaults,
+                                           const std::vector<std::string>& args);
 
 // Prints the usage text asked for (/?, --help) and ends the run with exit code 0.
 [[noreturn]] void ShowUsage(RunContext& ctx);
-
-// Reads the arguments into ctx.options, then opens the log and measures LogSize. Ends the run
-// itself for /? (exit code 0), an argument that is not an option (the usage text, exit code 2),
-// /S (the monthly split, through `deferred`) and the /G rule (exit code 2); a log that cannot be
-// opened stops with its box.
-InputFile ParseCommandLine(RunContext& ctx, DeferredLines& deferred,
-                           const std::vector<std::string>& args);
+// The usage text for an argument the program does not take, its line on standard error, and
+// exit code 2.
+[[noreturn]] void RefuseArgument(RunContext& ctx, std::string_view typed);
+// /G needs a detail report to send: without /D, /M or /T its message ends the run with exit
+// code 2. Returns otherwise.
+void EnforceNetmailRule(RunContext& ctx);
 
 }  // namespace tallix

@@ -38,8 +38,39 @@ Parsed Parse(const std::vector<std::string>& args, const char* log = "QP.LOG") {
   run.fs.AddFile("QP.LOG", "Start Time:  09:00:00  03/14/1993\r\n");
   run.ctx.options.LogFileName = log;
   DeferredLines deferred(run.ctx);
-  const int code = run.ExitCodeOf([&] { ParseCommandLine(run.ctx, deferred, args); });
+  const int code = run.ExitCodeOf([&] { ActOnCommandLine(run.ctx, deferred, args); });
   return {code, run.ctx.options, run.console.Transcript(), run.console.diagnostics()};
+}
+
+// The parse only reads: what the arguments ask for, and the options up to the deciding one.
+TEST(ParseCommandLine, SaysWhatTheArgumentsAskForAndTouchesNothing) {
+  struct Case {
+    std::vector<std::string> args;
+    Request request;
+    const char* refused;
+    const char* log;  // the log name read
+  };
+  const Case cases[] = {
+      {{}, Request::kRun, "", "QP.LOG"},
+      {{"/Q", "/L:other.log"}, Request::kRun, "", "OTHER.LOG"},
+      {{"/S", "/L:OTHER.LOG"}, Request::kSplit, "", "QP.LOG"},
+      {{"/L:OTHER.LOG", "-s", "/X"}, Request::kSplit, "", "OTHER.LOG"},
+      {{"/Q", "/?", "/X"}, Request::kHelp, "", "QP.LOG"},
+      {{"/x", "/?"}, Request::kRefused, "/x", "QP.LOG"},
+      {{"q"}, Request::kRefused, "q", "QP.LOG"},
+      {{"-"}, Request::kRefused, "-", "QP.LOG"},
+      {{""}, Request::kRefused, "", "QP.LOG"},
+  };
+  RunOptions defaults;
+  defaults.LogFileName = "QP.LOG";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
+    const CommandLine command = ParseCommandLine(defaults, c.args);
+    EXPECT_EQ(command.request, c.request);
+    EXPECT_EQ(command.refused, c.refused);
+    EXPECT_EQ(command.options.LogFileName.view(), c.log);
+  }
+  EXPECT_EQ(defaults.LogFileName.view(), "QP.LOG");
 }
 
 TEST(ParseCommandLine, FlagsInAnyCaseAndPrefix) {
@@ -90,7 +121,7 @@ TEST(ParseCommandLine, FileNames) {
 
 // Help asked for is a success; an argument the program does not take shows the same text but
 // fails, with one line saying which argument it was.
-TEST(ParseCommandLine, UsageTextEndsTheRunBeforeTheLogIsOpened) {
+TEST(ActOnCommandLine, UsageTextEndsTheRunBeforeTheLogIsOpened) {
   struct Case {
     const char* arg;
     int exit_code;
@@ -124,17 +155,17 @@ TEST(ParseCommandLine, UsageTextEndsTheRunBeforeTheLogIsOpened) {
   EXPECT_FALSE(parsed.options.ColourCodes);
 }
 
-TEST(ParseCommandLine, OpensTheLogAndMeasuresIt) {
+TEST(ActOnCommandLine, OpensTheLogAndMeasuresIt) {
   FakeRun run;
   run.fs.AddFile("QP.LOG", "Start Time:  09:00:00  03/14/1993\r\n");
   run.ctx.options.LogFileName = "QP.LOG";
   DeferredLines deferred(run.ctx);
-  InputFile log = ParseCommandLine(run.ctx, deferred, {});
+  InputFile log = ActOnCommandLine(run.ctx, deferred, {});
   EXPECT_EQ(run.ctx.options.LogSize, 35);
   EXPECT_EQ(log.ReadLine(80), "Start Time:  09:00:00  03/14/1993");
 }
 
-TEST(ParseCommandLine, LogThatCannotBeOpened) {
+TEST(ActOnCommandLine, LogThatCannotBeOpened) {
   Parsed parsed = Parse({}, "MISSING.LOG");
   EXPECT_EQ(parsed.exit_code, 1);
   EXPECT_NE(parsed.transcript.find("002 - File Not Found"), std::string::npos);
@@ -152,7 +183,7 @@ TEST(ParseCommandLine, LogThatCannotBeOpened) {
 
 // /S splits the log named at that point, prints the time line and ends the run; nothing after it
 // is looked at, not even an argument that would show the usage text.
-TEST(ParseCommandLine, SplitTakesTheLogNamedBeforeIt) {
+TEST(ActOnCommandLine, SplitTakesTheLogNamedBeforeIt) {
   struct Case {
     std::vector<std::string> args;
     const char* split;  // the log that is split
@@ -173,7 +204,7 @@ TEST(ParseCommandLine, SplitTakesTheLogNamedBeforeIt) {
     run.ctx.options.LogFileName = "QP.LOG";
     DeferredLines deferred(run.ctx);
     run.console.HideCursor();
-    EXPECT_EQ(run.ExitCodeOf([&] { ParseCommandLine(run.ctx, deferred, c.args); }), 0);
+    EXPECT_EQ(run.ExitCodeOf([&] { ActOnCommandLine(run.ctx, deferred, c.args); }), 0);
 
     const std::string split = c.split;
     const std::string stem = split.substr(0, split.find('.'));
@@ -192,14 +223,14 @@ TEST(ParseCommandLine, SplitTakesTheLogNamedBeforeIt) {
   }
 }
 
-TEST(ParseCommandLine, SplitOfALogThatCannotBeOpened) {
+TEST(ActOnCommandLine, SplitOfALogThatCannotBeOpened) {
   const Parsed parsed = Parse({"/S"}, "MISSING.LOG");
   EXPECT_EQ(parsed.exit_code, 1);
   EXPECT_NE(parsed.transcript.find("002 - File Not Found"), std::string::npos);
   EXPECT_EQ(parsed.transcript.find("Start = "), std::string::npos);
 }
 
-TEST(ParseCommandLine, NetmailNeedsADetailReport) {
+TEST(ActOnCommandLine, NetmailNeedsADetailReport) {
   const char* kMessage = "\nThe /D or /T or /M parameters must be used with the /G option!\n";
   Parsed parsed = Parse({"/G", "/E"});
   EXPECT_EQ(parsed.exit_code, 2);

@@ -20,6 +20,7 @@
 #include "scan/activity_screen.h"
 #include "scan/activity_store.h"
 #include "scan/log_scanner.h"
+#include "scan/monthly_split.h"
 #include "scan/recvd_report.h"
 
 namespace tallix {
@@ -41,6 +42,15 @@ void AnswerLongOptions(RunContext& ctx, const std::vector<std::string>& args) {
       ctx.console.WriteLine(Banner());
       EndRun(ctx, 0);
     }
+  }
+}
+
+// One run at a time on a board: a second one stops before it writes anything, with the box
+// that says the log is in use by another program.
+void LockTheBoard(RunContext& ctx, std::string_view log_name) {
+  if (log_name.empty()) return;  // no log to open: the open says so
+  if (const uint16_t error = ctx.fs.LockDirectoryOf(log_name); error != kDosOk) {
+    StopWithErrorBox(ctx, error, log_name, false, FileStep::kLock);
   }
 }
 
@@ -73,6 +83,32 @@ void ShowLongLogNotice(RunContext& ctx, bool more_than_31_days) {
   out.WriteLine("  \xD4" + std::string(kNoticeInner, '\xCD') + "\xBE");  // ╘ ... ╛
 }
 
+InputFile ActOnCommandLine(RunContext& ctx, DeferredLines& deferred,
+                           const std::vector<std::string>& args) {
+  const CommandLine command = ParseCommandLine(ctx.options, args);
+  ctx.options = command.options;
+  RunOptions& options = ctx.options;
+  switch (command.request) {
+    case Request::kHelp:
+      ShowUsage(ctx);
+    case Request::kRefused:
+      RefuseArgument(ctx, command.refused);
+    case Request::kSplit:
+      LockTheBoard(ctx, options.LogFileName);
+      SplitLogByMonth(ctx, deferred, options.LogFileName);
+      PrintRunTimes(ctx);
+      ctx.console.SetNormalCursor();
+      EndRun(ctx, 0);
+    case Request::kRun:
+      break;
+  }
+  LockTheBoard(ctx, options.LogFileName);
+  InputFile log = OpenLog(ctx, options.LogFileName);
+  options.LogSize = log.Size();
+  EnforceNetmailRule(ctx);
+  return log;
+}
+
 void RunProgram(RunContext& ctx, const std::vector<std::string>& args) {
   InitRunState(ctx);
   AnswerLongOptions(ctx, args);
@@ -86,7 +122,7 @@ void RunProgram(RunContext& ctx, const std::vector<std::string>& args) {
 
   TosserConfig config;
   ReadTosserConfig(ctx, config);
-  InputFile log = ParseCommandLine(ctx, deferred, args);
+  InputFile log = ActOnCommandLine(ctx, deferred, args);
 
   ActivityStore store;
   RecvdReports recvd(ctx, deferred);
