@@ -114,7 +114,7 @@ void LoadNodeExclusions(RunContext& ctx, ActivityStore& store) {
     // An empty entry would match the first free slot.
     if (word.empty()) continue;
     const FixedText<23> address(word);
-    if (const int slot = store.FindNode(address.view()); slot != 0) store.Node(slot).Excluded = 1;
+    if (const int slot = store.FindNode(address.view()); slot != 0) store.ExcludeNode(slot);
   }
 }
 
@@ -127,7 +127,7 @@ void LoadConferenceExclusions(RunContext& ctx, ActivityStore& store) {
     const FixedText<25> tag(TrimWhite(UpperCase(line)));
     if (tag.empty()) continue;
     if (const int position = store.FindConference(tag.view()); position != kNoConference) {
-      store.Conference(position).Excluded = 1;
+      store.ExcludeConference(position);
     }
   }
 }

@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "common/fatal.h"
 #include "common/fake_run.h"
+#include "common/fatal.h"
 #include "common/run_context.h"
 #include "config/tosser_config.h"
 #include "scan/activity_store.h"
+#include "scan/activity_store_editor.h"
 #include "scan/recvd_report.h"
 
 namespace tallix {
@@ -79,8 +80,8 @@ TEST_F(AreaListTest, AbbreviatedAddressesBorrowZoneAndNet) {
   EXPECT_EQ(conference.AreaTag.view(), "SOME_ECHO");
   EXPECT_EQ(conference.NodeLinkCount, 5);
   EXPECT_EQ(NodeListOf(0), (std::vector<int>{1, 2, 3, 4, 5}));
-  EXPECT_EQ(store.Totals.RegularNodeCount, 5);
-  EXPECT_EQ(store.Totals.EchoConfCount, 1);
+  EXPECT_EQ(store.Totals().RegularNodeCount, 5);
+  EXPECT_EQ(store.Totals().EchoConfCount, 1);
   for (int slot = 1; slot <= 5; ++slot) EXPECT_EQ(store.Node(slot).Visiting, 0);
 }
 
@@ -141,8 +142,8 @@ TEST_F(AreaListTest, CommentsShortLinesAndTheFirstLineLoadNothing) {
   EXPECT_EQ(store.Conference(0).ConfNumber.view(), "P");
   // A ';' after the start of a line is part of an ordinary word.
   EXPECT_EQ(Addresses(), (std::vector<std::string>{"1:2/2", "1:2/;remark"}));
-  EXPECT_EQ(store.Totals.PassThruConfCount, 1);
-  EXPECT_EQ(store.Totals.EchoConfCount, 0);
+  EXPECT_EQ(store.Totals().PassThruConfCount, 1);
+  EXPECT_EQ(store.Totals().EchoConfCount, 0);
   EXPECT_EQ(console.Transcript(), kNormalTranscript);
 }
 
@@ -153,7 +154,7 @@ TEST_F(AreaListTest, AFileOfOnlyItsFirstLineLoadsNothing) {
     fs.AddFile("AREAS.BBS", content);
     LoadAreaList(ctx, fresh, config, recvd);
     EXPECT_TRUE(fresh.Conferences().empty()) << content;
-    EXPECT_EQ(fresh.Totals.NodeCount, 0) << content;
+    EXPECT_EQ(fresh.Totals().NodeCount, 0) << content;
     EXPECT_EQ(console.Transcript(), kNormalTranscript) << content;
   }
 }
@@ -169,7 +170,7 @@ TEST_F(AreaListTest, OneNodeOnSeveralLinesAndTwiceOnOneLine) {
   EXPECT_EQ(Addresses(), (std::vector<std::string>{"1:1/1", "1:1/2"}));
   EXPECT_EQ(NodeListOf(0), (std::vector<int>{1, 2, 1}));
   EXPECT_EQ(NodeListOf(1), (std::vector<int>{2}));
-  EXPECT_EQ(store.Totals.RegularNodeCount, 2);
+  EXPECT_EQ(store.Totals().RegularNodeCount, 2);
 }
 
 TEST_F(AreaListTest, NodesBeyondColumn80AreLinked) {
@@ -177,7 +178,7 @@ TEST_F(AreaListTest, NodesBeyondColumn80AreLinked) {
   for (int n = 1; n <= 30; ++n) line += " 1:100/" + std::to_string(n);
   ASSERT_GT(line.size(), 200u);
   Load(line + "\r\n2 NEXT 1:100/30\r\n");
-  EXPECT_EQ(store.Totals.RegularNodeCount, 30);
+  EXPECT_EQ(store.Totals().RegularNodeCount, 30);
   EXPECT_EQ(store.Conference(0).NodeLinkCount, 30);
   EXPECT_EQ(NodeListOf(0).size(), 30u);
   EXPECT_EQ(store.Node(30).Address.view(), "1:100/30");
@@ -198,7 +199,7 @@ TEST_F(AreaListTest, Exactly75NodesLoad) {
   std::string body;
   for (int n = 1; n <= 75; ++n) body += "1 ECHO" + std::to_string(n) + " 1:1/" + std::to_string(n) + "\r\n";
   Load(body);
-  EXPECT_EQ(store.Totals.RegularNodeCount, 75);
+  EXPECT_EQ(store.Totals().RegularNodeCount, 75);
 }
 
 TEST_F(AreaListTest, The76thNodeStopsTheLoadWith254) {
@@ -210,7 +211,7 @@ TEST_F(AreaListTest, The76thNodeStopsTheLoadWith254) {
   EXPECT_TRUE(TranscriptHas("  ERROR CODE : 254 - Exceeded Maximum Nodes Supported"));
   EXPECT_TRUE(TranscriptHas("Assoc File : C:\\BOARD\\AREAS.BBS"));
   EXPECT_FALSE(TranscriptHas("Done!"));
-  EXPECT_EQ(store.Totals.RegularNodeCount, 75);
+  EXPECT_EQ(store.Totals().RegularNodeCount, 75);
 }
 
 TEST_F(AreaListTest, AFullConferenceListStopsTheLoadWith255) {
@@ -342,10 +343,10 @@ TEST_F(AreaListTest, ANodeOnlyInTheLogIsDroppedOnceTheAreaListFilledTheTable) {
   std::string body;
   for (int n = 1; n <= 75; ++n) body += "1 ECHO" + std::to_string(n) + " 1:1/" + std::to_string(n) + "\r\n";
   Load(body);
-  store.Totals.AwaitingFirstSession = false;
+  ActivityStoreEditor(store).Totals().AwaitingFirstSession = false;
   const NodeAmounts packet{.pkts_rcvd = 1, .bytes_rcvd = 900, .day_pkts = 1};
   EXPECT_EQ(store.AddNodeCounts("1:1/76", packet), 0);
-  EXPECT_EQ(store.Totals.NodeCount, 75);
+  EXPECT_EQ(store.Totals().NodeCount, 75);
   EXPECT_EQ(store.AddNodeCounts("1:1/75", packet), 75);
 }
 

@@ -142,7 +142,7 @@ void RunProgram(RunContext& ctx, const std::vector<std::string>& args) {
   // reading messages.
   ctx.console.RestoreTerminal();
   ReportUnpackedNodes(ctx, unpacked);
-  ShowLongLogNotice(ctx, store.Totals.MoreThan31Days);
+  ShowLongLogNotice(ctx, store.Totals().MoreThan31Days);
   ctx.console.SetNormalCursor();
   PrintRunTimes(ctx);
   WarnAfterRun(ctx, store);

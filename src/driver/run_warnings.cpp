@@ -35,7 +35,7 @@ void WarnAboutUnlistedConferences(RunContext& ctx, const ActivityStore& store) {
 }  // namespace
 
 void WarnAfterRun(RunContext& ctx, const ActivityStore& store) {
-  if (store.Totals.SessionCount == 0) {
+  if (store.Totals().SessionCount == 0) {
     ctx.console.WriteDiagnostic("no session found in " + ctx.options.LogFileName.str() +
                                 ": the reports are empty");
   }

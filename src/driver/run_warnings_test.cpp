@@ -7,6 +7,7 @@
 
 #include "common/fake_run.h"
 #include "scan/activity_store.h"
+#include "scan/activity_store_editor.h"
 
 namespace tallix {
 namespace {
@@ -40,7 +41,7 @@ TEST(RunWarnings, EachThingThatLeftTheReportsPoorerGetsItsLine) {
     run.ctx.options.QuietMode = c.quiet_netmail;
     run.ctx.options.GenerateNetmail = c.quiet_netmail;
     ActivityStore store;
-    store.Totals.SessionCount = c.sessions;
+    ActivityStoreEditor(store).Totals().SessionCount = c.sessions;
     for (const auto& [tag, messages] : c.unknown_tags) {
       store.AddConferenceCounts(tag, {.tossed = messages});
     }
@@ -54,7 +55,7 @@ TEST(RunWarnings, ConferencesBeyondTheListedOnesAreSummedInOneLine) {
   FakeRun run;
   run.ctx.options.LogFileName = "QP.LOG";
   ActivityStore store;
-  store.Totals.SessionCount = 1;
+  ActivityStoreEditor(store).Totals().SessionCount = 1;
   for (std::size_t n = 0; n <= kUnlistedConferenceLimit + 1; ++n) {
     store.AddConferenceCounts("BAD" + std::to_string(n), {.tossed = 2});
   }

@@ -10,6 +10,7 @@
 #include "common/paths.h"
 #include "config/tosser_config.h"
 #include "scan/activity_store.h"
+#include "scan/activity_store_editor.h"
 
 namespace tallix {
 namespace {
@@ -52,7 +53,7 @@ class ReportPackingTest : public ::testing::Test {
   // Fills slot `slot` of the table as the node sort leaves it.
   void Node(int slot, std::string_view address, int report, bool visiting = false,
             bool excluded = false) {
-    NodeRecord& node = store.Node(slot);
+    NodeRecord& node = ActivityStoreEditor(store).Node(slot);
     node.Address = address;
     node.SlotNumber = static_cast<uint8_t>(report);
     node.Visiting = visiting ? 1 : 0;

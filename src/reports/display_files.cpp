@@ -154,7 +154,7 @@ void WriteNodeActivity(RunContext& ctx, const ActivityStore& store, std::string_
   const bool c = colour;
   OutputFile file = CreateDisplayFile(ctx, file_name);
   if (ctx.options.HeadersFooters) WriteHeader(file, ctx, layout.header, c);
-  WritePeriodLines(file, ctx, store.Totals, kTablePeriod, c);
+  WritePeriodLines(file, ctx, store.Totals(), kTablePeriod, c);
 
   // 11, 12: column heading and rule.
   file.WriteLine("   " + Code(c, kLabel) +
@@ -165,7 +165,7 @@ void WriteNodeActivity(RunContext& ctx, const ActivityStore& store, std::string_
   // R: one row per node of the file's kind, in table order; exclusion does not hide a node.
   int64_t rows = 0, pkts_sent = 0, bytes_sent = 0, pkts_rcvd = 0, bytes_rcvd = 0;
   const int last_slot =
-      static_cast<int>(std::clamp<int64_t>(store.Totals.NodeCount, 0, kNodeSlots));
+      static_cast<int>(std::clamp<int64_t>(store.Totals().NodeCount, 0, kNodeSlots));
   for (int slot = 1; slot <= last_slot; ++slot) {
     const NodeRecord& node = store.Node(slot);
     if (node.Address.empty() || node.Visiting != layout.visiting) continue;
@@ -264,7 +264,7 @@ void WriteConferenceActivity(RunContext& ctx, const ActivityStore& store,
   const bool c = colour;
   OutputFile file = CreateDisplayFile(ctx, file_name);
   if (ctx.options.HeadersFooters) WriteHeader(file, ctx, layout.header, c);
-  WritePeriodLines(file, ctx, store.Totals, kTablePeriod, c);
+  WritePeriodLines(file, ctx, store.Totals(), kTablePeriod, c);
 
   // Column heading and rule.
   file.WriteLine(c ? layout.colour_heading : layout.heading);
@@ -345,7 +345,7 @@ void WriteDisplayFooter(OutputFile& file, bool colour) {
 void WriteEchomailSummary(RunContext& ctx, const ActivityStore& store, std::string_view file_name,
                           bool colour) {
   const bool c = colour;
-  const ActivityTotals& t = store.Totals;
+  const ActivityTotals& t = store.Totals();
   OutputFile file = CreateDisplayFile(ctx, file_name);
   if (ctx.options.HeadersFooters) WriteHeader(file, ctx, kSummaryHeader, c);  // 1 to 7
   WritePeriodLines(file, ctx, t, kSummaryPeriod, c);                          // 8 to 10

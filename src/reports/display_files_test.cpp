@@ -13,6 +13,7 @@
 
 #include "common/fake_run.h"
 #include "scan/activity_store.h"
+#include "scan/activity_store_editor.h"
 
 namespace tallix {
 namespace {
@@ -63,13 +64,13 @@ class DisplayFilesTest : public ::testing::Test {
     Totals().LastStartTime = "06:02:19";
   }
 
-  ActivityTotals& Totals() { return store.Totals; }
+  ActivityTotals& Totals() { return ActivityStoreEditor(store).Totals(); }
 
   NodeRecord& AddNode(std::string_view address, bool visiting, int64_t pkts_sent,
                       int64_t bytes_sent, int64_t pkts_rcvd, int64_t bytes_rcvd) {
     const int slot =
         store.AddNode(address, visiting ? NodeKind::kVisiting : NodeKind::kRegular).slot;
-    NodeRecord& node = store.Node(slot);
+    NodeRecord& node = ActivityStoreEditor(store).Node(slot);
     node.PktsSent = pkts_sent;
     node.BytesSent = bytes_sent;
     node.PktsRcvd = pkts_rcvd;
@@ -79,7 +80,7 @@ class DisplayFilesTest : public ::testing::Test {
 
   ConferenceRecord& AddConference(std::string_view number, std::string_view tag, int64_t tossed,
                                   int64_t extracted, int64_t forwarded, uint8_t links) {
-    ConferenceRecord& conference = store.Conference(store.AddConference(tag, number, 2));
+    ConferenceRecord& conference = ActivityStoreEditor(store).Conference(store.AddConference(tag, number, 2));
     conference.Tossed = tossed;
     conference.Extracted = extracted;
     conference.Forwarded = forwarded;

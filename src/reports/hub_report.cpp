@@ -26,7 +26,7 @@ const ConferenceRecord* FirstConference(const ActivityStore& store) {
 }  // namespace
 
 int DetailReportDays(const ActivityStore& store) {
-  return std::clamp<int>(store.Totals.DayIndex, 1, kMostReportDays);
+  return std::clamp<int>(store.Totals().DayIndex, 1, kMostReportDays);
 }
 
 std::string DayOfMonth(const ConferenceRecord* conference, int day) {

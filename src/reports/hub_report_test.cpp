@@ -10,6 +10,7 @@
 #include "common/dates.h"
 #include "common/fake_run.h"
 #include "scan/activity_store.h"
+#include "scan/activity_store_editor.h"
 
 namespace tallix {
 namespace {
@@ -27,13 +28,13 @@ class HubReportTest : public ::testing::Test {
  protected:
   // `days` day slots dated from `first` on, in every conference added later.
   void SetDays(int days, DayNumber first) {
-    store.Totals.DayIndex = static_cast<uint16_t>(days);
+    ActivityStoreEditor(store).Totals().DayIndex = static_cast<uint16_t>(days);
     first_day = first;
   }
 
   ConferenceRecord& AddConference(std::string_view number, std::string_view tag,
                                   uint8_t links = 1) {
-    ConferenceRecord& conference = store.Conference(store.AddConference(tag, number, 2));
+    ConferenceRecord& conference = ActivityStoreEditor(store).Conference(store.AddConference(tag, number, 2));
     conference.NodeLinkCount = links;
     for (int d = 1; d <= kDaySlots; ++d) {
       conference.Days[d].DayDate = static_cast<DayNumber>(first_day + d - 1);
@@ -126,7 +127,7 @@ TEST_F(HubReportTest, PagesOfTwentyFiveConferences) {
     SCOPED_TRACE(c.conferences);
     FakeRun fresh;
     ActivityStore conferences;
-    conferences.Totals.DayIndex = 1;
+    ActivityStoreEditor(conferences).Totals().DayIndex = 1;
     for (int i = 1; i <= c.conferences; ++i) {
       conferences.AddConference("AREA" + std::to_string(i), std::to_string(i), 2);
     }

@@ -31,7 +31,7 @@ bool IsReported(const NodeRecord& node) {
 template <typename Visit>
 void ForEachReportedNode(const ActivityStore& store, Visit visit) {
   const int last_slot =
-      static_cast<int>(std::clamp<int64_t>(store.Totals.NodeCount, 0, kNodeSlots));
+      static_cast<int>(std::clamp<int64_t>(store.Totals().NodeCount, 0, kNodeSlots));
   for (int slot = 1; slot <= last_slot; ++slot) {
     const NodeRecord& node = store.Node(slot);
     if (IsReported(node)) visit(node);

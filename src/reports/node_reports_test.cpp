@@ -11,6 +11,7 @@
 #include "common/dates.h"
 #include "common/fake_run.h"
 #include "scan/activity_store.h"
+#include "scan/activity_store_editor.h"
 
 namespace tallix {
 namespace {
@@ -24,11 +25,11 @@ Lines FileLines(const FakeRun& run, std::string_view name) { return run.FileLine
 
 class NodeReportsTest : public ::testing::Test {
  protected:
-  NodeReportsTest() { store.Totals.DayIndex = 3; }
+  NodeReportsTest() { ActivityStoreEditor(store).Totals().DayIndex = 3; }
 
   // The next table slot, holding a node created in slot `slot_number` before the node sort.
   NodeRecord& AddNode(std::string_view address, uint8_t slot_number) {
-    NodeRecord& node = store.Node(store.AddNode(address, NodeKind::kRegular).slot);
+    NodeRecord& node = ActivityStoreEditor(store).Node(store.AddNode(address, NodeKind::kRegular).slot);
     node.SlotNumber = slot_number;
     return node;
   }
@@ -37,7 +38,7 @@ class NodeReportsTest : public ::testing::Test {
   ConferenceRecord& AddConference(std::string_view number, std::string_view tag,
                                   std::initializer_list<uint8_t> links,
                                   std::initializer_list<int64_t> day_msgs = {}) {
-    ConferenceRecord& conference = store.Conference(store.AddConference(tag, number, 2));
+    ConferenceRecord& conference = ActivityStoreEditor(store).Conference(store.AddConference(tag, number, 2));
     for (int d = 1; d <= kDaySlots; ++d) {
       conference.Days[d].DayDate = static_cast<DayNumber>(DayNumberOf(1, 3, 2026) + d - 1);
     }
@@ -54,7 +55,7 @@ class NodeReportsTest : public ::testing::Test {
 // ---- NDMSG ----
 
 TEST_F(NodeReportsTest, TransmittedMailReportLineByLine) {
-  store.Totals.DayIndex = 2;
+  ActivityStoreEditor(store).Totals().DayIndex = 2;
   AddNode("1:100/5", 1);
   AddConference("1", "LOCAL_CHAT", {1}, {3, 0});
   AddConference("P", "FILES", {2, 1}, {0, 1234});
@@ -78,7 +79,7 @@ TEST_F(NodeReportsTest, TransmittedMailReportLineByLine) {
 }
 
 TEST_F(NodeReportsTest, TransmittedMailCellsAndTotalAtTheirLimits) {
-  store.Totals.DayIndex = 1;
+  ActivityStoreEditor(store).Totals().DayIndex = 1;
   AddNode("1:100/5", 1);
   AddConference("7", "HUGE", {1}, {10000});
   AddConference("8", "BUSY", {1}, {70000});
@@ -123,10 +124,10 @@ TEST_F(NodeReportsTest, TransmittedMailPagesOfFiftyLines) {
     SCOPED_TRACE(testing::Message() << c.conferences << " x " << c.listings);
     FakeRun fresh;
     ActivityStore linked;
-    linked.Totals.DayIndex = 1;
+    ActivityStoreEditor(linked).Totals().DayIndex = 1;
     linked.AddNode("1:100/5", NodeKind::kRegular);
     for (int i = 1; i <= c.conferences; ++i) {
-      ConferenceRecord& conference = linked.Conference(
+      ConferenceRecord& conference = ActivityStoreEditor(linked).Conference(
           linked.AddConference("AREA" + std::to_string(i), std::to_string(i), 2));
       conference.NodeLinkCount = static_cast<uint8_t>(c.listings);
       for (int k = 1; k <= c.listings; ++k) conference.NodeList[k] = 1;
@@ -146,7 +147,7 @@ TEST_F(NodeReportsTest, TransmittedMailPagesOfFiftyLines) {
 }
 
 TEST_F(NodeReportsTest, WithoutConferencesTheDayHeadingsAreBlank) {
-  store.Totals.DayIndex = 2;
+  ActivityStoreEditor(store).Totals().DayIndex = 2;
   AddNode("1:100/5", 1);
   WriteTransmittedMailReports(run.ctx, store);
   const Lines lines = FileLines(run, "NDMSG-01.RPT");
@@ -303,7 +304,7 @@ TEST_F(NodeReportsTest, SummaryReportLineByLine) {
 
 // A busy month: messages past 65,535 and bytes past 2^31, each shown by its picture.
 TEST_F(NodeReportsTest, SummaryCountsDoNotWrap) {
-  store.Totals.DayIndex = 2;
+  ActivityStoreEditor(store).Totals().DayIndex = 2;
   NodeRecord& node = AddNode("1:100/5", 1);
   node.DayBytesSent[1] = 2500000000;  // too wide for "###,###,###"
   node.DayBytesSent[2] = 900000000;
@@ -321,7 +322,7 @@ TEST_F(NodeReportsTest, SummaryCountsDoNotWrap) {
 }
 
 TEST_F(NodeReportsTest, SummaryOfANodeToWhichNothingWasSent) {
-  store.Totals.DayIndex = 2;
+  ActivityStoreEditor(store).Totals().DayIndex = 2;
   AddNode("1:100/5", 1);
   AddConference("1", "QUIET", {1});
   WriteNodeSummaryReports(run.ctx, store);
@@ -356,9 +357,9 @@ TEST_F(NodeReportsTest, SummaryAveragesRoundHalvesUp) {
     SCOPED_TRACE(testing::Message() << c.days << " days, " << c.msgs << " msgs, " << c.bytes);
     FakeRun fresh;
     ActivityStore one;
-    one.Totals.DayIndex = static_cast<uint16_t>(c.days);
-    one.Node(one.AddNode("1:1/1", NodeKind::kRegular).slot).DayBytesSent[1] = c.bytes;
-    ConferenceRecord& conference = one.Conference(one.AddConference("", "", 2));
+    ActivityStoreEditor(one).Totals().DayIndex = static_cast<uint16_t>(c.days);
+    ActivityStoreEditor(one).Node(one.AddNode("1:1/1", NodeKind::kRegular).slot).DayBytesSent[1] = c.bytes;
+    ConferenceRecord& conference = ActivityStoreEditor(one).Conference(one.AddConference("", "", 2));
     conference.NodeLinkCount = 1;
     conference.NodeList[1] = 1;
     conference.Days[1].DayMsgs = c.msgs;

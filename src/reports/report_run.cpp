@@ -71,7 +71,7 @@ std::optional<std::vector<PackedNode>> RunReports(RunContext& ctx, ActivityStore
   if (!options.SortByAreaName) {
     if (!quiet) {
       const auto conferences =
-          static_cast<uint16_t>(store.Totals.EchoConfCount + store.Totals.PassThruConfCount);
+          static_cast<uint16_t>(store.Totals().EchoConfCount + store.Totals().PassThruConfCount);
       out.WriteLine(" Sorting " + LongToText(conferences) + " Conferences Found");
       out.WriteLine();
     }
@@ -84,9 +84,6 @@ std::optional<std::vector<PackedNode>> RunReports(RunContext& ctx, ActivityStore
     if (!quiet) out.WriteLine(" Generating " + name + " - " + std::string(file.what));
     file.write(ctx, store, name, options.ColourCodes);
   }
-
-  // The detail reports show at most 31 days; the display files saw the scanner's count.
-  if (store.Totals.DayIndex >= 32) store.Totals.DayIndex = 31;
 
   if (options.HubReport) {
     if (!quiet) {

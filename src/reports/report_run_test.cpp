@@ -4,7 +4,9 @@
 
 #include "common/fake_run.h"
 #include "config/tosser_config.h"
+#include "reports/hub_report.h"
 #include "scan/activity_store.h"
+#include "scan/activity_store_editor.h"
 
 namespace tallix {
 namespace {
@@ -72,13 +74,15 @@ TEST(RunReports, QuietModeWritesTheSameFilesSilently) {
   run.ctx.options.QuietMode = true;
   run.console.SetShowsScreen(true);
   ActivityStore store;
-  store.Totals.DayIndex = 32;
+  ActivityStoreEditor(store).Totals().DayIndex = 32;
   RunReports(run.ctx, store, TosserConfig{});
   EXPECT_EQ(run.console.Transcript(), "");
   EXPECT_EQ(run.console.WindowTitle(), "");
   EXPECT_EQ(run.console.WaitedMilliseconds(), 0);
   EXPECT_TRUE(run.fs.FileContent("TALLIX5.ASC").has_value());
-  EXPECT_EQ(store.Totals.DayIndex, 31);
+  // The detail reports show 31 days; the store keeps the scan's count.
+  EXPECT_EQ(DetailReportDays(store), 31);
+  EXPECT_EQ(store.Totals().DayIndex, 32);
 }
 
 TEST(RunReports, ColourCodesWriteOnlyTheBbsSet) {

@@ -220,7 +220,7 @@ std::unique_ptr<ActivityScreen> DrawActivityScreen(RunContext& ctx, const Activi
   for (const int row : {18, 19, 20}) {
     for (const int column : {14, 24, 41, 48, 72}) screen.WriteAt(row, column, "0", kFieldAttribute);
   }
-  const ActivityTotals& totals = store.Totals;
+  const ActivityTotals& totals = store.Totals();
   screen.WriteAt(22, 21, LongToText(totals.EchoConfCount), kFieldAttribute);
   screen.WriteAt(22, 46, LongToText(totals.PassThruConfCount), kFieldAttribute);
   screen.WriteAt(22, 72, LongToText(totals.RegularNodeCount), kFieldAttribute);

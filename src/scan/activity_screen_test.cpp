@@ -8,6 +8,7 @@
 #include "common/text.h"
 #include "platform/cp437.h"
 #include "scan/activity_store.h"
+#include "scan/activity_store_editor.h"
 
 namespace tallix {
 namespace {
@@ -105,9 +106,9 @@ struct ScreenRun {
     run.console.SetMonochrome(mono);
     run.ctx.options.LogFileName = "C:\\QP\\QP.LOG";
     run.ctx.options.LogSize = log_size;
-    store.Totals.EchoConfCount = 10;
-    store.Totals.PassThruConfCount = 2;
-    store.Totals.RegularNodeCount = 9;
+    ActivityStoreEditor(store).Totals().EchoConfCount = 10;
+    ActivityStoreEditor(store).Totals().PassThruConfCount = 2;
+    ActivityStoreEditor(store).Totals().RegularNodeCount = 9;
     view = DrawActivityScreen(run.ctx, store);
   }
   const Screen& screen() { return run.console.FullScreen(); }

@@ -72,12 +72,12 @@ AddedNode ActivityStore::AddNode(std::string_view address, NodeKind kind, int co
 
   if (kind == NodeKind::kRegular) {
     // Regular nodes come only from the area list, before the log's first session.
-    if (!Totals.AwaitingFirstSession) return {AddNodeResult::kNotCreated, 0};
-    if (Totals.RegularNodeCount >= kNodeSlots || free_slot == 0) {
+    if (!totals_.AwaitingFirstSession) return {AddNodeResult::kNotCreated, 0};
+    if (totals_.RegularNodeCount >= kNodeSlots || free_slot == 0) {
       return {AddNodeResult::kTooManyNodes, 0};
     }
     if (linked != nullptr) AppendToNodeList(*linked, free_slot);
-    ++Totals.RegularNodeCount;
+    ++totals_.RegularNodeCount;
   } else if (free_slot == 0) {
     // A node first seen in the log, also one named before the log's first session.
     return {AddNodeResult::kNotCreated, 0};
@@ -88,7 +88,7 @@ AddedNode ActivityStore::AddNode(std::string_view address, NodeKind kind, int co
   node.Visiting = kind == NodeKind::kVisiting ? 1 : 0;
   node.Excluded = 0;
   node.SlotNumber = static_cast<uint8_t>(free_slot);
-  AddInto(Totals.NodeCount, 1);
+  AddInto(totals_.NodeCount, 1);
   used_slots_ = free_slot;
   IndexNode(free_slot);
   return {kind == NodeKind::kRegular ? AddNodeResult::kCreatedRegular
@@ -170,11 +170,11 @@ int ActivityStore::AddConference(std::string_view tag, std::string_view number, 
     conference.NodeLinkCount = static_cast<uint8_t>(std::min(word_count - 2, 255));
   }
   conference.Excluded = 0;
-  if (Totals.AwaitingFirstSession) {
+  if (totals_.AwaitingFirstSession) {
     if (conference.ConfNumber == "P") {
-      ++Totals.PassThruConfCount;
+      ++totals_.PassThruConfCount;
     } else {
-      ++Totals.EchoConfCount;
+      ++totals_.EchoConfCount;
     }
   }
   return static_cast<int>(conferences_.size() - 1);
@@ -183,6 +183,41 @@ int ActivityStore::AddConference(std::string_view tag, std::string_view number, 
 void ActivityStore::SetDayDate(DayNumber day) {
   const std::size_t slot = DaySlot();
   for (ConferenceRecord& conference : conferences_) conference.Days[slot].DayDate = day;
+}
+
+void ActivityStore::BeginSession(std::string_view time, std::string_view date, DayNumber day) {
+  if (totals_.AwaitingFirstSession) {
+    totals_.FirstStartTime = time;
+    totals_.FirstStartDate = date;
+    totals_.AwaitingFirstSession = false;
+    SetDayDate(day);
+  }
+  AddInto(totals_.SessionCount, 1);
+  totals_.LastStartTime = time;
+  totals_.LastStartDate = date;
+}
+
+void ActivityStore::BeginNextDay(DayNumber day) {
+  totals_.CurrentDayDate = totals_.LastStartDate.view();
+  if (totals_.SessionCount == 1) return;  // the first session's day keeps slot 1
+  if (totals_.DayIndex < kDaySlots) ++totals_.DayIndex;
+  if (totals_.DayIndex == kDaySlots) totals_.MoreThan31Days = true;
+  SetDayDate(day);
+}
+
+void ActivityStore::CloseNodeDay(int slot) {
+  NodeRecord& node = nodes_[static_cast<std::size_t>(slot)];
+  node.DayPkts = 0;
+  node.DayTossed = 0;
+  node.DayBytes = 0;
+}
+
+void ActivityStore::AddTossRate(double rate) {
+  if (rate != 0) AddInto(totals_.TossRateSamples, 1);
+  totals_.TossRateSum += rate;
+  if (totals_.TossRateSamples > 0 && totals_.TossRateSum > 0) {
+    totals_.TossRateAverage = totals_.TossRateSum / static_cast<double>(totals_.TossRateSamples);
+  }
 }
 
 void ActivityStore::FreeConferenceList() {

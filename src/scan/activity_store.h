@@ -128,6 +128,20 @@ struct NodeAmounts {
   int64_t day_tossed = 0;
 };
 
+// What one log line adds to the run-wide totals.
+struct TotalAmounts {
+  int64_t pkts_rcvd = 0;
+  int64_t bytes_rcvd = 0;
+  int64_t pkts_sent = 0;
+  int64_t bytes_sent = 0;
+  int64_t echo_tossed = 0;
+  int64_t echo_extracted = 0;
+  int64_t echo_forwarded = 0;
+  int64_t netmail_imported = 0;
+  int64_t netmail_extracted = 0;
+  int64_t duplicates = 0;
+};
+
 // What one "#    Conf:" line credits a conference with.
 struct ConferenceAmounts {
   int64_t tossed = 0;
@@ -151,20 +165,16 @@ struct UnlistedConferences {
   int64_t other_messages = 0;
 };
 
-// Nodes and conferences are created, found and reordered only through the store, which keeps
-// its lookup tables beside them. A record's Address or AreaTag is the store's to set.
+// Nodes and conferences are created, found, counted and reordered only through the store, which
+// keeps its lookup tables and the day cursor beside them; others read const records.
 class ActivityStore {
  public:
-  ActivityTotals Totals;
+  const ActivityTotals& Totals() const { return totals_; }
 
   // The node in `slot` (1..75); an empty Address marks a free slot.
   const NodeRecord& Node(int slot) const { return nodes_[static_cast<std::size_t>(slot)]; }
-  NodeRecord& Node(int slot) { return nodes_[static_cast<std::size_t>(slot)]; }
   // The conference at `position` of the list (0 is its head).
   const ConferenceRecord& Conference(int position) const {
-    return conferences_[static_cast<std::size_t>(position)];
-  }
-  ConferenceRecord& Conference(int position) {
     return conferences_[static_cast<std::size_t>(position)];
   }
   // In list order; the conference sort rearranges it.
@@ -193,8 +203,27 @@ class ActivityStore {
   // noted among the unlisted conferences.
   void AddConferenceCounts(std::string_view tag, const ConferenceAmounts& amounts);
   const UnlistedConferences& Unlisted() const { return unlisted_; }
-  void SetDayDate(DayNumber day);
   void FreeConferenceList();
+
+  // A session of the log starts at `time` on `date` (texts as the log writes them): counted and
+  // kept as the latest start. The first one is the first start too, ends the wait for the first
+  // session and dates day slot 1 `day`.
+  void BeginSession(std::string_view time, std::string_view date, DayNumber day);
+  // The session just begun starts a later day: its date becomes the current day's. After the
+  // first day the next slot is taken and dated `day`; slot 32 takes the 32nd day and every later
+  // one, and marks the log as longer than 31 days.
+  void BeginNextDay(DayNumber day);
+  // A node's day is closed in its RECVD report: its day counts start again.
+  void CloseNodeDay(int slot);
+  // Adds a log line's amounts to the run-wide totals.
+  void AddTotals(const TotalAmounts& amounts);
+  // A tossing speed from the log; 0 is no sample. The average is over the samples.
+  void AddTossRate(double rate);
+  // Listed in EX-NODES.LST or EX-CONFS.LST: left out of the reports.
+  void ExcludeNode(int slot) { nodes_[static_cast<std::size_t>(slot)].Excluded = 1; }
+  void ExcludeConference(int position) {
+    conferences_[static_cast<std::size_t>(position)].Excluded = 1;
+  }
 
   // Reorders the list: new position i holds the record that was at `order[i]`. Among equal
   // tags the first in the new order is the one found from then on.
@@ -203,6 +232,8 @@ class ActivityStore {
   void ReorderNodes(const std::vector<int>& order);
 
  private:
+  friend class ActivityStoreEditor;  // tests set records and totals directly
+
   // A node address or area tag (at most 25 bytes) zero-padded into four words, its length in the
   // last: two names are the same when their keys are, four word compares.
   struct NameKey {
@@ -258,8 +289,9 @@ class ActivityStore {
   }
   // The log's day slot, kept inside 1..32 whatever DayIndex holds.
   std::size_t DaySlot() const {
-    return Totals.DayIndex < 1 ? 1 : Totals.DayIndex > kDaySlots ? kDaySlots : Totals.DayIndex;
+    return totals_.DayIndex < 1 ? 1 : totals_.DayIndex > kDaySlots ? kDaySlots : totals_.DayIndex;
   }
+  void SetDayDate(DayNumber day);
 
   // Open addressing over slot numbers and list positions (no pointers), so that a copied store
   // keeps a right index.
@@ -278,6 +310,7 @@ class ActivityStore {
   void ReindexNodes();
   void ReindexConferences();
 
+  ActivityTotals totals_;
   // Slots 1..75; slot 0 is unused.
   std::array<NodeRecord, kNodeSlots + 1> nodes_{};
   std::vector<ConferenceRecord> conferences_;
@@ -324,6 +357,19 @@ inline int ActivityStore::AddNodeCounts(std::string_view address, const NodeAmou
   if (slot == 0) [[unlikely]] return AddVisitingNodeCounts(NodeName(address), amounts);
   CountIntoNode(nodes_[static_cast<std::size_t>(slot)], amounts);
   return slot;
+}
+
+inline void ActivityStore::AddTotals(const TotalAmounts& amounts) {
+  AddInto(totals_.PktsRcvdTotal, amounts.pkts_rcvd);
+  AddInto(totals_.BytesRcvdTotal, amounts.bytes_rcvd);
+  AddInto(totals_.PktsSentTotal, amounts.pkts_sent);
+  AddInto(totals_.BytesSentTotal, amounts.bytes_sent);
+  AddInto(totals_.EchoTossedTotal, amounts.echo_tossed);
+  AddInto(totals_.EchoExtractedTotal, amounts.echo_extracted);
+  AddInto(totals_.EchoForwardedTotal, amounts.echo_forwarded);
+  AddInto(totals_.NetmailImportedTotal, amounts.netmail_imported);
+  AddInto(totals_.NetmailExtractedTotal, amounts.netmail_extracted);
+  AddInto(totals_.DuplicatesTotal, amounts.duplicates);
 }
 
 inline int ActivityStore::FindConference(std::string_view tag) const {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "scan/activity_store_editor.h"
+
 namespace tallix {
 namespace {
 
@@ -40,19 +42,81 @@ class ActivityStoreTest : public ::testing::Test {
       ASSERT_EQ(Regular("1:1/" + std::to_string(n)), AddNodeResult::kCreatedRegular);
     }
   }
-  void StartScan() { store.Totals.AwaitingFirstSession = false; }
+  void StartScan() { store.BeginSession("09:00:00", "03/14/1993", 0); }
 
   ActivityStore store;
   int conference = kNoConference;
 };
 
 TEST_F(ActivityStoreTest, StartsAsTheRunBeginsIt) {
-  EXPECT_EQ(store.Totals.DayIndex, 1);
-  EXPECT_EQ(store.Totals.CurrentDayDate.view(), "01/01/80");
-  EXPECT_TRUE(store.Totals.AwaitingFirstSession);
-  EXPECT_FALSE(store.Totals.MoreThan31Days);
+  EXPECT_EQ(store.Totals().DayIndex, 1);
+  EXPECT_EQ(store.Totals().CurrentDayDate.view(), "01/01/80");
+  EXPECT_TRUE(store.Totals().AwaitingFirstSession);
+  EXPECT_FALSE(store.Totals().MoreThan31Days);
   EXPECT_EQ(store.FindNode("1:1/1"), 0);
   EXPECT_TRUE(store.Conferences().empty());
+}
+
+// The day cursor: the first session's day is slot 1, each later day takes the next slot, and
+// slot 32 takes the 32nd day and every one after it; a session on the same day moves nothing.
+TEST_F(ActivityStoreTest, SessionsAndDaysMoveTheDayCursor) {
+  AddConf("ECHO");
+  store.BeginSession("09:00:00", "03/01/1993", 100);
+  store.BeginNextDay(100);
+  store.AddConferenceCounts("ECHO", {.tossed = 1});
+  EXPECT_EQ(store.Totals().FirstStartDate.view(), "03/01/1993");
+  EXPECT_FALSE(store.Totals().AwaitingFirstSession);
+  EXPECT_EQ(store.Totals().DayIndex, 1);
+  EXPECT_EQ(store.Totals().CurrentDayDate.view(), "03/01/1993");
+  store.BeginSession("21:00:00", "03/01/1993", 100);  // the same day: no new slot
+  store.AddConferenceCounts("ECHO", {.tossed = 2});
+  for (int day = 2; day <= 33; ++day) {
+    const std::string date = "04/" + std::string(day < 10 ? "0" : "") + std::to_string(day) +
+                             "/1993";
+    const auto day_number = static_cast<DayNumber>(100 + day);
+    store.BeginSession("09:00:00", date, day_number);
+    store.BeginNextDay(day_number);
+    store.AddConferenceCounts("ECHO", {.tossed = 10});
+    EXPECT_EQ(store.Totals().MoreThan31Days, day >= 32) << day;
+  }
+  const ActivityTotals& totals = store.Totals();
+  EXPECT_EQ(totals.SessionCount, 34);
+  EXPECT_EQ(totals.DayIndex, kDaySlots);
+  EXPECT_EQ(totals.FirstStartTime.view(), "09:00:00");
+  EXPECT_EQ(totals.LastStartDate.view(), "04/33/1993");
+  EXPECT_EQ(totals.CurrentDayDate.view(), "04/33/1993");
+  const ConferenceRecord& echo = store.Conference(0);
+  EXPECT_EQ(echo.Days[1].DayMsgs, 3);
+  EXPECT_EQ(echo.Days[1].DayDate, 100);
+  EXPECT_EQ(echo.Days[31].DayMsgs, 10);
+  EXPECT_EQ(echo.Days[32].DayMsgs, 20);  // the 32nd and the 33rd day
+  EXPECT_EQ(echo.Days[32].DayDate, 133);
+  EXPECT_EQ(echo.Tossed, 323);
+}
+
+TEST_F(ActivityStoreTest, TotalsTossRatesAndClosedNodeDays) {
+  store.AddTotals({.pkts_rcvd = 1, .bytes_rcvd = 1500});
+  store.AddTotals({.pkts_rcvd = 1, .bytes_rcvd = 500, .duplicates = 2});
+  EXPECT_EQ(store.Totals().PktsRcvdTotal, 2);
+  EXPECT_EQ(store.Totals().BytesRcvdTotal, 2000);
+  EXPECT_EQ(store.Totals().DuplicatesTotal, 2);
+  store.AddTossRate(0);  // no sample
+  store.AddTossRate(30);
+  store.AddTossRate(60);
+  EXPECT_EQ(store.Totals().TossRateSamples, 2);
+  EXPECT_DOUBLE_EQ(store.Totals().TossRateAverage, 45);
+
+  AddConf("ECHO");
+  Regular("1:1/1");
+  const int slot = store.AddNodeCounts("1:1/1", {.day_pkts = 2, .day_bytes = 9, .day_tossed = 4});
+  store.CloseNodeDay(slot);
+  EXPECT_EQ(store.Node(slot).DayPkts, 0);
+  EXPECT_EQ(store.Node(slot).DayBytes, 0);
+  EXPECT_EQ(store.Node(slot).DayTossed, 0);
+  store.ExcludeNode(slot);
+  store.ExcludeConference(0);
+  EXPECT_EQ(store.Node(slot).Excluded, 1);
+  EXPECT_EQ(store.Conference(0).Excluded, 1);
 }
 
 TEST_F(ActivityStoreTest, FindNodeMatchesExactly) {
@@ -76,8 +140,8 @@ TEST_F(ActivityStoreTest, RegularNodesTakeSlotsInOrderWithTheirReportNames) {
   EXPECT_EQ(store.Node(10).RecvdReportName.view(), "RECVD-10.RPT");
   EXPECT_EQ(store.Node(10).SlotNumber, 10);
   EXPECT_EQ(store.Node(10).Visiting, 0);
-  EXPECT_EQ(store.Totals.RegularNodeCount, 10);
-  EXPECT_EQ(store.Totals.NodeCount, 10);
+  EXPECT_EQ(store.Totals().RegularNodeCount, 10);
+  EXPECT_EQ(store.Totals().NodeCount, 10);
   EXPECT_EQ(NodeListOf(0), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 }
 
@@ -89,7 +153,7 @@ TEST_F(ActivityStoreTest, OneNodeOnSeveralLinesAndTwiceOnOneLine) {
   AddConf("SECOND");
   EXPECT_EQ(Regular("1:1/2"), AddNodeResult::kFound);
 
-  EXPECT_EQ(store.Totals.RegularNodeCount, 2);
+  EXPECT_EQ(store.Totals().RegularNodeCount, 2);
   EXPECT_EQ(NodeListOf(0), (std::vector<int>{1, 2, 1}));
   EXPECT_EQ(NodeListOf(1), (std::vector<int>{2}));
 }
@@ -100,7 +164,7 @@ TEST_F(ActivityStoreTest, ANodeListHoldsAtMost75Entries) {
     EXPECT_NE(Regular("1:1/1"), AddNodeResult::kTooManyNodes);
   }
   EXPECT_EQ(NodeListOf(0).size(), 75u);
-  EXPECT_EQ(store.Totals.RegularNodeCount, 1);
+  EXPECT_EQ(store.Totals().RegularNodeCount, 1);
   // The node is still found, and a second conference still links it.
   AddConf("QUIET");
   EXPECT_EQ(Regular("1:1/1"), AddNodeResult::kFound);
@@ -111,8 +175,8 @@ TEST_F(ActivityStoreTest, The76thRegularNodeIsRefused) {
   FillWithRegularNodes();
   EXPECT_EQ(Regular("1:1/76"), AddNodeResult::kTooManyNodes);
   EXPECT_EQ(Regular("1:1/75"), AddNodeResult::kFound);  // a known node is still linked
-  EXPECT_EQ(store.Totals.RegularNodeCount, 75);
-  EXPECT_EQ(store.Totals.NodeCount, 75);
+  EXPECT_EQ(store.Totals().RegularNodeCount, 75);
+  EXPECT_EQ(store.Totals().NodeCount, 75);
 }
 
 TEST_F(ActivityStoreTest, ANodeFirstSeenInTheLogVisits) {
@@ -128,17 +192,17 @@ TEST_F(ActivityStoreTest, ANodeFirstSeenInTheLogVisits) {
   EXPECT_EQ(node.RecvdReportName.view(), "RECVD-02.RPT");
   EXPECT_EQ(node.PktsRcvd, 1);
   EXPECT_EQ(node.BytesRcvd, 1000);
-  EXPECT_EQ(store.Totals.NodeCount, 2);
-  EXPECT_EQ(store.Totals.RegularNodeCount, 1);
+  EXPECT_EQ(store.Totals().NodeCount, 2);
+  EXPECT_EQ(store.Totals().RegularNodeCount, 1);
   EXPECT_EQ(NodeListOf(0), (std::vector<int>{1}));
 }
 
 TEST_F(ActivityStoreTest, ANodeNamedBeforeTheFirstSessionVisitsToo) {
-  ASSERT_TRUE(store.Totals.AwaitingFirstSession);
+  ASSERT_TRUE(store.Totals().AwaitingFirstSession);
   EXPECT_EQ(Count("1:9/9", 0, 1, 0, 50), 1);
   EXPECT_EQ(store.Node(1).Visiting, 1);
-  EXPECT_EQ(store.Totals.NodeCount, 1);
-  EXPECT_EQ(store.Totals.RegularNodeCount, 0);
+  EXPECT_EQ(store.Totals().NodeCount, 1);
+  EXPECT_EQ(store.Totals().RegularNodeCount, 0);
 }
 
 TEST_F(ActivityStoreTest, RegularNodesAreNotCreatedOnceTheScanBegan) {
@@ -152,7 +216,7 @@ TEST_F(ActivityStoreTest, ANewNodeWithAllSlotsInUseIsDropped) {
   FillWithRegularNodes();
   StartScan();
   EXPECT_EQ(Count("9:9/9", 1, 0, 500, 0), 0);
-  EXPECT_EQ(store.Totals.NodeCount, 75);
+  EXPECT_EQ(store.Totals().NodeCount, 75);
   EXPECT_EQ(Count("1:1/75", 1, 0, 500, 0), 75);
 }
 
@@ -163,7 +227,7 @@ TEST_F(ActivityStoreTest, The76thNodeOfTheLogIsDropped) {
   for (int n = 1; n <= 5; ++n) EXPECT_EQ(Count("2:2/" + std::to_string(n), 1, 0, 1, 0), 70 + n);
   EXPECT_EQ(Count("2:2/6", 1, 0, 1, 0), 0);
   EXPECT_EQ(store.FindNode("2:2/6"), 0);
-  EXPECT_EQ(store.Totals.NodeCount, 75);
+  EXPECT_EQ(store.Totals().NodeCount, 75);
 }
 
 TEST_F(ActivityStoreTest, AnEmptyAddressIsNeverANode) {
@@ -171,13 +235,13 @@ TEST_F(ActivityStoreTest, AnEmptyAddressIsNeverANode) {
   EXPECT_EQ(Regular(""), AddNodeResult::kNotCreated);
   StartScan();
   EXPECT_EQ(Count("", 1, 0, 100, 0), 0);
-  EXPECT_EQ(store.Totals.NodeCount, 0);
+  EXPECT_EQ(store.Totals().NodeCount, 0);
   EXPECT_TRUE(NodeListOf(0).empty());
 }
 
 TEST_F(ActivityStoreTest, NodeCountsGoIntoTheirFieldsAndTheDaySlot) {
   StartScan();
-  store.Totals.DayIndex = 3;
+  ActivityStoreEditor(store).Totals().DayIndex = 3;
   ASSERT_EQ(store.AddNodeCounts("1:1/1", {.pkts_rcvd = 1,
                                           .pkts_sent = 2,
                                           .bytes_rcvd = 300,
@@ -230,7 +294,7 @@ TEST_F(ActivityStoreTest, CountsGoPastSixteenAndThirtyTwoBits) {
 TEST_F(ActivityStoreTest, ConferenceCountsGoToTheTaggedConferenceAndDay) {
   AddConf("FIRST");
   AddConf("SECOND");
-  store.Totals.DayIndex = 2;
+  ActivityStoreEditor(store).Totals().DayIndex = 2;
   store.AddConferenceCounts("SECOND", {.tossed = 10, .forwarded = 3});
   store.AddConferenceCounts("SECOND", {.forwarded = 1, .extracted = 4});
 
@@ -311,12 +375,12 @@ TEST_F(ActivityStoreTest, AddConferenceStoresTheLineAndCountsTheKind) {
     EXPECT_EQ(added.Excluded, 0);
   }
   EXPECT_EQ(conference, 3);
-  EXPECT_EQ(store.Totals.EchoConfCount, 3);
-  EXPECT_EQ(store.Totals.PassThruConfCount, 1);
+  EXPECT_EQ(store.Totals().EchoConfCount, 3);
+  EXPECT_EQ(store.Totals().PassThruConfCount, 1);
 
   StartScan();  // conferences added after the load are not counted
   AddConf("LATE", "P");
-  EXPECT_EQ(store.Totals.PassThruConfCount, 1);
+  EXPECT_EQ(store.Totals().PassThruConfCount, 1);
 }
 
 TEST_F(ActivityStoreTest, TheConferenceListHoldsAtMost1199Records) {
@@ -328,9 +392,9 @@ TEST_F(ActivityStoreTest, TheConferenceListHoldsAtMost1199Records) {
 TEST_F(ActivityStoreTest, SetDayDateDatesTheCurrentSlotOfEveryConference) {
   AddConf("FIRST");
   AddConf("SECOND");
-  store.SetDayDate(34000);
-  store.Totals.DayIndex = 32;
-  store.SetDayDate(34040);
+  ActivityStoreEditor(store).SetDayDate(34000);
+  ActivityStoreEditor(store).Totals().DayIndex = 32;
+  ActivityStoreEditor(store).SetDayDate(34040);
   for (const ConferenceRecord& dated : store.Conferences()) {
     EXPECT_EQ(dated.Days[1].DayDate, 34000);
     EXPECT_EQ(dated.Days[32].DayDate, 34040);

@@ -59,7 +59,7 @@ class LogScanner {
   LogScanner(RunContext& ctx, ActivityStore& store, InputFile& log, ActivityView* view,
              RecvdReports& recvd)
       : ctx_(ctx), store_(store), log_(log), view_(view), recvd_(recvd) {
-    state_.CurrentDay = LogDate(store_.Totals.CurrentDayDate);
+    state_.CurrentDay = LogDate(store_.Totals().CurrentDayDate);
   }
 
   void Run() {
@@ -140,42 +140,31 @@ class LogScanner {
 
   // Reads no further line: the session line is taken by the caller.
   void HandleSessionStart() {
-    ActivityTotals& totals = store_.Totals;
+    const ActivityTotals& totals = store_.Totals();
     const std::string_view time = Columns(line_, 14, 21);
     const std::string_view date = Columns(line_, 24, 33);
     const bool first_session = totals.AwaitingFirstSession;
     const DayNumber day = LogDate(date);
+    store_.BeginSession(time, date, day);
     if (first_session) {
-      totals.FirstStartTime = time;
-      totals.FirstStartDate = date;
-      totals.AwaitingFirstSession = false;
-      store_.SetDayDate(day);
       Show(ActivityField::kFirstStartDate, totals.FirstStartDate);
       Show(ActivityField::kFirstStartTime, totals.FirstStartTime);
     }
-    AddInto(totals.SessionCount, 1);
-    totals.LastStartTime = time;
-    totals.LastStartDate = date;
     Show(ActivityField::kLastStartDate, totals.LastStartDate);
     Show(ActivityField::kLastStartTime, totals.LastStartTime);
     ShowNumber(ActivityField::kSessionCount, totals.SessionCount);
 
     if (!BeginsNewDay(first_session, day)) return;
     if (ctx_.options.ReceivedReports) CloseRecvdDay(first_session);
-    totals.CurrentDayDate = totals.LastStartDate.view();
     state_.CurrentDay = day;
-    if (first_session) return;  // the first day keeps slot 1
-    if (totals.DayIndex < kDaySlots) ++totals.DayIndex;
-    // From the 32nd day on, slot 32 collects every later day too.
-    if (totals.DayIndex == kDaySlots) totals.MoreThan31Days = true;
-    store_.SetDayDate(day);
+    store_.BeginNextDay(day);
   }
 
   // A later calendar date begins a new day; a clock set back does not. Dates that do not read
   // as dates fall back to comparing the texts.
   bool BeginsNewDay(bool first_session, DayNumber session) const {
     if (first_session) return true;
-    const ActivityTotals& totals = store_.Totals;
+    const ActivityTotals& totals = store_.Totals();
     const DayNumber current = state_.CurrentDay;
     if (current != kNoDate && session != kNoDate) return session > current;
     return totals.CurrentDayDate.view() < totals.LastStartDate.view();
@@ -186,23 +175,21 @@ class LogScanner {
   // each packet stands under the day it was received.
   template <typename Visit>
   void ForEachRegularNode(Visit visit) {
-    const int regular = std::min<int>(store_.Totals.RegularNodeCount, kNodeSlots);
+    const int regular = std::min<int>(store_.Totals().RegularNodeCount, kNodeSlots);
     for (int slot = 1; slot <= regular; ++slot) {
-      NodeRecord& node = store_.Node(slot);
+      const NodeRecord& node = store_.Node(slot);
       if (!node.Visiting && !node.Address.empty()) visit(slot, node);
     }
   }
 
   void CloseRecvdDay(bool first_session) {
-    ForEachRegularNode([&](int slot, NodeRecord& node) {
+    ForEachRegularNode([&](int slot, const NodeRecord& node) {
       if (node.DayPkts > 0) {
         recvd_.WriteDayTotals(node);
-        node.DayPkts = 0;
-        node.DayTossed = 0;
-        node.DayBytes = 0;
+        store_.CloseNodeDay(slot);
       }
       state_.DayHeaded[static_cast<std::size_t>(slot)] = first_session;
-      if (first_session) recvd_.WriteDayHeader(store_.Totals.LastStartDate, node);
+      if (first_session) recvd_.WriteDayHeader(store_.Totals().LastStartDate, node);
     });
   }
 
@@ -216,13 +203,13 @@ class LogScanner {
   // Packets before the log's first session belong to no day and get no heading.
   void HeadRecvdDay(int slot, const NodeRecord& node) {
     bool& headed = state_.DayHeaded[static_cast<std::size_t>(slot)];
-    if (headed || store_.Totals.AwaitingFirstSession) return;
-    recvd_.WriteDayHeader(store_.Totals.CurrentDayDate, node);
+    if (headed || store_.Totals().AwaitingFirstSession) return;
+    recvd_.WriteDayHeader(store_.Totals().CurrentDayDate, node);
     headed = true;
   }
 
   void HandleNetmailScan() {
-    ActivityTotals& totals = store_.Totals;
+    const ActivityTotals& totals = store_.Totals();
     state_.ExtractSeen = false;
     NextLine();
     if (At(kExtracting)) {
@@ -231,7 +218,7 @@ class LogScanner {
       while (has_line_ && !state_.ExtractSeen) {
         if (AtOwnShape()) break;
         if (BlankWordIs<5>(line_, "extracted")) {
-          AddInto(totals.NetmailExtractedTotal, LogNumber(Cut(BlankWord<2>(line_), 8)));
+          store_.AddTotals({.netmail_extracted = LogNumber(Cut(BlankWord<2>(line_), 8))});
           ShowNumber(ActivityField::kNetmailExtracted, totals.NetmailExtractedTotal);
           state_.ExtractSeen = true;
         }
@@ -242,8 +229,7 @@ class LogScanner {
       const std::string_view tag = ConfTag(line_);
       const int32_t extracted = FieldNumber<49, 52>(line_);
       const int32_t forwarded = FieldNumber<63, 66>(line_);
-      AddInto(totals.EchoExtractedTotal, extracted);
-      AddInto(totals.EchoForwardedTotal, forwarded);
+      store_.AddTotals({.echo_extracted = extracted, .echo_forwarded = forwarded});
       store_.AddConferenceCounts(tag, {.forwarded = forwarded, .extracted = extracted});
       ShowNumber(ActivityField::kEchoExtracted, totals.EchoExtractedTotal);
       ShowNumber(ActivityField::kEchoForwarded, totals.EchoForwardedTotal);
@@ -257,8 +243,8 @@ class LogScanner {
     TakeOrigin();
     TakeDuplicates();
     while (At(kImported)) {
-      AddInto(store_.Totals.NetmailImportedTotal, 1);
-      ShowNumber(ActivityField::kNetmailImported, store_.Totals.NetmailImportedTotal);
+      store_.AddTotals({.netmail_imported = 1});
+      ShowNumber(ActivityField::kNetmailImported, store_.Totals().NetmailImportedTotal);
       NextLine();
     }
     while (At(kConf)) TakePacketConf();
@@ -267,7 +253,7 @@ class LogScanner {
   }
 
   void TakePacketLine() {
-    ActivityTotals& totals = store_.Totals;
+    const ActivityTotals& totals = store_.Totals();
     ScanState& s = state_;
     s.PacketConfs = 0;
     s.PacketTossed = 0;
@@ -277,8 +263,7 @@ class LogScanner {
     s.FromAddress.Clear();
     s.FromSlot = 0;
     s.ToAddress.Clear();
-    AddInto(totals.BytesRcvdTotal, s.PacketSize);
-    AddInto(totals.PktsRcvdTotal, 1);
+    store_.AddTotals({.pkts_rcvd = 1, .bytes_rcvd = s.PacketSize});
     ShowPadded(ActivityField::kPacketName, s.PacketName, 12);
     ShowPadded(ActivityField::kPacketSize, s.PacketSizeText, 12);
     ShowNumber(ActivityField::kPktsRcvd, totals.PktsRcvdTotal);
@@ -304,18 +289,17 @@ class LogScanner {
 
   void TakeDuplicates() {
     if (!has_line_ || !BlankWordIs<3>(line_, "duplicate")) return;
-    AddInto(store_.Totals.DuplicatesTotal, LogNumber(Cut(BlankWord<2>(line_), 8)));
-    ShowNumber(ActivityField::kDuplicates, store_.Totals.DuplicatesTotal);
+    store_.AddTotals({.duplicates = LogNumber(Cut(BlankWord<2>(line_), 8))});
+    ShowNumber(ActivityField::kDuplicates, store_.Totals().DuplicatesTotal);
     NextLine();
   }
 
   void TakePacketConf() {
-    ActivityTotals& totals = store_.Totals;
+    const ActivityTotals& totals = store_.Totals();
     const std::string_view tag = ConfTag(line_);
     const int32_t tossed = FieldNumber<46, 51>(line_);
     const int32_t forwarded = FieldNumber<63, 68>(line_);
-    AddInto(totals.EchoTossedTotal, tossed);
-    AddInto(totals.EchoForwardedTotal, forwarded);
+    store_.AddTotals({.echo_tossed = tossed, .echo_forwarded = forwarded});
     AddInto(state_.PacketConfs, 1);
     AddInto(state_.PacketTossed, tossed);
     store_.AddConferenceCounts(tag, {.tossed = tossed, .forwarded = forwarded});
@@ -326,7 +310,7 @@ class LogScanner {
 
   // With /D: the packet's day amounts for its node and, for a regular node, its RECVD line.
   void WritePacketDetail() {
-    const ActivityTotals& totals = store_.Totals;
+    const ActivityTotals& totals = store_.Totals();
     ScanState& s = state_;
     // The node credited at the origin line, or none when the table had no room for it.
     const int slot = s.FromSlot;
@@ -345,20 +329,13 @@ class LogScanner {
   }
 
   void TakeTossRate() {
-    ActivityTotals& totals = store_.Totals;
-    const double rate = LogRate(Cut(WordOf<4, ' ', '(', '/'>(line_), 8));
-    // A rate of 0 is no sample.
-    if (rate != 0) AddInto(totals.TossRateSamples, 1);
-    totals.TossRateSum += rate;
-    if (totals.TossRateSamples > 0 && totals.TossRateSum > 0) {
-      totals.TossRateAverage = totals.TossRateSum / static_cast<double>(totals.TossRateSamples);
-    }
-    if (view_ != nullptr) view_->ShowRate(ActivityField::kTossRate, totals.TossRateAverage);
+    store_.AddTossRate(LogRate(Cut(WordOf<4, ' ', '(', '/'>(line_), 8)));
+    if (view_ != nullptr) view_->ShowRate(ActivityField::kTossRate, store_.Totals().TossRateAverage);
     NextLine();
   }
 
   void HandleMailFor() {
-    ActivityTotals& totals = store_.Totals;
+    const ActivityTotals& totals = store_.Totals();
     for (;;) {
       // Lines that start as the last plain one are told by that alone.
       const bool repeats = has_line_ && mail_for_start_.Repeats(line_);
@@ -370,8 +347,7 @@ class LogScanner {
         address = Cut(address_word, 25);
         bytes = LogNumber(Cut(MailForBytesWord(line_, address_word), 10));
       }
-      AddInto(totals.PktsSentTotal, 1);
-      AddInto(totals.BytesSentTotal, bytes);
+      store_.AddTotals({.pkts_sent = 1, .bytes_sent = bytes});
       if (!address.empty()) {
         store_.AddNodeCounts(address, {.pkts_sent = 1, .bytes_sent = bytes});
       }

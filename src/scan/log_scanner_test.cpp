@@ -22,6 +22,7 @@
 #include "platform/fake/fake_process_runner.h"
 #include "platform/fake/fixed_clock.h"
 #include "scan/activity_store.h"
+#include "scan/activity_store_editor.h"
 #include "scan/activity_view.h"
 #include "scan/recvd_report.h"
 
@@ -203,41 +204,41 @@ TEST_F(LogScannerTest, EachShapeChangesItsCounts) {
   const std::vector<ShapeCase> cases = {
       {"session start", {Start("03/15/1993", "10:15:30")}, false,
        [](const Board&, const ActivityStore& s) {
-         EXPECT_EQ(s.Totals.SessionCount, 1);
-         EXPECT_EQ(s.Totals.FirstStartDate, "03/15/1993");
-         EXPECT_EQ(s.Totals.FirstStartTime, "10:15:30");
-         EXPECT_EQ(s.Totals.LastStartDate, "03/15/1993");
-         EXPECT_EQ(s.Totals.LastStartTime, "10:15:30");
-         EXPECT_EQ(s.Totals.CurrentDayDate, "03/15/1993");
-         EXPECT_FALSE(s.Totals.AwaitingFirstSession);
-         EXPECT_EQ(s.Totals.DayIndex, 1);
+         EXPECT_EQ(s.Totals().SessionCount, 1);
+         EXPECT_EQ(s.Totals().FirstStartDate, "03/15/1993");
+         EXPECT_EQ(s.Totals().FirstStartTime, "10:15:30");
+         EXPECT_EQ(s.Totals().LastStartDate, "03/15/1993");
+         EXPECT_EQ(s.Totals().LastStartTime, "10:15:30");
+         EXPECT_EQ(s.Totals().CurrentDayDate, "03/15/1993");
+         EXPECT_FALSE(s.Totals().AwaitingFirstSession);
+         EXPECT_EQ(s.Totals().DayIndex, 1);
          EXPECT_EQ(s.Conference(0).Days[1].DayDate, kMar15);
          EXPECT_EQ(s.Conference(1).Days[1].DayDate, kMar15);
        }},
       {"later session keeps the first",
        {Start("03/15/1993", "10:15:30"), Start("03/15/1993", "22:00:01")}, false,
        [](const Board&, const ActivityStore& s) {
-         EXPECT_EQ(s.Totals.SessionCount, 2);
-         EXPECT_EQ(s.Totals.FirstStartTime, "10:15:30");
-         EXPECT_EQ(s.Totals.LastStartTime, "22:00:01");
-         EXPECT_EQ(s.Totals.DayIndex, 1);  // two sessions on one day
+         EXPECT_EQ(s.Totals().SessionCount, 2);
+         EXPECT_EQ(s.Totals().FirstStartTime, "10:15:30");
+         EXPECT_EQ(s.Totals().LastStartTime, "22:00:01");
+         EXPECT_EQ(s.Totals().DayIndex, 1);  // two sessions on one day
        }},
       {"extract count", {Start("03/15/1993"), kNetmailScan, kExtracting, Extracted("3")}, false,
        [](const Board&, const ActivityStore& s) {
-         EXPECT_EQ(s.Totals.NetmailExtractedTotal, 3);
+         EXPECT_EQ(s.Totals().NetmailExtractedTotal, 3);
        }},
       {"extract count cut to 8 characters",
        {Start("03/15/1993"), kNetmailScan, kExtracting, Extracted("123456789")}, false,
        [](const Board&, const ActivityStore& s) {
-         EXPECT_EQ(s.Totals.NetmailExtractedTotal, 12345678);
+         EXPECT_EQ(s.Totals().NetmailExtractedTotal, 12345678);
        }},
       {"scan Conf lines",
        {Start("03/15/1993"), kNetmailScan, kExtracting, Extracted("9"),
         ScanConf("ECHO1", "4", "2"), ScanConf("ECHO2", "1", "0")},
        false,
        [](const Board& t, const ActivityStore& s) {
-         EXPECT_EQ(s.Totals.EchoExtractedTotal, 5);
-         EXPECT_EQ(s.Totals.EchoForwardedTotal, 2);
+         EXPECT_EQ(s.Totals().EchoExtractedTotal, 5);
+         EXPECT_EQ(s.Totals().EchoForwardedTotal, 2);
          const ConferenceRecord& echo1 = t.Conf("ECHO1");
          EXPECT_EQ(echo1.Extracted, 4);
          EXPECT_EQ(echo1.Forwarded, 2);
@@ -250,21 +251,21 @@ TEST_F(LogScannerTest, EachShapeChangesItsCounts) {
       {"scan Conf lines without an extract block",
        {Start("03/15/1993"), kNetmailScan, ScanConf("ECHO1", "4", "2")}, false,
        [](const Board& t, const ActivityStore& s) {
-         EXPECT_EQ(s.Totals.EchoExtractedTotal, 4);
+         EXPECT_EQ(s.Totals().EchoExtractedTotal, 4);
          EXPECT_EQ(t.Conf("ECHO1").Extracted, 4);
        }},
       {"scan Conf line for an unknown tag counts only in the totals",
        {Start("03/15/1993"), kNetmailScan, ScanConf("NOSUCH", "4", "2")}, false,
        [](const Board& t, const ActivityStore& s) {
-         EXPECT_EQ(s.Totals.EchoExtractedTotal, 4);
-         EXPECT_EQ(s.Totals.EchoForwardedTotal, 2);
+         EXPECT_EQ(s.Totals().EchoExtractedTotal, 4);
+         EXPECT_EQ(s.Totals().EchoForwardedTotal, 2);
          EXPECT_EQ(t.Conf("ECHO1").Active, 0);
        }},
       {"packet", {Start("03/15/1993"), Packet("0000FFFE.PKT", "12345")}, false,
        [](const Board&, const ActivityStore& s) {
-         EXPECT_EQ(s.Totals.PktsRcvdTotal, 1);
-         EXPECT_EQ(s.Totals.BytesRcvdTotal, 12345);
-         EXPECT_EQ(s.Totals.NodeCount, 2);  // no origin, no node
+         EXPECT_EQ(s.Totals().PktsRcvdTotal, 1);
+         EXPECT_EQ(s.Totals().BytesRcvdTotal, 12345);
+         EXPECT_EQ(s.Totals().NodeCount, 2);  // no origin, no node
        }},
       {"packet origin of a regular node",
        {Start("03/15/1993"), Packet("A.PKT", "1000"), From("1:100/1")}, false,
@@ -283,29 +284,29 @@ TEST_F(LogScannerTest, EachShapeChangesItsCounts) {
          EXPECT_EQ(node.Visiting, 1);
          EXPECT_EQ(node.PktsRcvd, 1);
          EXPECT_EQ(node.BytesRcvd, 1000);
-         EXPECT_EQ(s.Totals.NodeCount, 3);
-         EXPECT_EQ(s.Totals.RegularNodeCount, 2);
+         EXPECT_EQ(s.Totals().NodeCount, 3);
+         EXPECT_EQ(s.Totals().RegularNodeCount, 2);
        }},
       {"duplicates",
        {Start("03/15/1993"), Packet("A.PKT", "1000"), From("1:100/1"), Duplicates("7")}, false,
        [](const Board&, const ActivityStore& s) {
-         EXPECT_EQ(s.Totals.DuplicatesTotal, 7);
+         EXPECT_EQ(s.Totals().DuplicatesTotal, 7);
        }},
       {"imported netmail, one per line",
        {Start("03/15/1993"), Packet("A.PKT", "1000"), From("1:100/1"), Duplicates("1"),
         kImported, kImported},
        false,
        [](const Board&, const ActivityStore& s) {
-         EXPECT_EQ(s.Totals.NetmailImportedTotal, 2);
-         EXPECT_EQ(s.Totals.DuplicatesTotal, 1);
+         EXPECT_EQ(s.Totals().NetmailImportedTotal, 2);
+         EXPECT_EQ(s.Totals().DuplicatesTotal, 1);
        }},
       {"packet Conf lines",
        {Start("03/15/1993"), Packet("A.PKT", "1000"), From("1:100/1"),
         PacketConf("ECHO1", "12", "3"), PacketConf("ECHO2", "5", "0")},
        false,
        [](const Board& t, const ActivityStore& s) {
-         EXPECT_EQ(s.Totals.EchoTossedTotal, 17);
-         EXPECT_EQ(s.Totals.EchoForwardedTotal, 3);
+         EXPECT_EQ(s.Totals().EchoTossedTotal, 17);
+         EXPECT_EQ(s.Totals().EchoForwardedTotal, 3);
          const ConferenceRecord& echo1 = t.Conf("ECHO1");
          EXPECT_EQ(echo1.Tossed, 12);
          EXPECT_EQ(echo1.Forwarded, 3);
@@ -333,15 +334,15 @@ TEST_F(LogScannerTest, EachShapeChangesItsCounts) {
         PacketConf("ECHO1", "12", "3"), Toss("12.5"), Packet("B.PKT", "10"), Toss("7.5")},
        false,
        [](const Board&, const ActivityStore& s) {
-         EXPECT_EQ(s.Totals.TossRateSamples, 2);
-         EXPECT_DOUBLE_EQ(s.Totals.TossRateSum, 20.0);
-         EXPECT_DOUBLE_EQ(s.Totals.TossRateAverage, 10.0);
+         EXPECT_EQ(s.Totals().TossRateSamples, 2);
+         EXPECT_DOUBLE_EQ(s.Totals().TossRateSum, 20.0);
+         EXPECT_DOUBLE_EQ(s.Totals().TossRateAverage, 10.0);
        }},
       {"mail sent",
        {Start("03/15/1993"), MailFor("1:100/1", "500"), MailFor("3:300/3", "70")}, false,
        [](const Board& t, const ActivityStore& s) {
-         EXPECT_EQ(s.Totals.PktsSentTotal, 2);
-         EXPECT_EQ(s.Totals.BytesSentTotal, 570);
+         EXPECT_EQ(s.Totals().PktsSentTotal, 2);
+         EXPECT_EQ(s.Totals().BytesSentTotal, 570);
          const NodeRecord& regular = t.Node("1:100/1");
          EXPECT_EQ(regular.PktsSent, 1);
          EXPECT_EQ(regular.BytesSent, 500);
@@ -374,12 +375,12 @@ TEST_F(LogScannerTest, EachShapeChangesItsCounts) {
         Toss("9.0"), "          mail"},
        false,
        [](const Board& t, const ActivityStore& s) {
-         EXPECT_EQ(s.Totals.SessionCount, 1);
-         EXPECT_EQ(s.Totals.EchoTossedTotal, 0);
-         EXPECT_EQ(s.Totals.NetmailImportedTotal, 0);
-         EXPECT_EQ(s.Totals.DuplicatesTotal, 0);
-         EXPECT_EQ(s.Totals.TossRateSamples, 0);
-         EXPECT_EQ(s.Totals.PktsSentTotal, 0);
+         EXPECT_EQ(s.Totals().SessionCount, 1);
+         EXPECT_EQ(s.Totals().EchoTossedTotal, 0);
+         EXPECT_EQ(s.Totals().NetmailImportedTotal, 0);
+         EXPECT_EQ(s.Totals().DuplicatesTotal, 0);
+         EXPECT_EQ(s.Totals().TossRateSamples, 0);
+         EXPECT_EQ(s.Totals().PktsSentTotal, 0);
          EXPECT_EQ(t.Conf("ECHO1").Active, 0);
        }},
   };
@@ -395,9 +396,9 @@ TEST_F(LogScannerTest, EachShapeChangesItsCounts) {
 TEST_F(LogScannerTest, EmptyLogCountsNothing) {
   RecordingView view;
   ScanText("", &view);
-  EXPECT_EQ(store.Totals.SessionCount, 0);
-  EXPECT_TRUE(store.Totals.AwaitingFirstSession);
-  EXPECT_EQ(store.Totals.CurrentDayDate, "01/01/80");
+  EXPECT_EQ(store.Totals().SessionCount, 0);
+  EXPECT_TRUE(store.Totals().AwaitingFirstSession);
+  EXPECT_EQ(store.Totals().CurrentDayDate, "01/01/80");
   EXPECT_TRUE(view.shows.empty());
   EXPECT_EQ(view.meter, std::vector<int64_t>{0});
 }
@@ -427,10 +428,10 @@ TEST_F(LogScannerTest, DaySlotsFollowTheDistinctDays) {
     SCOPED_TRACE(c.days);
     Board fresh;
     fresh.Scan(DailyLog(c.days));
-    EXPECT_EQ(fresh.store.Totals.DayIndex, c.day_index);
-    EXPECT_EQ(fresh.store.Totals.MoreThan31Days, c.more_than_31);
-    EXPECT_EQ(fresh.store.Totals.CurrentDayDate, Date(c.days));
-    EXPECT_EQ(fresh.store.Totals.SessionCount, c.days);
+    EXPECT_EQ(fresh.store.Totals().DayIndex, c.day_index);
+    EXPECT_EQ(fresh.store.Totals().MoreThan31Days, c.more_than_31);
+    EXPECT_EQ(fresh.store.Totals().CurrentDayDate, Date(c.days));
+    EXPECT_EQ(fresh.store.Totals().SessionCount, c.days);
   }
 }
 
@@ -444,8 +445,8 @@ TEST_F(LogScannerTest, FortyDaysPutDays32To40IntoSlot32) {
   EXPECT_EQ(echo1.Days[32].DayMsgs, 32 + 33 + 34 + 35 + 36 + 37 + 38 + 39 + 40);
   EXPECT_EQ(echo1.Days[32].DayDate, DayNumberOf(9, 2, 1993));  // day 40
   EXPECT_EQ(Conf("ECHO2").Days[32].DayDate, DayNumberOf(9, 2, 1993));
-  EXPECT_EQ(store.Totals.DayIndex, 32);
-  EXPECT_TRUE(store.Totals.MoreThan31Days);
+  EXPECT_EQ(store.Totals().DayIndex, 32);
+  EXPECT_TRUE(store.Totals().MoreThan31Days);
 }
 
 TEST_F(LogScannerTest, DayChangesByCalendarDate) {
@@ -474,10 +475,10 @@ TEST_F(LogScannerTest, DayChangesByCalendarDate) {
     std::vector<std::string> lines;
     for (const auto& date : c.dates) lines.push_back(Start(date));
     fresh.Scan(lines);
-    EXPECT_EQ(fresh.store.Totals.DayIndex, c.day_index);
-    EXPECT_EQ(fresh.store.Totals.CurrentDayDate, c.current_day);
-    EXPECT_EQ(fresh.store.Totals.FirstStartDate, c.dates.front());
-    EXPECT_EQ(fresh.store.Totals.SessionCount, c.dates.size());
+    EXPECT_EQ(fresh.store.Totals().DayIndex, c.day_index);
+    EXPECT_EQ(fresh.store.Totals().CurrentDayDate, c.current_day);
+    EXPECT_EQ(fresh.store.Totals().FirstStartDate, c.dates.front());
+    EXPECT_EQ(fresh.store.Totals().SessionCount, c.dates.size());
   }
 }
 
@@ -544,9 +545,9 @@ TEST_F(LogScannerTest, LineWhereAHandlerStoppedIsTestedFromTheFirstShape) {
     SCOPED_TRACE(c.name);
     Board fresh;
     fresh.Scan(c.lines);
-    EXPECT_EQ(fresh.store.Totals.PktsRcvdTotal, c.packets);
-    EXPECT_EQ(fresh.store.Totals.SessionCount, c.sessions);
-    EXPECT_EQ(fresh.store.Totals.PktsSentTotal, c.sent);
+    EXPECT_EQ(fresh.store.Totals().PktsRcvdTotal, c.packets);
+    EXPECT_EQ(fresh.store.Totals().SessionCount, c.sessions);
+    EXPECT_EQ(fresh.store.Totals().PktsSentTotal, c.sent);
   }
 }
 
@@ -583,7 +584,7 @@ TEST_F(LogScannerTest, OptionalPacketStepsTakeOnlyLinesOfTheirShape) {
     std::vector<std::string> lines = {Start("03/15/1993"), Packet("A.PKT", "10")};
     lines.insert(lines.end(), c.after_packet.begin(), c.after_packet.end());
     fresh.Scan(lines);
-    const ActivityTotals& t = fresh.store.Totals;
+    const ActivityTotals& t = fresh.store.Totals();
     EXPECT_EQ(t.PktsRcvdTotal, 1);
     EXPECT_EQ(t.DuplicatesTotal, c.duplicates);
     EXPECT_EQ(t.NetmailImportedTotal, c.imported);
@@ -602,18 +603,18 @@ TEST_F(LogScannerTest, ExtractBlockWithoutExtractedLineEndsAtTheNextShapedLine) 
   const std::vector<Case> cases = {
       {"session", Start("03/16/1993"),
        [](const ActivityStore& s) {
-         EXPECT_EQ(s.Totals.SessionCount, 2);
-         EXPECT_EQ(s.Totals.DayIndex, 2);
+         EXPECT_EQ(s.Totals().SessionCount, 2);
+         EXPECT_EQ(s.Totals().DayIndex, 2);
        }},
       {"NETMAIL scan", kNetmailScan,
-       [](const ActivityStore& s) { EXPECT_EQ(s.Totals.EchoExtractedTotal, 0); }},
+       [](const ActivityStore& s) { EXPECT_EQ(s.Totals().EchoExtractedTotal, 0); }},
       {"packet", Packet("A.PKT", "10"),
-       [](const ActivityStore& s) { EXPECT_EQ(s.Totals.PktsRcvdTotal, 1); }},
+       [](const ActivityStore& s) { EXPECT_EQ(s.Totals().PktsRcvdTotal, 1); }},
       {"mail for", MailFor("1:100/1", "40"),
-       [](const ActivityStore& s) { EXPECT_EQ(s.Totals.BytesSentTotal, 40 + 7); }},
+       [](const ActivityStore& s) { EXPECT_EQ(s.Totals().BytesSentTotal, 40 + 7); }},
       {"scan Conf line", ScanConf("ECHO1", "5", "1"),
        [](const ActivityStore& s) {
-         EXPECT_EQ(s.Totals.EchoExtractedTotal, 5);
+         EXPECT_EQ(s.Totals().EchoExtractedTotal, 5);
          EXPECT_EQ(s.Conference(0).Extracted, 5);
        }},
   };
@@ -624,7 +625,7 @@ TEST_F(LogScannerTest, ExtractBlockWithoutExtractedLineEndsAtTheNextShapedLine) 
     fresh.Scan({Start("03/15/1993"), kNetmailScan, kExtracting, kNoise, c.shaped,
                 MailFor("2:200/2", "7"), Extracted("99")});
     c.check(fresh.store);
-    EXPECT_EQ(fresh.store.Totals.NetmailExtractedTotal, 0);
+    EXPECT_EQ(fresh.store.Totals().NetmailExtractedTotal, 0);
     EXPECT_EQ(fresh.Node("2:200/2").BytesSent, 7);
   }
 }
@@ -632,9 +633,9 @@ TEST_F(LogScannerTest, ExtractBlockWithoutExtractedLineEndsAtTheNextShapedLine) 
 TEST_F(LogScannerTest, ExtractBlockEndsAtItsExtractedLine) {
   Scan({Start("03/15/1993"), kNetmailScan, kExtracting, kNoise, Extracted("4"), Extracted("50"),
         ScanConf("ECHO1", "3", "0")});
-  EXPECT_EQ(store.Totals.NetmailExtractedTotal, 4);
+  EXPECT_EQ(store.Totals().NetmailExtractedTotal, 4);
   // The Conf line is not right after the block, so it belongs to no scan.
-  EXPECT_EQ(store.Totals.EchoExtractedTotal, 0);
+  EXPECT_EQ(store.Totals().EchoExtractedTotal, 0);
 }
 
 // ---- Node crediting -------------------------------------------------------------------------
@@ -654,10 +655,10 @@ TEST_F(LogScannerTest, PacketWithoutOriginCreditsNoNode) {
   EXPECT_EQ(named_last.PktsRcvd, 0);
   EXPECT_EQ(named_last.DayBytes, 0);
   EXPECT_EQ(named_last.DayTossed, 0);
-  EXPECT_EQ(store.Totals.PktsRcvdTotal, 2);
-  EXPECT_EQ(store.Totals.BytesRcvdTotal, 800);
-  EXPECT_EQ(store.Totals.EchoTossedTotal, 12);
-  EXPECT_EQ(store.Totals.NodeCount, 3);
+  EXPECT_EQ(store.Totals().PktsRcvdTotal, 2);
+  EXPECT_EQ(store.Totals().BytesRcvdTotal, 800);
+  EXPECT_EQ(store.Totals().EchoTossedTotal, 12);
+  EXPECT_EQ(store.Totals().NodeCount, 3);
 }
 
 TEST_F(LogScannerTest, LongFromAddressCreditsItsOwnNode) {
@@ -669,7 +670,7 @@ TEST_F(LogScannerTest, LongFromAddressCreditsItsOwnNode) {
   EXPECT_EQ(node.PktsRcvd, 1);
   EXPECT_EQ(node.DayTossed, 3);
   EXPECT_EQ(SlotOf("1:2345/6789."), 0);
-  EXPECT_EQ(store.Totals.NodeCount, 2);
+  EXPECT_EQ(store.Totals().NodeCount, 2);
 }
 
 TEST_F(LogScannerTest, AddressesAreKeptTo25Characters) {
@@ -679,16 +680,16 @@ TEST_F(LogScannerTest, AddressesAreKeptTo25Characters) {
   const NodeRecord& node = Node(long_address.substr(0, 25));
   EXPECT_EQ(node.PktsRcvd, 1);
   EXPECT_EQ(node.PktsSent, 1);
-  EXPECT_EQ(store.Totals.NodeCount, 3);
+  EXPECT_EQ(store.Totals().NodeCount, 3);
 }
 
 TEST_F(LogScannerTest, EmptyNodeAddressCreditsNoNode) {
   Scan({Start("03/15/1993"), "+  Packed mail for", Packet("A.PKT", "100"), "!  From:",
         Duplicates("2"), MailFor("3:300/3", "5")});
-  EXPECT_EQ(store.Totals.PktsSentTotal, 2);
-  EXPECT_EQ(store.Totals.PktsRcvdTotal, 1);
-  EXPECT_EQ(store.Totals.DuplicatesTotal, 2);  // the origin line was still taken
-  EXPECT_EQ(store.Totals.NodeCount, 3);
+  EXPECT_EQ(store.Totals().PktsSentTotal, 2);
+  EXPECT_EQ(store.Totals().PktsRcvdTotal, 1);
+  EXPECT_EQ(store.Totals().DuplicatesTotal, 2);  // the origin line was still taken
+  EXPECT_EQ(store.Totals().NodeCount, 3);
   EXPECT_TRUE(store.Node(4).Address.empty());  // the next free slot stays free
   EXPECT_EQ(SlotOf("3:300/3"), 3);
 }
@@ -703,9 +704,9 @@ TEST_F(LogScannerTest, SeventySixthNodeInTheLogIsDropped) {
   full.Scan({Start("03/15/1993"), Packet("A.PKT", "100"), From("9:9/9"),
              MailFor("9:9/9", "50"), MailFor("1:1/75", "8")});
   EXPECT_EQ(full.SlotOf("9:9/9"), 0);
-  EXPECT_EQ(full.store.Totals.NodeCount, 75);
-  EXPECT_EQ(full.store.Totals.PktsRcvdTotal, 1);
-  EXPECT_EQ(full.store.Totals.BytesSentTotal, 58);
+  EXPECT_EQ(full.store.Totals().NodeCount, 75);
+  EXPECT_EQ(full.store.Totals().PktsRcvdTotal, 1);
+  EXPECT_EQ(full.store.Totals().BytesSentTotal, 58);
   EXPECT_EQ(full.store.Node(75).BytesSent, 8);
 }
 
@@ -724,7 +725,7 @@ TEST_F(LogScannerTest, CountsDoNotWrap) {
   EXPECT_EQ(echo1.Tossed, 3 * 65536);
   EXPECT_EQ(echo1.Forwarded, 3 * 65537);
   EXPECT_EQ(echo1.Days[1].DayMsgs, 3 * 65536);
-  EXPECT_EQ(store.Totals.EchoTossedTotal, 3 * 65536);
+  EXPECT_EQ(store.Totals().EchoTossedTotal, 3 * 65536);
   const ConferenceRecord& echo2 = Conf("ECHO2");
   EXPECT_EQ(echo2.Extracted, 300);
   EXPECT_EQ(echo2.DayExtracted[1], 300);
@@ -732,15 +733,15 @@ TEST_F(LogScannerTest, CountsDoNotWrap) {
   EXPECT_EQ(node.BytesRcvd, int64_t{6000000000});
   EXPECT_EQ(node.BytesSent, int64_t{4000000000});
   EXPECT_EQ(node.DayBytesSent[1], int64_t{4000000000});
-  EXPECT_EQ(store.Totals.BytesRcvdTotal, int64_t{6000000000});
-  EXPECT_EQ(store.Totals.BytesSentTotal, int64_t{4000000000});
+  EXPECT_EQ(store.Totals().BytesRcvdTotal, int64_t{6000000000});
+  EXPECT_EQ(store.Totals().BytesSentTotal, int64_t{4000000000});
 }
 
 TEST_F(LogScannerTest, NumberFieldsThatDoNotReadCountAsZero) {
   Scan({Start("03/15/1993"), Packet("A.PKT", "12x4"), From("1:100/1"),
         Duplicates("many"), PacketConf("ECHO1", "4-", "-"), Toss("fast"),
         MailFor("1:100/1", "?"), Packet("B.PKT", "  77")});
-  const ActivityTotals& t = store.Totals;
+  const ActivityTotals& t = ActivityStoreEditor(store).Totals();
   EXPECT_EQ(t.BytesRcvdTotal, 77);  // only the clean second size
   EXPECT_EQ(Node("1:100/1").BytesRcvd, 0);
   EXPECT_EQ(t.DuplicatesTotal, 0);
@@ -770,7 +771,7 @@ TEST_F(LogScannerTest, WordsAreTheWordsOfTheirSeparatorSets) {
     Board fresh;
     RecordingView view;
     fresh.Scan({Start("03/15/1993"), line}, &view);
-    EXPECT_EQ(fresh.store.Totals.BytesRcvdTotal, LongOr0(WordAt(3, line, " !-")));
+    EXPECT_EQ(fresh.store.Totals().BytesRcvdTotal, LongOr0(WordAt(3, line, " !-")));
     EXPECT_EQ(view.Last(ActivityField::kPacketName), PadRight(WordAt(2, line, " !"), 12));
     EXPECT_EQ(view.Last(ActivityField::kPacketSize), PadRight(WordAt(3, line, " !-"), 12));
   }
@@ -795,10 +796,10 @@ TEST_F(LogScannerTest, WordsAreTheWordsOfTheirSeparatorSets) {
     Board fresh;
     fresh.Scan({Start("03/15/1993"), line});
     const int32_t bytes = LongOr0(WordAt(6, line, " (").substr(0, 10));
-    EXPECT_EQ(fresh.store.Totals.BytesSentTotal, bytes);
+    EXPECT_EQ(fresh.store.Totals().BytesSentTotal, bytes);
     const std::string_view address = WordAt(5, line, " ");
     if (address.empty()) {
-      EXPECT_EQ(fresh.store.Totals.NodeCount, 2);
+      EXPECT_EQ(fresh.store.Totals().NodeCount, 2);
     } else {
       EXPECT_EQ(fresh.Node(address).BytesSent, bytes);
     }
@@ -828,7 +829,7 @@ TEST_F(LogScannerTest, RandomLinesReadAsTheWordRulesRead) {
     Board fresh;
     fresh.Scan({Start("03/15/1993"), line});
     const int32_t bytes = LongOr0(WordAt(6, line, " (").substr(0, 10));
-    EXPECT_EQ(fresh.store.Totals.BytesSentTotal, bytes);
+    EXPECT_EQ(fresh.store.Totals().BytesSentTotal, bytes);
     const std::string_view address = WordAt(5, line, " ").substr(0, 25);
     if (!address.empty()) {
       EXPECT_EQ(fresh.Node(address).BytesSent, bytes);
@@ -854,8 +855,8 @@ TEST_F(LogScannerTest, RandomLinesReadAsTheWordRulesRead) {
     };
     const int32_t tossed = LongOr0(field(46, 51));
     const int32_t forwarded = LongOr0(field(63, 68));
-    EXPECT_EQ(fresh.store.Totals.EchoTossedTotal, tossed);
-    EXPECT_EQ(fresh.store.Totals.EchoForwardedTotal, forwarded);
+    EXPECT_EQ(fresh.store.Totals().EchoTossedTotal, tossed);
+    EXPECT_EQ(fresh.store.Totals().EchoForwardedTotal, forwarded);
     const ConferenceRecord& conference = fresh.store.Conferences().back();
     EXPECT_EQ(conference.Tossed, tossed);
     EXPECT_EQ(conference.Forwarded, forwarded);
@@ -874,7 +875,7 @@ TEST_F(LogScannerTest, RandomLinesReadAsTheWordRulesRead) {
       return PadRight(WordAt(n, line, separators).substr(0, width), static_cast<int>(width));
     };
     EXPECT_EQ(view.Last(ActivityField::kPacketName), word(2, packet, " !", 12));
-    EXPECT_EQ(fresh.store.Totals.BytesRcvdTotal, LongOr0(WordAt(3, packet, " !-").substr(0, 10)));
+    EXPECT_EQ(fresh.store.Totals().BytesRcvdTotal, LongOr0(WordAt(3, packet, " !-").substr(0, 10)));
     EXPECT_EQ(view.Last(ActivityField::kFromAddress), word(2, origin, " !-", 25));
     EXPECT_EQ(view.Last(ActivityField::kToAddress), word(4, origin, " !-", 25));
   }
@@ -891,7 +892,7 @@ TEST_F(LogScannerTest, NumberFieldsReadAsTheParsersReadThem) {
     fresh.Scan({Start("03/15/1993"), Packet("A.PKT", size)});
     int32_t expected = 0;
     if (!ParseLong(size.substr(0, 10), expected)) expected = 0;
-    EXPECT_EQ(fresh.store.Totals.BytesRcvdTotal, expected);
+    EXPECT_EQ(fresh.store.Totals().BytesRcvdTotal, expected);
   }
   const std::vector<std::string> rates = {"12.5",     "007.25",  "3",      "0.1",    "1.",
                                           ".5",       "+2.5",    "-1.5",   "1e3",    "4.2.1",
@@ -902,24 +903,24 @@ TEST_F(LogScannerTest, NumberFieldsReadAsTheParsersReadThem) {
     fresh.Scan({Start("03/15/1993"), Packet("A.PKT", "1"), Toss(rate)});
     double expected = 0;
     if (!ParseReal(rate.substr(0, 8), expected)) expected = 0;
-    EXPECT_EQ(fresh.store.Totals.TossRateSum, expected);  // bit for bit
-    EXPECT_EQ(fresh.store.Totals.TossRateSamples, expected != 0 ? 1 : 0);
+    EXPECT_EQ(fresh.store.Totals().TossRateSum, expected);  // bit for bit
+    EXPECT_EQ(fresh.store.Totals().TossRateSamples, expected != 0 ? 1 : 0);
   }
 }
 
 TEST_F(LogScannerTest, TossRateZeroIsNoSample) {
   Scan({Start("03/15/1993"), Packet("A.PKT", "1"), Toss("0.00"), Packet("B.PKT", "1"),
         Toss("12.5"), Packet("C.PKT", "1"), Toss("0"), Packet("D.PKT", "1"), Toss("7.5")});
-  EXPECT_EQ(store.Totals.TossRateSamples, 2);
-  EXPECT_DOUBLE_EQ(store.Totals.TossRateSum, 20.0);
-  EXPECT_DOUBLE_EQ(store.Totals.TossRateAverage, 10.0);
+  EXPECT_EQ(store.Totals().TossRateSamples, 2);
+  EXPECT_DOUBLE_EQ(store.Totals().TossRateSum, 20.0);
+  EXPECT_DOUBLE_EQ(store.Totals().TossRateAverage, 10.0);
 }
 
 TEST_F(LogScannerTest, TossRateZeroLeavesTheAverageAsItWas) {
   Scan({Start("03/15/1993"), Packet("A.PKT", "1"), Toss("12.5"), Packet("B.PKT", "1"),
         Toss("0")});
-  EXPECT_EQ(store.Totals.TossRateSamples, 1);
-  EXPECT_DOUBLE_EQ(store.Totals.TossRateAverage, 12.5);
+  EXPECT_EQ(store.Totals().TossRateSamples, 1);
+  EXPECT_DOUBLE_EQ(store.Totals().TossRateAverage, 12.5);
 }
 
 // ---- What the view is told ------------------------------------------------------------------
@@ -993,7 +994,7 @@ TEST_F(LogScannerTest, MeterCountsTheLinesHandlersRead) {
   Scan(lines, &view);
   ASSERT_EQ(view.meter.size(), 2u);
   EXPECT_LT(view.meter[0], view.meter[1]);
-  EXPECT_EQ(store.Totals.PktsRcvdTotal, 100);
+  EXPECT_EQ(store.Totals().PktsRcvdTotal, 100);
 }
 
 // ---- Lines and read errors ------------------------------------------------------------------
@@ -1003,10 +1004,10 @@ TEST_F(LogScannerTest, LongLinesAreCutTo80AndLinesEndAtLoneLineFeeds) {
   ScanText(Start("03/15/1993") + "\n" + long_noise + "\r\n" + Packet("A.PKT", "10") + "\n" +
                From("1:100/1") + "\n" + MailFor("1:100/1", "3"),  // no line end at the end
            nullptr, 16);
-  EXPECT_EQ(store.Totals.SessionCount, 1);
-  EXPECT_EQ(store.Totals.PktsRcvdTotal, 1);
+  EXPECT_EQ(store.Totals().SessionCount, 1);
+  EXPECT_EQ(store.Totals().PktsRcvdTotal, 1);
   EXPECT_EQ(Node("1:100/1").PktsRcvd, 1);
-  EXPECT_EQ(store.Totals.BytesSentTotal, 3);
+  EXPECT_EQ(store.Totals().BytesSentTotal, 3);
 }
 
 TEST_F(LogScannerTest, ReadErrorStopsTheRunNamingTheLog) {
@@ -1022,8 +1023,8 @@ TEST_F(LogScannerTest, ReadErrorStopsTheRunNamingTheLog) {
   EXPECT_NE(console.Transcript().find("  ERROR CODE : 100 - "), std::string::npos);
   EXPECT_NE(console.Transcript().find("C:\\BOARD\\QP.LOG"), std::string::npos)
       << console.Transcript();
-  EXPECT_GT(store.Totals.SessionCount, 0);  // lines before the failure were counted
-  EXPECT_LT(store.Totals.SessionCount, 50);
+  EXPECT_GT(store.Totals().SessionCount, 0);  // lines before the failure were counted
+  EXPECT_LT(store.Totals().SessionCount, 50);
 }
 
 // ---- RECVD reports ----------------------------------------------------------------------------

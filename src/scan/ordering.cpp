@@ -40,7 +40,7 @@ void SortConferenceList(ActivityStore& store, bool by_area_name) {
 }
 
 void SortNodeTable(RunContext& ctx, ActivityStore& store) {
-  const int64_t node_count = store.Totals.NodeCount;
+  const int64_t node_count = store.Totals().NodeCount;
   if (!ctx.options.QuietMode) {
     ctx.console.WriteLine(" Sorting " + LongToText(node_count) + " Node Addresses Found");
   }

@@ -7,6 +7,7 @@
 
 #include "common/fake_run.h"
 #include "common/run_context.h"
+#include "scan/activity_store_editor.h"
 
 namespace tallix {
 namespace {
@@ -28,7 +29,7 @@ class OrderingTest : public ::testing::Test {
   }
   // Puts the addresses into slots 1.. in the given order, as the log would.
   void AddNodes(const std::vector<std::string>& addresses) {
-    store.Totals.AwaitingFirstSession = false;
+    ActivityStoreEditor(store).Totals().AwaitingFirstSession = false;
     for (const std::string& address : addresses) {
       ASSERT_EQ(store.AddNode(address, NodeKind::kVisiting).result,
                 AddNodeResult::kCreatedVisiting);
@@ -36,7 +37,7 @@ class OrderingTest : public ::testing::Test {
   }
   std::vector<std::string> SlotAddresses() const {
     std::vector<std::string> addresses;
-    for (int slot = 1; slot <= store.Totals.NodeCount; ++slot) {
+    for (int slot = 1; slot <= store.Totals().NodeCount; ++slot) {
       addresses.push_back(store.Node(slot).Address.str());
     }
     return addresses;
@@ -74,8 +75,8 @@ TEST_F(OrderingTest, WithAreaNamesConferencesSortByTagBytes) {
 TEST_F(OrderingTest, SortingMovesWholeRecords) {
   AddConf("2", "TWO");
   AddConf("1", "ONE");
-  store.Conference(0).Tossed = 7;
-  store.Conference(0).NodeList[1] = 3;
+  ActivityStoreEditor(store).Conference(0).Tossed = 7;
+  ActivityStoreEditor(store).Conference(0).NodeList[1] = 3;
   SortConferenceList(store, false);
   EXPECT_EQ(store.Conference(1).AreaTag.view(), "TWO");
   EXPECT_EQ(store.Conference(1).Tossed, 7);
@@ -133,7 +134,7 @@ TEST_F(OrderingTest, APointAddressSortsAfterSmallerNodeNumbers) {
 
 TEST_F(OrderingTest, NodesKeepTheirSlotNumbersAndCounts) {
   AddNodes({"1:9/9", "1:1/1", "1:5/5"});
-  store.Node(1).PktsRcvd = 11;
+  ActivityStoreEditor(store).Node(1).PktsRcvd = 11;
   SortNodeTable(ctx, store);
   EXPECT_EQ(store.Node(1).Address.view(), "1:1/1");
   EXPECT_EQ(store.Node(1).SlotNumber, 2);

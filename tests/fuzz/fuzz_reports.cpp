@@ -15,16 +15,9 @@ namespace {
 
 // A session on a later day, as the scan counts it; the first one ends the area-list load, so no
 // regular node is made after it.
-void NextDay(ActivityStore& store, DayNumber day) {
-  ActivityTotals& totals = store.Totals;
-  if (totals.AwaitingFirstSession) {
-    totals.AwaitingFirstSession = false;
-    store.SetDayDate(day);
-    return;
-  }
-  if (totals.DayIndex < kDaySlots) ++totals.DayIndex;
-  if (totals.DayIndex == kDaySlots) totals.MoreThan31Days = true;
-  store.SetDayDate(day);
+void NextDay(ActivityStore& store, DayNumber day, std::string_view time, std::string_view date) {
+  store.BeginSession(time, date, day);
+  store.BeginNextDay(day);
 }
 
 // A conference position of the list, or none.
@@ -35,7 +28,6 @@ int ConferenceOf(const ActivityStore& store, uint8_t byte) {
 }
 
 void Apply(ActivityStore& store, ByteSource& input) {
-  ActivityTotals& totals = store.Totals;
   switch (input.Byte() % 9) {
     case 0: {
       const std::string_view tag = input.Text();
@@ -72,43 +64,46 @@ void Apply(ActivityStore& store, ByteSource& input) {
       store.AddConferenceCounts(tag, amounts);
       break;
     }
-    case 4:
-      NextDay(store, static_cast<DayNumber>(input.Number()));
+    case 4: {
+      // The start stamps are log texts, cut to ten characters.
+      const auto day = static_cast<DayNumber>(input.Number());
+      const std::string_view time = input.Text();
+      NextDay(store, day, time, input.Text());
       break;
+    }
     case 5: {
       // A run-wide total, any value a long log can sum up to.
       const uint8_t which = input.Byte();
       const int64_t value = input.Sum();
-      int64_t* sums[] = {&totals.PktsRcvdTotal,
-                         &totals.BytesRcvdTotal,      &totals.PktsSentTotal,
-                         &totals.BytesSentTotal,      &totals.EchoTossedTotal,
-                         &totals.EchoExtractedTotal,  &totals.EchoForwardedTotal,
-                         &totals.NetmailImportedTotal, &totals.NetmailExtractedTotal,
-                         &totals.DuplicatesTotal,     &totals.TossRateSamples};
-      *sums[which % std::size(sums)] = value;
+      int64_t TotalAmounts::*sums[] = {
+          &TotalAmounts::pkts_rcvd,      &TotalAmounts::bytes_rcvd,
+          &TotalAmounts::pkts_sent,      &TotalAmounts::bytes_sent,
+          &TotalAmounts::echo_tossed,    &TotalAmounts::echo_extracted,
+          &TotalAmounts::echo_forwarded, &TotalAmounts::netmail_imported,
+          &TotalAmounts::netmail_extracted, &TotalAmounts::duplicates};
+      TotalAmounts amounts;
+      amounts.*sums[which % std::size(sums)] = value;
+      store.AddTotals(amounts);
       break;
     }
     case 6:
-      totals.SessionCount = input.Sum();
-      totals.TossRateAverage = static_cast<double>(input.Number()) / 100.0;
+      store.AddTossRate(static_cast<double>(input.Number()) / 100.0);
       break;
     case 7: {
-      // The start stamps are log texts, cut to ten characters.
-      FixedText<10>* stamps[] = {&totals.FirstStartDate, &totals.FirstStartTime,
-                                 &totals.LastStartDate, &totals.LastStartTime,
-                                 &totals.CurrentDayDate};
-      const uint8_t which = input.Byte();
-      *stamps[which % std::size(stamps)] = input.Text();
+      // A session on the same day.
+      const auto day = static_cast<DayNumber>(input.Number());
+      const std::string_view time = input.Text();
+      store.BeginSession(time, input.Text(), day);
       break;
     }
     case 8: {
       // What the exclusion lists mark.
       const uint8_t which = input.Byte();
       if (which & 1) {
-        store.Node(1 + (which >> 1) % kNodeSlots).Excluded = 1;
+        store.ExcludeNode(1 + (which >> 1) % kNodeSlots);
       } else if (const int position = ConferenceOf(store, static_cast<uint8_t>(which >> 1));
                  position != kNoConference) {
-        store.Conference(position).Excluded = 1;
+        store.ExcludeConference(position);
       }
       break;
     }
