@@ -71,7 +71,7 @@ std::string ErrorBoxLine(RunContext& ctx, uint16_t code, std::string_view file_n
 
 void EndRun(RunContext& ctx, int exit_code) {
   ctx.console.Flush();
-  throw RunStop{exit_code};
+  throw RunStop(exit_code);
 }
 
 void StopWithErrorBox(RunContext& ctx, uint16_t code, std::string_view file_name,

@@ -3,6 +3,7 @@
 // it into the exit code.
 
 #include <cstdint>
+#include <exception>
 #include <string_view>
 
 namespace tallix {
@@ -13,7 +14,10 @@ struct RunContext;
 inline constexpr uint16_t kErrorTooManyNodes = 254;
 inline constexpr uint16_t kErrorInsufficientMemory = 255;
 
-struct RunStop {
+// The run's end, carrying its exit code; what it says has been printed already.
+struct RunStop : std::exception {
+  explicit RunStop(int code) : exit_code(code) {}
+  const char* what() const noexcept override { return "the run stopped"; }
   int exit_code;
 };
 

@@ -29,27 +29,27 @@ class TextReader {
   virtual ~TextReader() = default;
   // True when no byte of text is left (end of file, or a Ctrl-Z is next). A failed read gives
   // false and sets Error(), so the next ReadLine reports the failure.
-  virtual bool AtEnd() = 0;
+  [[nodiscard]] virtual bool AtEnd() = 0;
   // Reads the next line and returns at most `capacity` of its bytes; the rest of a longer line is
   // skipped. The view stays valid until the next call. At the end of the text it returns an empty
   // line. A failed read sets Error() to a DOS number and returns an empty line.
-  virtual std::string_view ReadLine(std::size_t capacity) = 0;
+  [[nodiscard]] virtual std::string_view ReadLine(std::size_t capacity) = 0;
   // The next line into `line`, as ReadLine gives it; false at the end of the text or when a
   // read failed (Error() tells which). One call per line for a reader walking a whole log.
-  virtual bool NextLine(std::size_t capacity, std::string_view& line) {
+  [[nodiscard]] virtual bool NextLine(std::size_t capacity, std::string_view& line) {
     if (AtEnd()) return false;
     line = ReadLine(capacity);
     return Error() == kDosOk;
   }
   // Bytes of the file consumed so far (the progress meter's position).
-  virtual int64_t Position() = 0;
+  [[nodiscard]] virtual int64_t Position() = 0;
   // Size of the file in bytes, -1 when it cannot be measured.
-  virtual int64_t Size() = 0;
+  [[nodiscard]] virtual int64_t Size() = 0;
   // The I/O result of the last operation, 0 when it succeeded.
-  virtual uint16_t Error() const = 0;
+  [[nodiscard]] virtual uint16_t Error() const = 0;
   // At the end of the text: true when the file has grown since (the tosser appends to it), and
   // the next reads give the new bytes. A text ended by a Ctrl-Z or a failed read stays ended.
-  virtual bool ReadOn() { return false; }
+  [[nodiscard]] virtual bool ReadOn() { return false; }
 };
 
 // A text file open for writing; each line goes out followed by CR LF.
@@ -58,17 +58,17 @@ class TextWriter {
   virtual ~TextWriter() = default;
   // Writes the bytes as they stand (whole lines with their CR LF); returns the DOS I/O result of
   // the write (0 on success).
-  virtual uint16_t WriteText(std::string_view text) = 0;
+  [[nodiscard]] virtual uint16_t WriteText(std::string_view text) = 0;
   // Writes the line and its CR LF.
-  uint16_t WriteLine(std::string_view line) {
+  [[nodiscard]] uint16_t WriteLine(std::string_view line) {
     if (const uint16_t error = WriteText(line); error != 0) return error;
     return WriteText("\r\n");
   }
   // Writes out what is buffered and gives back the buffer's memory; returns the DOS I/O result
   // of that write.
-  virtual uint16_t Flush() = 0;
+  [[nodiscard]] virtual uint16_t Flush() = 0;
   // Writes out what is buffered and closes; returns the DOS I/O result.
-  virtual uint16_t Close() = 0;
+  [[nodiscard]] virtual uint16_t Close() = 0;
 };
 
 // Why an output was refused when its name reaches the protected log.
@@ -78,66 +78,71 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
   // Each open returns null and sets `error` on failure.
-  virtual std::unique_ptr<TextReader> OpenRead(std::string_view name, uint16_t& error) = 0;
+  [[nodiscard]] virtual std::unique_ptr<TextReader> OpenRead(std::string_view name,
+                                                             uint16_t& error) = 0;
   // Creates the file empty, replacing a file of the same name in any case.
-  virtual std::unique_ptr<TextWriter> Create(std::string_view name, uint16_t& error) = 0;
+  [[nodiscard]] virtual std::unique_ptr<TextWriter> Create(std::string_view name,
+                                                           uint16_t& error) = 0;
   // Creates the file only when nothing of that name exists in any case, never replacing
   // anything: 80 when the name is taken (another program saved a file under it meanwhile).
-  virtual std::unique_ptr<TextWriter> CreateNew(std::string_view name, uint16_t& error) = 0;
+  [[nodiscard]] virtual std::unique_ptr<TextWriter> CreateNew(std::string_view name,
+                                                              uint16_t& error) = 0;
   // Opens an existing file for appending at its end.
-  virtual std::unique_ptr<TextWriter> Append(std::string_view name, uint16_t& error) = 0;
+  [[nodiscard]] virtual std::unique_ptr<TextWriter> Append(std::string_view name,
+                                                           uint16_t& error) = 0;
   // True when a file of that name exists and is not a directory.
-  virtual bool FileExists(std::string_view name) = 0;
+  [[nodiscard]] virtual bool FileExists(std::string_view name) = 0;
   // True when `name` is a regular file: not a directory, a pipe or a device.
-  virtual bool IsRegularFile(std::string_view name) = 0;
-  virtual uint16_t Erase(std::string_view name) = 0;
+  [[nodiscard]] virtual bool IsRegularFile(std::string_view name) = 0;
+  [[nodiscard]] virtual uint16_t Erase(std::string_view name) = 0;
   // Fails with 5 when `to` already exists; moves the file when the two lie on different devices.
-  virtual uint16_t Rename(std::string_view from, std::string_view to) = 0;
+  [[nodiscard]] virtual uint16_t Rename(std::string_view from, std::string_view to) = 0;
   // Gives the regular file `from` the second name `to`, which must not exist (5 when it does),
   // leaving `from` as it is: a hard link, or where none can be made a copy that is on the disk
   // under a temporary name before it takes the name `to`.
-  virtual uint16_t LinkOrCopy(std::string_view from, std::string_view to) = 0;
+  [[nodiscard]] virtual uint16_t LinkOrCopy(std::string_view from, std::string_view to) = 0;
   // Puts the file `from` in the place of `to` in one step, under the spelling `to` has on disk:
   // at every moment `to` names the old file or all of the new one, and the new one is on the
   // disk before it takes the name. Across devices it is copied beside `to` under a temporary
   // name first; `from` is gone afterwards. `to` may be the protected file, `from` may not.
-  virtual uint16_t ReplaceFile(std::string_view from, std::string_view to) = 0;
+  [[nodiscard]] virtual uint16_t ReplaceFile(std::string_view from, std::string_view to) = 0;
   // Takes the run's exclusive lock on the directory holding `name` (the log), held until the
   // process ends however it ends, and not inherited by programs the run starts; 5 when another
   // run holds it. Where the host has no lock to give, the run goes on without.
-  virtual uint16_t LockDirectoryOf(std::string_view name) = 0;
+  [[nodiscard]] virtual uint16_t LockDirectoryOf(std::string_view name) = 0;
   // Names (without directory) of everything matching a DOS wildcard such as C:\MAIL\*.MSG,
   // matched case-insensitively: files, directories and any other entry, so a name that is
   // taken shows whatever holds it.
-  virtual std::vector<std::string> List(std::string_view pattern) = 0;
+  [[nodiscard]] virtual std::vector<std::string> List(std::string_view pattern) = 0;
   // Keeps every output of the run off the file `name` leads to now (the sysop's log): creating,
   // appending to, erasing or renaming onto it fails with 5 under any name that reaches it, a
   // symbolic or hard link included. The file itself may still be renamed; the guard follows it.
   // A name that leads to no file guards nothing.
   virtual void ProtectFile(std::string_view name) = 0;
   // True when `name` reaches the protected file, so an output under that name would be refused.
-  virtual bool IsProtected(std::string_view name) = 0;
+  [[nodiscard]] virtual bool IsProtected(std::string_view name) = 0;
   // How many files the process may have open at once, its own and standard ones included.
-  virtual std::size_t OpenFileLimit() = 0;
+  [[nodiscard]] virtual std::size_t OpenFileLimit() = 0;
   // The current drive letter, upper case ('C').
-  virtual char CurrentDrive() = 0;
+  [[nodiscard]] virtual char CurrentDrive() = 0;
   // The current directory of a drive in DOS form, such as C:\home\sysop\board (the host's
   // spelling) or D:\.
-  virtual std::string CurrentDirectory(char drive) = 0;
+  [[nodiscard]] virtual std::string CurrentDirectory(char drive) = 0;
   // Up to `count` bytes from the start of a file, as they stand (no line or Ctrl-Z rules), into
   // `bytes`; returns the DOS I/O result of the open or the read, 2 when no regular file has the
   // name (a pipe or a device is never opened).
-  virtual uint16_t ReadHead(std::string_view name, std::size_t count, std::string& bytes) = 0;
+  [[nodiscard]] virtual uint16_t ReadHead(std::string_view name, std::size_t count,
+                                          std::string& bytes) = 0;
   // The absolute host path a DOS name stands for, existing components in their host spelling:
   // what an outside program is given.
-  virtual std::string HostPath(std::string_view name) = 0;
+  [[nodiscard]] virtual std::string HostPath(std::string_view name) = 0;
   // The DOS name of a host path (absolute, or relative to the working directory), such as a
   // directory of the host's PATH; nothing when no drive holds it.
-  virtual std::optional<std::string> DosPath(std::string_view host_path) = 0;
+  [[nodiscard]] virtual std::optional<std::string> DosPath(std::string_view host_path) = 0;
   // The host's own words for the DOS I/O result `code` that an operation on `name` gave, such
   // as "No such file or directory" for 2, or kLogGuardText when the guard of ProtectFile refused
   // it; empty when there are none (this program's own codes).
-  virtual std::string HostErrorText(std::string_view name, uint16_t code) {
+  [[nodiscard]] virtual std::string HostErrorText(std::string_view name, uint16_t code) {
     (void)name;
     (void)code;
     return {};
