@@ -174,20 +174,20 @@ std::vector<UnpackedNode> RunPackingBatch(RunContext& ctx, const TosserConfig& c
                                           const std::vector<PackedNode>& nodes) {
   const std::optional<std::string> comspec = ctx.env.Get("COMSPEC");
   const std::string interpreter = comspec.value_or("");
-  SwapStatusHandler(ctx, 0, 0);
+  // The batch's echo lines appear on a clear screen; the display comes back after it.
+  ctx.console.BeginChildProgram();
   int result = 0;
   if (!interpreter.empty()) {
     result = ctx.processes.Run(interpreter, {"/C", std::string(kPackingBatchName)}, false);
   } else {
     result = RunBatchFile(kPackingBatchName, ctx.fs, ctx.env, ctx.console, ctx.processes);
   }
-  SwapStatusHandler(ctx, 2, 0);
-  SwapStatusHandler(ctx, 3, 0);
+  ctx.console.EndChildProgram();
   if (result != 0) {
     ctx.console.WriteLine(ExecFailureText(result));
+    const std::string_view through = interpreter.empty() ? "the built-in interpreter" : interpreter;
     ctx.console.WriteDiagnostic(std::string(kPackingBatchName) + " could not be run through " +
-                                (interpreter.empty() ? "the built-in interpreter" : interpreter) + ": " +
-                                ExecFailureText(result));
+                                std::string(through) + ": " + ExecFailureText(result));
   }
   if (const uint16_t error = ctx.fs.Erase(kPackingBatchName); error != kDosOk) {
     StopWithRuntimeError(ctx, error, kPackingBatchName);
@@ -211,12 +211,6 @@ void ReportUnpackedNodes(RunContext& ctx, const std::vector<UnpackedNode>& nodes
     ctx.console.WriteLine(line);
     ctx.console.WriteDiagnostic(line + ": " + node.finding);
   }
-}
-
-void SwapStatusHandler(RunContext& ctx, int event, int value) {
-  (void)value;
-  if (event == 0) ctx.console.BeginChildProgram();
-  if (event == 3) ctx.console.EndChildProgram();
 }
 
 std::string ExecFailureText(int result) {

@@ -57,9 +57,6 @@ std::vector<UnpackedNode> RunPackingBatch(RunContext& ctx, const TosserConfig& c
 // also as a diagnostic with what was found.
 void ReportUnpackedNodes(RunContext& ctx, const std::vector<UnpackedNode>& nodes);
 
-// The exec service's status events: 0 before the child program starts, 3 after it has ended.
-void SwapStatusHandler(RunContext& ctx, int event, int value);
-
 // The line RunPackingBatch prints for an exec result other than 0.
 std::string ExecFailureText(int result);
 

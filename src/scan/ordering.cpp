@@ -52,7 +52,8 @@ void SortNodeTable(RunContext& ctx, ActivityStore& store) {
   const auto key_of = [&keys](int slot) -> const std::string& {
     return keys[static_cast<std::size_t>(slot - 1)];
   };
-  // Selection sort: among equal keys the lowest slot is taken first.
+  // Selection sort, each smallest key swapped into place: not stable, so nodes with equal keys
+  // can change places when a swap carries one of them behind the other.
   for (std::size_t i = 0; i + 1 < order.size(); ++i) {
     std::size_t smallest = i;
     for (std::size_t j = i + 1; j < order.size(); ++j) {

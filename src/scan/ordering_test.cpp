@@ -144,8 +144,9 @@ TEST_F(OrderingTest, NodesKeepTheirSlotNumbersAndCounts) {
   EXPECT_EQ(store.Node(3).PktsRcvd, 11);
 }
 
-TEST_F(OrderingTest, EqualNodeKeysTakeTheLowestSlotFirst) {
-  // 1:2/3 and 1:02/3 have the same key.
+TEST_F(OrderingTest, EqualNodeKeysCanChangePlacesInTheSelectionSort) {
+  // 1:2/3 and 1:02/3 have the same key; swapping 1:1/1 to the front carries 1:02/3 (slot 1)
+  // behind 1:2/3 (slot 2), and equal keys are never swapped back.
   AddNodes({"1:02/3", "1:2/3", "1:1/1"});
   SortNodeTable(ctx, store);
   EXPECT_EQ(SlotAddresses(), (std::vector<std::string>{"1:1/1", "1:2/3", "1:02/3"}));

@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "platform/dos_name.h"
+#include "platform/posix/file_descriptor.h"
 #include "platform/text_file.h"
 
 namespace tallix {
@@ -134,25 +135,24 @@ ssize_t ReadSome(int fd, char* buffer, std::size_t size) {
 class PosixTextReader final : public BlockTextReader {
  public:
   // `watch` (may be empty) outlives the reader; `regular` tells a disk file from a pipe.
-  PosixTextReader(int fd, const PosixFileSystem::ReadWatch& watch, bool regular)
-      : fd_(fd),
+  PosixTextReader(FileDescriptor fd, const PosixFileSystem::ReadWatch& watch, bool regular)
+      : fd_(std::move(fd)),
         buffer_(std::make_unique_for_overwrite<char[]>(kReadBlockSize)),
         watch_(watch),
         regular_(regular) {}
-  ~PosixTextReader() override { close(fd_); }
   PosixTextReader(const PosixTextReader&) = delete;
   PosixTextReader& operator=(const PosixTextReader&) = delete;
 
   int64_t Size() override {
     struct stat st {};
-    if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    if (fstat(fd_.get(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
     return static_cast<int64_t>(st.st_size);
   }
 
  protected:
   uint16_t NextBlock(std::string_view& block) override {
     if (watch_) Watch();
-    const ssize_t got = ReadSome(fd_, buffer_.get(), kReadBlockSize);
+    const ssize_t got = ReadSome(fd_.get(), buffer_.get(), kReadBlockSize);
     if (got < 0) return DosErrorFromErrno(errno, IoStep::kRead);
     block = {buffer_.get(), static_cast<std::size_t>(got)};
     return kDosOk;
@@ -167,7 +167,7 @@ class PosixTextReader final : public BlockTextReader {
       return;
     }
     constexpr int kWatchMilliseconds = 50;
-    pollfd waiting{fd_, POLLIN, 0};
+    pollfd waiting{fd_.get(), POLLIN, 0};
     int ready = poll(&waiting, 1, 0);
     if (ready > 0) {
       watch_(false);
@@ -179,7 +179,7 @@ class PosixTextReader final : public BlockTextReader {
     }
   }
 
-  int fd_;
+  FileDescriptor fd_;
   std::unique_ptr<char[]> buffer_;
   const PosixFileSystem::ReadWatch& watch_;
   bool regular_;
@@ -189,18 +189,15 @@ class PosixTextReader final : public BlockTextReader {
 class PosixTextWriter final : public TextWriter {
  public:
   // `offset` is where the file ends as it is opened.
-  PosixTextWriter(int fd, int64_t offset) : fd_(fd), offset_(offset) {}
+  PosixTextWriter(FileDescriptor fd, int64_t offset) : fd_(std::move(fd)), offset_(offset) {}
   ~PosixTextWriter() override {
-    if (fd_ >= 0) {
-      WriteBuffer();
-      close(fd_);
-    }
+    if (fd_.valid()) WriteBuffer();
   }
   PosixTextWriter(const PosixTextWriter&) = delete;
   PosixTextWriter& operator=(const PosixTextWriter&) = delete;
 
   uint16_t WriteText(std::string_view text) override {
-    if (fd_ < 0) return kDosFileNotOpen;
+    if (!fd_.valid()) return kDosFileNotOpen;
     if (failure_ != 0) return failure_;
     if (text.size() > kWriteBufferSize) {
       // A piece larger than the buffer goes out as it is, behind what is buffered.
@@ -220,7 +217,7 @@ class PosixTextWriter final : public TextWriter {
   }
 
   uint16_t Flush() override {
-    if (fd_ < 0) return kDosFileNotOpen;
+    if (!fd_.valid()) return kDosFileNotOpen;
     if (failure_ != 0) return failure_;
     WriteBuffer();
     buffer_.reset();  // a file kept open without lines holds no memory
@@ -228,12 +225,11 @@ class PosixTextWriter final : public TextWriter {
   }
 
   uint16_t Close() override {
-    if (fd_ < 0) return kDosFileNotOpen;
+    if (!fd_.valid()) return kDosFileNotOpen;
     if (failure_ == 0) WriteBuffer();
-    if (close(fd_) != 0 && failure_ == 0 && errno != EINTR) {
-      failure_ = DosErrorFromErrno(errno, IoStep::kWrite);
+    if (const int closed = fd_.Close(); closed != 0 && failure_ == 0) {
+      failure_ = DosErrorFromErrno(closed, IoStep::kWrite);
     }
-    fd_ = -1;
     return failure_;
   }
 
@@ -252,14 +248,14 @@ class PosixTextWriter final : public TextWriter {
     return failure_;
   }
   uint16_t WriteOut(std::string_view bytes) {
-    if (const int error = WriteAll(fd_, bytes.data(), bytes.size()); error != 0) {
+    if (const int error = WriteAll(fd_.get(), bytes.data(), bytes.size()); error != 0) {
       failure_ = DosErrorFromErrno(error, IoStep::kWrite);
     }
     offset_ += static_cast<int64_t>(bytes.size());
     return failure_;
   }
 
-  int fd_;
+  FileDescriptor fd_;
   int64_t offset_;  // where the buffer starts in the file
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
@@ -295,10 +291,8 @@ void RemoveOtherSpellings(int fd, const std::vector<std::string>& others) {
 // Puts a directory's entries on the disk, so that a rename or a link made in it survives a
 // power cut.
 void SyncDirectory(const std::string& directory) {
-  const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
+  const FileDescriptor fd(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.valid()) fsync(fd.get());
 }
 
 // A rename that never replaces an existing entry; 0 or the errno.
@@ -335,31 +329,24 @@ uint16_t CopyContents(int in, int out, const struct stat& source, bool sync) {
 // temporary name in the directory `to` when `to` ends in "/"; `sync` puts it on the disk. The
 // copy's host path goes into `copy`; a copy that fails is removed again.
 uint16_t CopyFile(const std::string& from, const std::string& to, bool sync, std::string& copy) {
-  const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return DosErrorFromErrno(errno, IoStep::kOpen);
+  const FileDescriptor in(open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!in.valid()) return DosErrorFromErrno(errno, IoStep::kOpen);
   struct stat st {};
-  if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(in);
-    return kDosAccessDenied;
-  }
-  int out = -1;
+  if (fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return kDosAccessDenied;
+  FileDescriptor out;
   if (!to.empty() && to.back() == '/') {
     copy = to + ".tallix-XXXXXX";  // hidden from a listing of *.LOG or *.BAK
-    out = mkostemp(copy.data(), O_CLOEXEC);
+    out = FileDescriptor(mkostemp(copy.data(), O_CLOEXEC));
   } else {
     copy = to;
-    out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
+    out = FileDescriptor(
+        open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777));
   }
-  if (out < 0) {
-    const int error = errno;
-    close(in);
-    return DosErrorFromErrno(error, IoStep::kOpen);
+  if (!out.valid()) return DosErrorFromErrno(errno, IoStep::kOpen);
+  uint16_t result = CopyContents(in.get(), out.get(), st, sync);
+  if (const int closed = out.Close(); closed != 0 && result == kDosOk) {
+    result = DosErrorFromErrno(closed, IoStep::kWrite);
   }
-  uint16_t result = CopyContents(in, out, st, sync);
-  if (close(out) != 0 && result == kDosOk && errno != EINTR) {
-    result = DosErrorFromErrno(errno, IoStep::kWrite);
-  }
-  close(in);
   if (result != kDosOk) unlink(copy.c_str());
   return result;
 }
@@ -495,10 +482,6 @@ std::optional<PosixFileSystem::Placement> PosixFileSystem::Place(const std::stri
   return best;
 }
 
-PosixFileSystem::~PosixFileSystem() {
-  if (lock_fd_ >= 0) close(lock_fd_);
-}
-
 const std::string& PosixFileSystem::DriveRoot(char drive) const {
   const char letter = DriveLetter(drive);
   return roots_[(letter == '\0' ? current_drive_ : letter) - 'A'];
@@ -571,17 +554,14 @@ uint16_t PosixFileSystem::ReadHead(std::string_view name, std::size_t count, std
   // is opened, and without waiting should it become something else meanwhile.
   struct stat st {};
   if (stat(lookup.found.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kDosFileNotFound;
-  const int fd = open(lookup.found.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return DosErrorFromErrno(errno, IoStep::kOpen);
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return kDosFileNotFound;
-  }
+  const FileDescriptor fd(open(lookup.found.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.valid()) return DosErrorFromErrno(errno, IoStep::kOpen);
+  if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return kDosFileNotFound;
   bytes.resize(count);
   std::size_t got = 0;
   uint16_t result = kDosOk;
   while (got < count) {
-    const ssize_t part = ReadSome(fd, bytes.data() + got, count - got);
+    const ssize_t part = ReadSome(fd.get(), bytes.data() + got, count - got);
     if (part < 0) {
       result = DosErrorFromErrno(errno, IoStep::kRead);
       break;
@@ -589,7 +569,6 @@ uint16_t PosixFileSystem::ReadHead(std::string_view name, std::size_t count, std
     if (part == 0) break;
     got += static_cast<std::size_t>(part);
   }
-  close(fd);
   bytes.resize(got);
   return result;
 }
@@ -597,19 +576,18 @@ uint16_t PosixFileSystem::ReadHead(std::string_view name, std::size_t count, std
 std::unique_ptr<TextReader> PosixFileSystem::OpenRead(std::string_view name, uint16_t& error) {
   const Lookup lookup = Find(name);
   if ((error = lookup.MissingError()) != kDosOk) return nullptr;
-  const int fd = open(lookup.found.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+  FileDescriptor fd(open(lookup.found.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) {
     error = DosErrorFromErrno(errno, IoStep::kOpen);
     return nullptr;
   }
   struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    close(fd);
+  if (fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) {
     error = kDosAccessDenied;
     return nullptr;
   }
-  posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-  return std::make_unique<PosixTextReader>(fd, read_watch_, S_ISREG(st.st_mode));
+  posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+  return std::make_unique<PosixTextReader>(std::move(fd), read_watch_, S_ISREG(st.st_mode));
 }
 
 std::unique_ptr<TextWriter> PosixFileSystem::Create(std::string_view name, uint16_t& error) {
@@ -643,7 +621,7 @@ std::unique_ptr<TextWriter> PosixFileSystem::Create(std::string_view name, uint1
   // Emptying a file of this very name leaves the directory as it was.
   if (lookup.found != path || !others.empty()) ForgetEntryNames();
   error = kDosOk;
-  return std::make_unique<PosixTextWriter>(fd, 0);
+  return std::make_unique<PosixTextWriter>(FileDescriptor(fd), 0);
 }
 
 std::unique_ptr<TextWriter> PosixFileSystem::CreateNew(std::string_view name, uint16_t& error) {
@@ -671,7 +649,7 @@ std::unique_ptr<TextWriter> PosixFileSystem::CreateNew(std::string_view name, ui
   }
   ForgetEntryNames();
   error = kDosOk;
-  return std::make_unique<PosixTextWriter>(fd, 0);
+  return std::make_unique<PosixTextWriter>(FileDescriptor(fd), 0);
 }
 
 std::unique_ptr<TextWriter> PosixFileSystem::Append(std::string_view name, uint16_t& error) {
@@ -679,7 +657,7 @@ std::unique_ptr<TextWriter> PosixFileSystem::Append(std::string_view name, uint1
   // program created them with is tried before the name is looked up component by component.
   // An exact spelling wins the lookup anyway, so the file found is the same.
   const DosName dos = SplitDosName(name, current_drive_, current_parts_);
-  int fd = -1;
+  FileDescriptor fd;
   if (!dos.parts.empty()) {
     std::string exact = roots_[dos.drive - 'A'];
     for (const std::string& part : dos.parts) exact = Join(exact, part);
@@ -687,19 +665,21 @@ std::unique_ptr<TextWriter> PosixFileSystem::Append(std::string_view name, uint1
       error = kDosAccessDenied;
       return nullptr;
     }
-    fd = open(exact.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+    fd = FileDescriptor(open(exact.c_str(), O_RDWR | O_APPEND | O_CLOEXEC));
   }
-  if (fd < 0) {
+  if (!fd.valid()) {
     const Lookup lookup = Find(name);
     if ((error = lookup.MissingError()) != kDosOk) return nullptr;
     if (Reaches(lookup.found)) {
       error = kDosAccessDenied;
       return nullptr;
     }
-    fd = open(lookup.found.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+    fd = FileDescriptor(open(lookup.found.c_str(), O_RDWR | O_APPEND | O_CLOEXEC));
     // A file we may write but not read still takes lines, without the end-of-text check.
-    if (fd < 0 && errno == EACCES) fd = open(lookup.found.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0) {
+    if (!fd.valid() && errno == EACCES) {
+      fd = FileDescriptor(open(lookup.found.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+    }
+    if (!fd.valid()) {
       error = DosErrorFromErrno(errno, IoStep::kOpen);
       return nullptr;
     }
@@ -707,24 +687,23 @@ std::unique_ptr<TextWriter> PosixFileSystem::Append(std::string_view name, uint1
   // Lines go in front of an end-of-text mark near the end, where a reader will still see them.
   struct stat st {};
   int64_t end = 0;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+  if (fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
     end = st.st_size;
     char tail[kAppendTailSize];
     const off_t start = std::max<off_t>(0, st.st_size - static_cast<off_t>(kAppendTailSize));
-    const ssize_t got = pread(fd, tail, sizeof tail, start);
+    const ssize_t got = pread(fd.get(), tail, sizeof tail, start);
     if (got > 0) {
       const std::size_t cut = AppendPointInTail({tail, static_cast<std::size_t>(got)});
       if (cut < static_cast<std::size_t>(got)) {
         end = start + static_cast<off_t>(cut);
-        if (ftruncate(fd, end) != 0) {
+        if (ftruncate(fd.get(), end) != 0) {
           error = DosErrorFromErrno(errno, IoStep::kWrite);
-          close(fd);
           return nullptr;
         }
       }
     }
   }
-  return std::make_unique<PosixTextWriter>(fd, end);
+  return std::make_unique<PosixTextWriter>(std::move(fd), end);
 }
 
 bool PosixFileSystem::FileExists(std::string_view name) {
@@ -816,11 +795,11 @@ uint16_t PosixFileSystem::ReplaceFile(std::string_view from, std::string_view to
   const std::string destination =
       target.found.empty() ? Join(target.parent, target.leaf) : target.found;
   ForgetEntryNames();
-  const int fd = open(source.found.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return DosErrorFromErrno(errno, IoStep::kOpen);
-  const int synced = fsync(fd) == 0 ? 0 : errno;
-  close(fd);
-  if (synced != 0) return DosErrorFromErrno(synced, IoStep::kWrite);
+  {
+    const FileDescriptor fd(open(source.found.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) return DosErrorFromErrno(errno, IoStep::kOpen);
+    if (fsync(fd.get()) != 0) return DosErrorFromErrno(errno, IoStep::kWrite);
+  }
   if (rename(source.found.c_str(), destination.c_str()) == 0) {
     SyncDirectory(target.parent);
     return kDosOk;
@@ -845,15 +824,10 @@ uint16_t PosixFileSystem::LockDirectoryOf(std::string_view name) {
   const Lookup lookup = Find(name);
   // A missing directory holds no board to guard; the open of the log that follows says why.
   if (!lookup.parent_found) return kDosOk;
-  const int fd = open(lookup.parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return kDosOk;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const int error = errno;
-    close(fd);
-    return error == EWOULDBLOCK ? kDosAccessDenied : kDosOk;
-  }
-  if (lock_fd_ >= 0) close(lock_fd_);
-  lock_fd_ = fd;
+  FileDescriptor fd(open(lookup.parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.valid()) return kDosOk;
+  if (flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? kDosAccessDenied : kDosOk;
+  lock_ = std::move(fd);
   return kDosOk;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/posix/file_descriptor.h"
 
 namespace tallix {
 
@@ -37,9 +38,9 @@ class PosixFileSystem : public FileSystem {
   // `drive_map` is "C=/srv/bbs;D=/mnt/cd" (letters in any case, unmapped letters stay "/");
   // `working_directory` is the host's absolute working directory.
   PosixFileSystem(std::string_view drive_map, std::string_view working_directory);
-  ~PosixFileSystem() override;
   PosixFileSystem(const PosixFileSystem&) = delete;
   PosixFileSystem& operator=(const PosixFileSystem&) = delete;
+  PosixFileSystem(PosixFileSystem&&) = default;
 
   std::unique_ptr<TextReader> OpenRead(std::string_view name, uint16_t& error) override;
   std::unique_ptr<TextWriter> Create(std::string_view name, uint16_t& error) override;
@@ -120,7 +121,7 @@ class PosixFileSystem : public FileSystem {
   mutable std::optional<Listing> listing_;  // the directory whose names were read last
   mutable std::vector<std::string> unsettled_names_;  // names read but not kept
   ReadWatch read_watch_;
-  int lock_fd_ = -1;  // the directory whose lock the run holds
+  FileDescriptor lock_;  // the directory whose lock the run holds
 };
 
 }  // namespace tallix
