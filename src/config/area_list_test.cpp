@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/fatal.h"
-#include "common/fake_run.h"
+#include "common/fake/fake_run.h"
 #include "common/run_context.h"
 #include "config/tosser_config.h"
 #include "scan/activity_store.h"
