@@ -8,19 +8,13 @@
 # - `tallix /S | true`, whose standard output is closed before it writes, completes the split;
 # - with standard output closed altogether no console text lands in a file of the split.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" tallix-console-end
+fail_to=stderr
 
 tallix=$(realpath "$1")
-scratch=$(mktemp -d)
 holder=
 cleanup() {
   [[ -n $holder ]] && kill "$holder" 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-failures=0
-fail() {
-  echo "$1" >&2
-  failures=$((failures + 1))
 }
 
 # A log of two months: February's file is made, March's becomes the log.
@@ -88,5 +82,5 @@ if grep -rqa 'TALLIX!\|Splitting' "$scratch/BOARD"/QP-*.LOG "$scratch/BOARD/QP.L
   fail "console text went into a file of the split"
 fi
 
-if ((failures > 0)); then exit 1; fi
+if ((failed)); then exit 1; fi
 echo "console_end: lines kept through SIGTERM, a closed pipe and a closed output"

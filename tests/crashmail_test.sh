@@ -10,18 +10,13 @@
 # writes new ones, and the scan must export those too: the numbering continues above the
 # high-water mark crashmail keeps in 1.MSG.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" tallix-crashmail
+fail_prefix="crashmail: "
 
 tallix=$(realpath "$1")
 repo=$(cd "$(dirname "$0")/.." && pwd)
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
 board=$scratch/BOARD
 ftn=$scratch/ftn
-failed=0
-fail() {
-  echo "crashmail: $*"
-  failed=1
-}
 
 mkdir -p "$board" "$ftn"/{inbound,outbound,packets,temp,bad}
 cp -R "$repo/examples/board/." "$board/"

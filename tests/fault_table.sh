@@ -24,13 +24,13 @@
 # as root (as CI does); elsewhere a read-only file stands in for the first and the others are
 # skipped.
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" tallix-faults
 
 tallix=$(realpath "$1")
 env_program=$(command -v env)
 fd_limits=true
 [ "${2:-}" = --no-fd-limits ] && fd_limits=false
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/tallix-faults.XXXXXX")
 board=$scratch/BOARD
 mounts=()
 cleanup() {
@@ -38,9 +38,7 @@ cleanup() {
   chattr -R -i "$board" 2>/dev/null
   for path in "${mounts[@]}"; do umount "$path" 2>/dev/null; done
   [ -d "$scratch/RO" ] && chmod u+w "$scratch/RO"
-  rm -rf "$scratch"
 }
-trap cleanup EXIT
 
 # The sample board with a node exclusion list and one April session, so that a split keeps a
 # month file (QP-0394.LOG) and makes the April lines the new log.

@@ -9,12 +9,11 @@
 # The clock is not frozen: a clock library would take a handle of its own, and so does a
 # sanitizer's runtime. Runs that straddle midnight are made again.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" tallix-handle-limit
 
 tallix=$(realpath "$1")
 make_log=$(realpath "$2")
 size_mb=${3:-2}
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
 
 "$make_log" "$scratch/board" "$size_mb" >/dev/null
 
@@ -41,24 +40,21 @@ run_tallix() {
 for attempt in 1 2; do
   failed=0
   day=$(date -u +%F)
-  run_tallix "$scratch/free" || { echo "the run without a limit ended with $?"; failed=1; }
+  run_tallix "$scratch/free" || fail "the run without a limit ended with $?"
   if ! run_tallix "$scratch/limited" 9 || grep -qi "error" "$scratch/limited/console.out"; then
-    echo "the run under ulimit -n 9 failed; its last lines:"
+    fail "the run under ulimit -n 9 failed; its last lines:"
     tail -n 12 "$scratch/limited/console.out"
-    failed=1
   fi
   [[ $(date -u +%F) == "$day" ]] && break
 done
 
 reports=$(find "$scratch/free/BOARD" -name 'RECVD-*.RPT' | wc -l)
 if ((reports < 70)); then
-  echo "only $reports RECVD reports were written"
-  failed=1
+  fail "only $reports RECVD reports were written"
 fi
 if ! diff -r "$scratch/free/BOARD" "$scratch/limited/BOARD" >"$scratch/diff.txt"; then
-  echo "the run under ulimit -n 9 wrote other files:"
+  fail "the run under ulimit -n 9 wrote other files:"
   head -n 40 "$scratch/diff.txt"
-  failed=1
 fi
 ((failed == 0)) && echo "handle_limit: $reports RECVD reports and every other file the same under ulimit -n 9"
 exit "$failed"

@@ -7,21 +7,16 @@
 # sample board on a copy of the installed board, and, with nothing but PATH=/usr/bin:/bin in its
 # environment (as from cron), pack that board's reports with /G and write the messages.
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" tallix-install
+fail_prefix="install: "
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(dirname "$here")
-stage=$(mktemp -d)
-trap 'rm -rf "$stage"' EXIT
-prefix=$stage/usr
+prefix=$scratch/usr
 doc=$prefix/share/doc/tallix
-failed=0
-fail() {
-  echo "install: $*"
-  failed=1
-}
 
-if ! cmake --install "$build" --prefix "$prefix" > "$stage/install.log" 2>&1; then
-  cat "$stage/install.log"
+if ! cmake --install "$build" --prefix "$prefix" > "$scratch/install.log" 2>&1; then
+  cat "$scratch/install.log"
   exit 1
 fi
 
@@ -44,30 +39,30 @@ while IFS= read -r -d '' file; do
   [ -f "$doc/contrib/$rel" ] || fail "contrib/$rel is missing"
 done < <(find "$source_dir/contrib" -type f -print0)
 
-warnings=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/tallix.1" 2>&1 > "$stage/page.txt")
+warnings=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/tallix.1" 2>&1 > "$scratch/page.txt")
 [ -z "$warnings" ] || fail "man warns about tallix.1: $warnings"
 for section in "LOG FORMAT" CONFIGURATION REPORTS LIMITS "EXIT STATUS"; do
-  grep -q "^$section" "$stage/page.txt" || fail "the rendered page has no $section section"
+  grep -q "^$section" "$scratch/page.txt" || fail "the rendered page has no $section section"
 done
 # What mandb files under the page for apropos.
 lexgrog "$prefix/share/man/man1/tallix.1" | grep -qi "fidonet" ||
   fail "apropos fidonet would not find the page: $(lexgrog "$prefix/share/man/man1/tallix.1")"
 
-mkdir "$stage/empty"
-help=$(cd "$stage/empty" && "$prefix/bin/tallix" --help < /dev/null)
+mkdir "$scratch/empty"
+help=$(cd "$scratch/empty" && "$prefix/bin/tallix" --help < /dev/null)
 code=$?
 [ "$code" = 0 ] || fail "tallix --help without QP.CFG exited $code"
 grep -q "^Usage: TALLIX /L:<filename>" <<< "$help" || fail "tallix --help printed no usage text"
 
 # The sample board's quiet scenario, on the installed board with the installed program.
-scenario=$stage/installed_sample_board_quiet
+scenario=$scratch/installed_sample_board_quiet
 cp -R "$here/scenarios/sample_board_quiet" "$scenario"
 echo "$doc/examples/board" > "$scenario/board.from"
 bash "$here/run_scenario.sh" "$prefix/bin/tallix" "$scenario" || failed=1
 
 # /G as cron runs it, on the installed board with the installed program and packer.
 source "$here/netmail_from_cron.sh"
-netmail_from_cron "$prefix/bin/tallix" "$doc/examples/board" "$stage" || failed=1
+netmail_from_cron "$prefix/bin/tallix" "$doc/examples/board" "$scratch" || failed=1
 
 [ "$failed" = 0 ] && echo "install: ok"
 exit "$failed"

@@ -9,17 +9,12 @@
 # Without PKZIP.EXE (PATH=/usr/bin:/bin, whatever the caller's PATH holds) the run stops with the
 # message and exit code 1, and an empty standard input does not hang it.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" tallix-netmail-run
+fail_prefix="netmail_run: "
 
 tallix=$(realpath "$1")
 repo=$(cd "$(dirname "$0")/.." && pwd)
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
 board=$scratch/BOARD
-failed=0
-fail() {
-  echo "netmail_run: $*"
-  failed=1
-}
 
 fresh_board() {
   rm -rf "$board"

@@ -8,18 +8,13 @@
 # hold the sources and nothing of a build or of git. Needs root and a machine where tallix is not
 # installed; the machine is left as it was found.
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" tallix-package
+fail_prefix="package: "
 build=$1
 version=$(sed -n 's/^project(tallix VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../CMakeLists.txt")
 deb=$(ls "$build"/tallix_*.deb)
 source_archive=$build/tallix-$version.tar.gz
-failed=0
-fail() {
-  echo "package: $*"
-  failed=1
-}
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
 # Every checkout on this machine runs this test and installs the same package: one at a time.
 exec 9> /tmp/tallix-package-test.lock
 flock -w 900 9 || { echo "package: another package test holds the lock"; exit 1; }
@@ -54,7 +49,7 @@ for unit in tallix.service tallix.timer tallix.crontab; do
   grep -qx "/usr/share/doc/tallix/contrib/$unit" "$scratch/contents" || fail "the package lacks contrib/$unit"
 done
 # Whatever fails below, the package this test installed does not stay.
-trap 'run_dpkg --purge tallix; rm -rf "$scratch"' EXIT
+cleanup() { run_dpkg --purge tallix; }
 run_dpkg -i "$deb" || fail "dpkg -i failed"
 
 page=$(MANWIDTH=80 man --warnings tallix 2> "$scratch/man.err")

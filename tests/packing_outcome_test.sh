@@ -13,26 +13,20 @@
 # - An outbound directory and a PATH directory holding "&" still pack.
 # - A net written with leading zeros still gets its message.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" tallix-packing-outcome
+fail_prefix="packing_outcome: "
 
 tallix=$(realpath "$1")
 repo=$(cd "$(dirname "$0")/.." && pwd)
-scratch=$(mktemp -d)
 ro_mount=
 cleanup() {
   [ -n "$ro_mount" ] && umount "$ro_mount" 2>/dev/null
   chmod -R u+w "$scratch" 2>/dev/null
-  rm -rf "$scratch"
 }
-trap cleanup EXIT
 board=$scratch/BOARD
 system_path=/usr/bin:/bin
 faketime_program=$(command -v faketime)
 timeout_program=$(command -v timeout)
-failed=0
-fail() {
-  echo "packing_outcome: $*"
-  failed=1
-}
 
 fresh_board() {
   [ -n "$ro_mount" ] && umount "$ro_mount" && ro_mount=

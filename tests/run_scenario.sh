@@ -19,11 +19,11 @@
 # The board is copied to a scratch directory named BOARD; drive C is that directory's parent,
 # so the program sees its working directory as C:\BOARD.
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" tallix-scenario
 tallix=$(realpath "$1")
 scenario=$2
 name=$(basename "$scenario")
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+fail_prefix="$name: "
 board="$scratch/BOARD"
 mkdir -p "$board"
 if [ -f "$scenario/board.from" ]; then
@@ -42,7 +42,6 @@ clock="2026-03-15 09:05:07"
 want_code=0
 [ -f "$scenario/exit_code" ] && want_code=$(tr -d '\r\n ' < "$scenario/exit_code")
 
-failed=0
 if [ -f "$scenario/setup.sh" ]; then
   (cd "$board" && bash "$scenario/setup.sh") || { echo "$name: setup.sh failed"; exit 1; }
 fi
@@ -51,18 +50,15 @@ fi
    > "$scratch/console.out" 2> "$scratch/stderr.out" < /dev/null)
 code=$?
 if [ "$code" != "$want_code" ]; then
-  echo "$name: exit code $code, expected $want_code"
-  failed=1
+  fail "exit code $code, expected $want_code"
 fi
 if [ -f "$scenario/console.txt" ] && ! diff -u "$scenario/console.txt" "$scratch/console.out"; then
-  echo "$name: console output differs (expected first)"
-  failed=1
+  fail "console output differs (expected first)"
 fi
 want_stderr=/dev/null
 [ -f "$scenario/stderr.txt" ] && want_stderr=$scenario/stderr.txt
 if ! diff -u "$want_stderr" <(sed "s|$scratch|@SCRATCH@|g" "$scratch/stderr.out"); then
-  echo "$name: standard error differs (expected first)"
-  failed=1
+  fail "standard error differs (expected first)"
 fi
 # compare_files WANT_DIR ROOT PREFIX SEPARATOR: every file below WANT_DIR must stand, byte for byte,
 # at the same place below ROOT; messages name it PREFIX + its path with SEPARATOR between parts.
@@ -72,12 +68,10 @@ compare_files() {
     rel=${want#"$1/"}
     shown="$3${rel//\//$4}"
     if [ ! -f "$2/$rel" ]; then
-      echo "$name: $shown was not written"
-      failed=1
+      fail "$shown was not written"
     elif ! cmp -s "$want" "$2/$rel"; then
-      echo "$name: $shown differs (expected first):"
+      fail "$shown differs (expected first):"
       diff -u --text "$want" "$2/$rel" | head -n 40
-      failed=1
     fi
   done < <(find "$1" -type f -print0)
 }
@@ -87,8 +81,7 @@ if [ -f "$scenario/absent" ]; then
   while IFS= read -r rel || [ -n "$rel" ]; do
     [ -z "$rel" ] && continue
     if [ -e "$board/$rel" ]; then
-      echo "$name: $rel should not exist"
-      failed=1
+      fail "$rel should not exist"
     fi
   done < "$scenario/absent"
 fi

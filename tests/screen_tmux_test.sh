@@ -19,23 +19,17 @@
 # same run writes into a pipe (not one escape byte), with the warnings of a pipe run on
 # standard error, since no screen said them.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" tallix-screen
+fail_to=stderr
 
 tallix=$(realpath "$1")
 board_source=$(realpath "$2")
-scratch=$(mktemp -d)
 socket=tallix-screen-$$
 feeder=
 tm() { tmux -L "$socket" -f /dev/null "$@"; }
 cleanup() {
   [[ -n $feeder ]] && kill "$feeder" 2>/dev/null || true
   tm kill-server 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-failures=0
-fail() {
-  echo "$mode: $1" >&2
-  failures=$((failures + 1))
 }
 
 # The log: two sessions, then a packet whose name is an OSC title sequence, a bell and a
@@ -60,6 +54,7 @@ shows() { grep -qF -- "$1" "$scratch/pane" || fail "the screen lacks: $1"; }
 
 run_once() {
   mode=$1
+  fail_prefix="$mode: "
   local env_words=$2
   local board=$scratch/BOARD
   rm -rf "$board"
@@ -178,10 +173,12 @@ export ASAN_OPTIONS=verify_asan_link_order=0
 (cd "$scratch/BOARD" && TALLIX_DRIVES="C=$scratch" faketime -f "$clock" "$tallix" /D \
   >"$scratch/pipe.out" 2>"$scratch/pipe.err" </dev/null)
 mode=pipe
+fail_prefix="$mode: "
 [[ -s $scratch/pipe.err ]] || fail "the run into a pipe gave no warning to compare"
 
 run_dumb() {
   mode=$1
+  fail_prefix="$mode: "
   local term_words=$2
   fresh_board
   rm -f "$scratch/raw" "$scratch/stderr"
@@ -214,5 +211,5 @@ run_dumb "TERM unset" "env -u TERM"
 run_dumb "TERM empty" "TERM="
 run_dumb "TERM=dumb" "TERM=dumb"
 
-if ((failures > 0)); then exit 1; fi
+if ((failed)); then exit 1; fi
 echo "screen_tmux: the Current Activity screen, the report window and the restored shell screen, in colour and in monochrome; a dumb terminal gets the lines of a pipe"

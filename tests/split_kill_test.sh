@@ -10,12 +10,11 @@
 # byte for byte or the whole new log (the last month), a QP.BAK is always the whole log, and
 # once the log is the new one every other month is in its file.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" tallix-split-kill
 
 tallix=$(realpath "$1")
 runs=${2:-40}
 size_mb=${3:-6}
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
 original=$scratch/original.log
 want=$scratch/want
 board=$scratch/BOARD
@@ -150,10 +149,10 @@ kill_splits "the log on the board"
 other=$scratch/other
 mkdir -p "$other"
 if [[ $(id -u) == 0 ]] && mount -t tmpfs -o size=$((size_mb * 4))m tallix-split "$other" 2>/dev/null; then
-  trap 'umount "$other" 2>/dev/null; rm -rf "$scratch"' EXIT
+  cleanup() { umount "$other" 2>/dev/null; }
 elif [[ $(stat -c %d /dev/shm 2>/dev/null) != "$(stat -c %d "$scratch")" ]]; then
   other=$(mktemp -d /dev/shm/tallix-split-XXXXXX)
-  trap 'rm -rf "$other" "$scratch"' EXIT
+  cleanup() { rm -rf "$other"; }
 else
   echo "split_survives_kill: no second file system, the log elsewhere is not tried"
   exit 0

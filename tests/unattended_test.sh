@@ -10,11 +10,12 @@
 # - a write beyond `ulimit -f` is the runtime error 101;
 # - SIGUSR1 on a terminal (tmux) leaves the shell's screen and a visible cursor.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" tallix-unattended
+fail_to=stderr
 
 tallix=$(realpath "$1")
 board_source=$(realpath "$2")
 contrib=$(realpath "$3")
-scratch=$(mktemp -d)
 socket=tallix-unattended-$$
 children=()
 tm() { tmux -L "$socket" -f /dev/null "$@"; }
@@ -22,13 +23,6 @@ cleanup() {
   local pid
   for pid in "${children[@]}"; do kill -CONT "$pid" 2>/dev/null || true; kill "$pid" 2>/dev/null || true; done
   tm kill-server 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-failures=0
-fail() {
-  echo "$1" >&2
-  failures=$((failures + 1))
 }
 
 # A log of January to March 1993 of about `$1` MB, every day a session of numbered lines.
@@ -223,6 +217,6 @@ done
 [[ $(tm display -p -t run '#{alternate_on} #{cursor_flag}') == "0 1" ]] ||
   fail "after SIGUSR1 the alternate screen is on or the cursor hidden"
 
-if ((failures > 0)); then exit 1; fi
+if ((failed)); then exit 1; fi
 echo "unattended: appends during /S kept once ($appended), second runs refused, qp.log kept," \
   "a pipe not split, ulimit -f and SIGUSR1 handled"

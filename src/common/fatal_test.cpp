@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/deferred_lines.h"
-#include "common/fake_run.h"
+#include "common/fake/fake_run.h"
 #include "common/input_file.h"
 #include "common/output_file.h"
 

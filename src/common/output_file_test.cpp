@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "common/fake_run.h"
+#include "common/fake/fake_run.h"
 #include "platform/posix/file_system.h"
 
 namespace tallix {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/fake_run.h"
+#include "common/fake/fake_run.h"
 
 namespace tallix {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/deferred_lines.h"
-#include "common/fake_run.h"
+#include "common/fake/fake_run.h"
 #include "driver/run_driver.h"
 
 namespace tallix {

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "common/fake_run.h"
+#include "common/fake/fake_run.h"
 #include "driver/command_line.h"
 
 namespace tallix {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common/fake_run.h"
+#include "common/fake/fake_run.h"
 #include "driver/run_driver.h"
 
 namespace tallix {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/fake_run.h"
+#include "common/fake/fake_run.h"
 #include "common/paths.h"
 #include "config/tosser_config.h"
 #include "scan/activity_store.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/fake_run.h"
+#include "common/fake/fake_run.h"
 #include "scan/activity_store.h"
 #include "scan/activity_store_editor.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/dates.h"
-#include "common/fake_run.h"
+#include "common/fake/fake_run.h"
 #include "scan/activity_store.h"
 #include "scan/activity_store_editor.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/fake_run.h"
+#include "common/fake/fake_run.h"
 #include "config/tosser_config.h"
 #include "reports/hub_report.h"
 #include "scan/activity_store.h"

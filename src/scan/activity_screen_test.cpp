@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common/fake_run.h"
+#include "common/fake/fake_run.h"
 #include "common/text.h"
 #include "platform/cp437.h"
 #include "scan/activity_store.h"

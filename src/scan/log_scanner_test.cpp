@@ -13,14 +13,10 @@
 
 #include "common/dates.h"
 #include "common/deferred_lines.h"
+#include "common/fake/fake_services.h"
 #include "common/fatal.h"
-#include "common/run_context.h"
 #include "common/text.h"
-#include "platform/fake/fake_console.h"
-#include "platform/fake/fake_environment.h"
 #include "platform/fake/fake_file_system.h"
-#include "platform/fake/fake_process_runner.h"
-#include "platform/fake/fixed_clock.h"
 #include "scan/activity_store.h"
 #include "scan/activity_store_editor.h"
 #include "scan/activity_view.h"
@@ -130,10 +126,12 @@ std::string Join(const std::vector<std::string>& lines) {
 
 // ---- Fixture --------------------------------------------------------------------------------
 
-// The run state of one scan: a board with two echo conferences and two regular nodes, as the
-// area-list load leaves it.
-struct Board {
+// The run state of one scan, on a morning after the 1993 logs: a board with two echo
+// conferences and two regular nodes, as the area-list load leaves it.
+struct Board : FakeServices<FakeFileSystem> {
   explicit Board(bool with_area_list = true) {
+    clock.Set(LocalTime{1994, 2, 1, 9, 0, 0});
+    ctx.calendar = CalendarDefaultsNow(clock);
     ctx.options.LogFileName = "QP.LOG";
     if (!with_area_list) return;
     AddConference("ECHO1", {"1:100/1", "1:2345/6789.12"});
@@ -178,12 +176,6 @@ struct Board {
     return store.Conferences().front();
   }
 
-  FakeConsole console;
-  FakeFileSystem fs;
-  FixedClock clock{LocalTime{1994, 2, 1, 9, 0, 0}};
-  FakeEnvironment env;
-  FakeProcessRunner processes;
-  RunContext ctx{console, fs, clock, env, processes};
   ActivityStore store;
 };
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/deferred_lines.h"
-#include "common/fake_run.h"
+#include "common/fake/fake_run.h"
 #include "common/fatal.h"
 #include "common/run_context.h"
 #include "platform/fake/fake_console.h"

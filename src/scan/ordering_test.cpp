@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/fake_run.h"
+#include "common/fake/fake_run.h"
 #include "common/run_context.h"
 #include "scan/activity_store_editor.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/deferred_lines.h"
-#include "common/fake_run.h"
+#include "common/fake/fake_run.h"
 #include "scan/activity_store.h"
 
 namespace tallix {

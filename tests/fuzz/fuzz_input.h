@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/fake_services.h"
+#include "common/fake/fake_services.h"
 #include "config/area_list.h"
 #include "config/tosser_config.h"
 #include "scan/activity_store.h"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/fake_services.h"
+#include "common/fake/fake_services.h"
 
 namespace tallix {
 
