@@ -10,7 +10,7 @@
 #include "common/paths.h"
 #include "config/tosser_config.h"
 #include "scan/activity_store.h"
-#include "scan/activity_store_editor.h"
+#include "scan/fake/activity_store_editor.h"
 
 namespace tallix {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "common/fake/fake_run.h"
 #include "scan/activity_store.h"
-#include "scan/activity_store_editor.h"
+#include "scan/fake/activity_store_editor.h"
 
 namespace tallix {
 namespace {

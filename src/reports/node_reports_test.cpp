@@ -11,7 +11,7 @@
 #include "common/dates.h"
 #include "common/fake/fake_run.h"
 #include "scan/activity_store.h"
-#include "scan/activity_store_editor.h"
+#include "scan/fake/activity_store_editor.h"
 
 namespace tallix {
 namespace {

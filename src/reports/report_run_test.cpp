@@ -6,7 +6,7 @@
 #include "config/tosser_config.h"
 #include "reports/hub_report.h"
 #include "scan/activity_store.h"
-#include "scan/activity_store_editor.h"
+#include "scan/fake/activity_store_editor.h"
 
 namespace tallix {
 namespace {

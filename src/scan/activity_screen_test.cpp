@@ -8,7 +8,7 @@
 #include "common/text.h"
 #include "platform/cp437.h"
 #include "scan/activity_store.h"
-#include "scan/activity_store_editor.h"
+#include "scan/fake/activity_store_editor.h"
 
 namespace tallix {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "scan/activity_store_editor.h"
+#include "scan/fake/activity_store_editor.h"
 
 namespace tallix {
 namespace {

@@ -18,7 +18,7 @@
 #include "common/text.h"
 #include "platform/fake/fake_file_system.h"
 #include "scan/activity_store.h"
-#include "scan/activity_store_editor.h"
+#include "scan/fake/activity_store_editor.h"
 #include "scan/activity_view.h"
 #include "scan/recvd_report.h"
 

@@ -7,7 +7,7 @@
 
 #include "common/fake/fake_run.h"
 #include "common/run_context.h"
-#include "scan/activity_store_editor.h"
+#include "scan/fake/activity_store_editor.h"
 
 namespace tallix {
 namespace {
