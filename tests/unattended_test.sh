@@ -48,11 +48,12 @@ board_sums() {
 run_in() { (cd "$1" && shift && exec env -u COMSPEC "$tallix" "$@") </dev/null; }
 # Waits until a run holds its lock on the directory `$1`, as /proc/locks shows it (a probe
 # taking the lock itself would refuse the run); false when `$2` ends first.
+holds_lock() {
+  grep -Eq "FLOCK +ADVISORY +WRITE +[0-9]+ +[0-9a-f]+:[0-9a-f]+:$(stat -c %i "$1") " /proc/locks
+}
 wait_for_lock() {
-  local inode
-  inode=$(stat -c %i "$1")
   while kill -0 "$2" 2>/dev/null; do
-    grep -Eq "FLOCK +ADVISORY +WRITE +[0-9]+ +[0-9a-f]+:[0-9a-f]+:$inode " /proc/locks && return 0
+    holds_lock "$1" && return 0
   done
   return 1
 }
@@ -94,26 +95,32 @@ alone=$scratch/alone
 new_split_board "$alone"
 cp "$scratch/big.log" "$alone/QP.LOG"
 run_in "$alone" /S >/dev/null 2>&1
+# A split is quick: it is stopped once it holds the board, and tried again should it end first.
 board=$scratch/twice
-new_split_board "$board"
-cp "$scratch/big.log" "$board/QP.LOG"
-run_in "$board" /S >/dev/null 2>&1 &
-first=$!
-children+=("$first")
-if wait_for_lock "$board" "$first"; then
-  kill -STOP "$first"
+seen=0
+for ((attempt = 0; attempt < 5 && !seen; attempt++)); do
+  new_split_board "$board"
+  cp "$scratch/big.log" "$board/QP.LOG"
+  run_in "$board" /S >/dev/null 2>&1 &
+  first=$!
+  children+=("$first")
+  if wait_for_lock "$board" "$first"; then
+    kill -STOP "$first" 2>/dev/null || true
+    if holds_lock "$board"; then
+      seen=1
+      code=0
+      run_in "$board" /S >"$scratch/second.out" 2>&1 || code=$?
+      [[ $code == 1 ]] || fail "a second /S while one runs exited $code, not 1"
+      says_in_use "$scratch/second.out" "$board/QP.LOG" ||
+        fail "a second /S while one runs did not show the 005 box naming the log: $(cat "$scratch/second.out")"
+    fi
+    kill -CONT "$first" 2>/dev/null || true
+  fi
   code=0
-  run_in "$board" /S >"$scratch/second.out" 2>&1 || code=$?
-  [[ $code == 1 ]] || fail "a second /S while one runs exited $code, not 1"
-  says_in_use "$scratch/second.out" "$board/QP.LOG" ||
-    fail "a second /S while one runs did not show the 005 box naming the log: $(cat "$scratch/second.out")"
-  kill -CONT "$first"
-else
-  fail "the first split ended before it could be seen holding the board"
-fi
-code=0
-wait "$first" || code=$?
-[[ $code == 0 ]] || fail "the first of two splits exited $code"
+  wait "$first" || code=$?
+  [[ $code == 0 ]] || fail "the first of two splits exited $code"
+done
+((seen)) || fail "the first split ended every time before it could be seen holding the board"
 [[ $(board_sums "$board" | sed "s|$board||") == "$(board_sums "$alone" | sed "s|$alone||")" ]] ||
   fail "the first of two splits did not write what a split alone writes"
 
