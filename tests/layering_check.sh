@@ -5,6 +5,8 @@
 #
 # The layers and their order are TALLIX_LAYERS in the top CMakeLists.txt, lowest first; a file
 # belongs to the layer of the first folder under src/ (src/platform/posix/ is the platform's).
+# The test support in a layer's fake/ folder is for tests and other test support only: the
+# program never includes it.
 set -euo pipefail
 root=$(realpath "${1:-.}")
 layers=$(sed -n 's/^set(TALLIX_LAYERS \(.*\))$/\1/p' "$root/CMakeLists.txt")
@@ -25,6 +27,10 @@ while IFS= read -r -d '' file; do
     included=${included%%'"'*}
     target=${included%%/*}
     [[ -n ${rank[$target]:-} ]] || continue
+    if [[ $included == */fake/* && $relative != *_test.cpp && $relative != */fake/* ]]; then
+      echo "$relative:$line includes \"$included\": test support in the program" >&2
+      failures=$((failures + 1))
+    fi
     if ((rank[$target] > rank[$own])); then
       echo "$relative:$line includes \"$included\": $target lies above $own" >&2
       failures=$((failures + 1))
