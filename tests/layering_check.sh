@@ -39,7 +39,7 @@ while IFS= read -r -d '' file; do
 done < <(find "$root/src" -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
 
 if ((failures > 0)); then
-  echo "layering: $failures includes run upward" >&2
+  echo "layering: $failures includes break the layering" >&2
   exit 1
 fi
 echo "layering: $checked files, no include runs upward ($layers)"
