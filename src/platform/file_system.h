@@ -50,6 +50,12 @@ class TextReader {
   // At the end of the text: true when the file has grown since (the tosser appends to it), and
   // the next reads give the new bytes. A text ended by a Ctrl-Z or a failed read stays ended.
   [[nodiscard]] virtual bool ReadOn() { return false; }
+  // As ReadOn, waiting up to `milliseconds` for the file to grow (another program that opened
+  // it a moment ago may still be writing). Never waits on a file that does not grow here.
+  [[nodiscard]] virtual bool AwaitGrowth(int milliseconds) {
+    (void)milliseconds;
+    return ReadOn();
+  }
 };
 
 // A text file open for writing; each line goes out followed by CR LF.

@@ -189,10 +189,18 @@ void SplitLogByMonth(RunContext& ctx, DeferredLines& deferred, std::string_view 
   if (const uint16_t error = ctx.fs.ReplaceFile(months.Current(), log_name); error != kDosOk) {
     StopWithErrorBox(ctx, error, months.Current());
   }
-  // Lines the tosser wrote to the old log after it was last read belong to the new one.
-  if (log.ReadOn()) {
+  // Lines the tosser wrote to the old log after it was last read belong to the new one. A
+  // session it began there just before the rename may still be coming: the old log is read on
+  // until it has been quiet for a moment (a bounded number of times, so no writer holds the
+  // split for ever).
+  constexpr int kQuietMilliseconds = 50;
+  constexpr int kMostRounds = 100;
+  if (log.AwaitGrowth(kQuietMilliseconds)) {
     OutputFile new_log = OutputFile::Append(ctx, log_name);
-    while (lines.Next(line)) new_log.WriteLine(line);
+    int rounds = 0;
+    do {
+      while (lines.Next(line)) new_log.WriteLine(line);
+    } while (++rounds < kMostRounds && log.AwaitGrowth(kQuietMilliseconds));
     new_log.Close();
   }
   log.Close();

@@ -149,6 +149,17 @@ class PosixTextReader final : public BlockTextReader {
     return static_cast<int64_t>(st.st_size);
   }
 
+  bool AwaitGrowth(int milliseconds) override {
+    constexpr int kStepMilliseconds = 10;
+    for (int waited = 0; waited < milliseconds; waited += kStepMilliseconds) {
+      if (ReadOn()) return true;
+      if (NoWriterHasItOpen()) return false;  // nothing more can come
+      const timespec step{0, kStepMilliseconds * 1'000'000L};
+      nanosleep(&step, nullptr);
+    }
+    return ReadOn();
+  }
+
  protected:
   uint16_t NextBlock(std::string_view& block) override {
     if (watch_) Watch();
@@ -159,6 +170,14 @@ class PosixTextReader final : public BlockTextReader {
   }
 
  private:
+  // The kernel gives a read lease only while no process has the file open for writing; where
+  // it gives none at all (another owner, a network file system) a writer may be there.
+  bool NoWriterHasItOpen() {
+    if (fcntl(fd_.get(), F_SETLEASE, F_RDLCK) != 0) return false;
+    fcntl(fd_.get(), F_SETLEASE, F_UNLCK);
+    return true;
+  }
+
   // A pipe with nothing to give yet is waited on a little at a time, so that the screen stays
   // up to date (a resize, a return from Ctrl-Z) while the run waits for its writer.
   void Watch() {
