@@ -8,6 +8,7 @@
 #include "common/dates.h"
 #include "common/fatal.h"
 #include "common/fixed_text.h"
+#include "common/output_file.h"
 #include "common/program_name.h"
 #include "common/run_context.h"
 #include "common/text.h"
@@ -115,14 +116,7 @@ void RecvdReports::WriteReportHeader(const NodeRecord& node) {
   if (deferred_ == nullptr) return;
   const std::string_view report_name = node.RecvdReportName.view();
   // The report starts empty; the scan's lines are appended to it later.
-  uint16_t error = kDosOk;
-  std::unique_ptr<TextWriter> file = ctx_.fs.Create(report_name, error);
-  if (!file) StopWithErrorBox(ctx_, error, report_name, /*clear_first=*/true, FileStep::kCreate);
-  error = file->Close();
-  file.reset();
-  if (error != kDosOk) {
-    StopWithErrorBox(ctx_, error, report_name, /*clear_first=*/true, FileStep::kClose);
-  }
+  CreateEmptyFile(ctx_, report_name, /*clear_first=*/true, FileStep::kCreate, FileStep::kClose);
 
   const std::string rule = RepeatChar(kRule, 73);
   Queue(node, {"",
