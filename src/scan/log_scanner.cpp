@@ -231,7 +231,7 @@ class LogScanner {
       while (has_line_ && !state_.ExtractSeen) {
         if (AtOwnShape()) break;
         if (BlankWordIs<5>(line_, "extracted")) {
-          AddInto(totals.NetmailExtractedTotal, LogNumber(Cut(BlankWord<2>(line_), 8)));
+          AddInto(totals.NetmailExtractedTotal, LogNumber(FirstBytes(BlankWord<2>(line_), 8)));
           ShowNumber(ActivityField::kNetmailExtracted, totals.NetmailExtractedTotal);
           state_.ExtractSeen = true;
         }
@@ -304,7 +304,7 @@ class LogScanner {
 
   void TakeDuplicates() {
     if (!has_line_ || !BlankWordIs<3>(line_, "duplicate")) return;
-    AddInto(store_.Totals.DuplicatesTotal, LogNumber(Cut(BlankWord<2>(line_), 8)));
+    AddInto(store_.Totals.DuplicatesTotal, LogNumber(FirstBytes(BlankWord<2>(line_), 8)));
     ShowNumber(ActivityField::kDuplicates, store_.Totals.DuplicatesTotal);
     NextLine();
   }
@@ -346,7 +346,7 @@ class LogScanner {
 
   void TakeTossRate() {
     ActivityTotals& totals = store_.Totals;
-    const double rate = LogRate(Cut(WordOf<4, ' ', '(', '/'>(line_), 8));
+    const double rate = LogRate(FirstBytes(WordOf<4, ' ', '(', '/'>(line_), 8));
     // A rate of 0 is no sample.
     if (rate != 0) AddInto(totals.TossRateSamples, 1);
     totals.TossRateSum += rate;
@@ -367,8 +367,8 @@ class LogScanner {
       int32_t bytes = 0;
       if (!(repeats || mail_for_start_.IsPlain(line_)) || !QuickMailFor(line_, address, bytes)) {
         const std::string_view address_word = BlankWord<5>(line_);
-        address = Cut(address_word, 25);
-        bytes = LogNumber(Cut(MailForBytesWord(line_, address_word), 10));
+        address = FirstBytes(address_word, 25);
+        bytes = LogNumber(FirstBytes(MailForBytesWord(line_, address_word), 10));
       }
       AddInto(totals.PktsSentTotal, 1);
       AddInto(totals.BytesSentTotal, bytes);
