@@ -5,11 +5,11 @@
 #include <cassert>
 #include <memory>
 
+#include "common/box_lines.h"
 #include "common/dates.h"
 #include "common/fatal.h"
 #include "common/fixed_text.h"
 #include "common/output_file.h"
-#include "common/program_name.h"
 #include "common/run_context.h"
 #include "common/text.h"
 
@@ -17,14 +17,12 @@ namespace tallix {
 
 namespace {
 
-constexpr char kRule = '\xC4';  // ─
-
 // The rules under the column titles of a day: one run of dashes per column.
 std::string MakeColumnRules() {
   std::string line = " ";
   for (const int width : {8, 12, 9, 5, 6, 19}) {
     if (line.size() > 1) line += "   ";
-    line += RepeatChar(kRule, width);
+    line += Bar(width);
   }
   return line;
 }
@@ -118,13 +116,9 @@ void RecvdReports::WriteReportHeader(const NodeRecord& node) {
   // The report starts empty; the scan's lines are appended to it later.
   CreateEmptyFile(ctx_, report_name, /*clear_first=*/true, FileStep::kCreate, FileStep::kClose);
 
-  const std::string rule = RepeatChar(kRule, 73);
-  Queue(node, {"",
-               " \xDA" + rule + "\xBF",  // ┌ ┐
-               " \xB3 " + std::string(kProgramName) +
-                   CenterText("Received Mail from " + node.Address.str(), 44) + "Date: " +
-                   FormatToday(ctx_.clock, "mm/dd/yy") + " \xB3",  // │ │
-               " \xC0" + rule + "\xD9"});  // └ ┘
+  const TitleBox box =
+      MakeTitleBox(ctx_.clock, " ", 73, CenterText("Received Mail from " + node.Address.str(), 44));
+  Queue(node, {"", box.top, box.title, box.bottom});
 }
 
 void RecvdReports::WriteDayHeader(std::string_view date_text, const NodeRecord& node) {
