@@ -1,6 +1,7 @@
 #include "common/box_lines.h"
 
 #include "common/dates.h"
+#include "common/output_file.h"
 #include "common/program_name.h"
 #include "common/text.h"
 #include "platform/cp437.h"
@@ -31,6 +32,12 @@ TitleBox MakeTitleBox(Clock& clock, std::string_view indent, int width,
   return {BoxLine(indent, cp437::kTopLeft, rule, cp437::kTopRight),
           BoxLine(indent, cp437::kVertical, inside, cp437::kVertical),
           BoxLine(indent, cp437::kBottomLeft, rule, cp437::kBottomRight)};
+}
+
+void TitleBox::WriteTo(OutputFile& file) const {
+  file.WriteLine(top);
+  file.WriteLine(title);
+  file.WriteLine(bottom);
 }
 
 }  // namespace tallix

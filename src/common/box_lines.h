@@ -8,6 +8,7 @@
 namespace tallix {
 
 class Clock;
+class OutputFile;
 
 // A rule of `count` single or double horizontal lines (0..255).
 std::string Bar(int count);
@@ -22,6 +23,9 @@ struct TitleBox {
   std::string top;
   std::string title;
   std::string bottom;
+
+  // The three lines, one after the other.
+  void WriteTo(OutputFile& file) const;
 };
 TitleBox MakeTitleBox(Clock& clock, std::string_view indent, int width,
                       std::string_view title_field);

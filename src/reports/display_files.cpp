@@ -74,9 +74,7 @@ void WriteTitleBox(OutputFile& file, RunContext& ctx, const TitleField& field, b
     file.WriteLine(box.title + " " + frame);
     file.WriteLine(box.bottom + " " + std::string(kParagraph));
   } else {
-    file.WriteLine(box.top);
-    file.WriteLine(box.title);
-    file.WriteLine(box.bottom);
+    box.WriteTo(file);
   }
 }
 

@@ -56,10 +56,7 @@ void WriteDayReportTitle(RunContext& ctx, OutputFile& file, std::string_view tit
   // The title line is as wide as a rule with its corners: "│ " and the program name before the
   // title, "Date: mm/dd/yy │" after it.
   const int title_width = width - 2 - static_cast<int>(kProgramName.size()) - 14;
-  const TitleBox box = MakeTitleBox(ctx.clock, "", width, CenterText(title, title_width));
-  file.WriteLine(box.top);
-  file.WriteLine(box.title);
-  file.WriteLine(box.bottom);
+  MakeTitleBox(ctx.clock, "", width, CenterText(title, title_width)).WriteTo(file);
   file.WriteLine("");
   file.WriteLine("");
 }

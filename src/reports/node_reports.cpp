@@ -105,11 +105,8 @@ struct SummaryTotals {
 };
 
 void WriteSummaryTitle(RunContext& ctx, const NodeRecord& node, OutputFile& file) {
-  const TitleBox box =
-      MakeTitleBox(ctx.clock, " ", 74, CenterText("Summary Report for " + node.Address.str(), 45));
-  file.WriteLine(box.top);
-  file.WriteLine(box.title);
-  file.WriteLine(box.bottom);
+  MakeTitleBox(ctx.clock, " ", 74, CenterText("Summary Report for " + node.Address.str(), 45))
+      .WriteTo(file);
   file.WriteLine("");
   file.WriteLine("");
   file.WriteLine("               D A I L Y    M E S S A G E    A C T I V I T Y");
