@@ -69,11 +69,6 @@ void BlankLetters(std::string& picture, std::string_view letters) {
   }
 }
 
-std::string Cut(std::string text) {
-  if (text.size() > kMaxText) text.resize(kMaxText);
-  return text;
-}
-
 bool IsValidDate(int day, int month, int year) {
   if (year < kFirstYear || year > kLastYear || month < 1 || month > 12 || day < 1) return false;
   const chr::year_month_day date{chr::year{year}, chr::month{static_cast<unsigned>(month)},
@@ -149,7 +144,7 @@ std::string FormatDate(std::string_view picture, DayNumber n) {
     FillRun(out, 'y', parts.year);
   }
   std::replace(out.begin(), out.end(), '/', kDateSeparator);
-  return Cut(std::move(out));
+  return CutToMaxText(std::move(out));
 }
 
 std::string FormatTime(std::string_view picture, int32_t seconds) {
@@ -181,7 +176,7 @@ std::string FormatTime(std::string_view picture, int32_t seconds) {
   }
   std::replace(out.begin(), out.end(), ':', kTimeSeparator);
   if (after_letter != std::string::npos) out[after_letter] = kAfterAmPmLetter;
-  return Cut(std::move(out));
+  return CutToMaxText(std::move(out));
 }
 
 DateParts ParseDateParts(std::string_view picture, std::string_view text,

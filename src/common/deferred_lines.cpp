@@ -6,6 +6,7 @@
 
 #include "common/fatal.h"
 #include "common/run_context.h"
+#include "platform/bytes.h"
 #include "platform/text_file.h"
 
 namespace tallix {
@@ -25,7 +26,7 @@ std::size_t NameHash(std::string_view name) {
   } else {
     for (const char c : name) head = head << 8 | static_cast<unsigned char>(c);
   }
-  const uint64_t mixed = (head * 0x9E3779B97F4A7C15u) ^ (tail * 0xC2B2AE3D27D4EB4Fu) ^ name.size();
+  const uint64_t mixed = MixWords(head, tail) ^ name.size();
   return static_cast<std::size_t>(mixed >> 40);
 }
 

@@ -3,10 +3,12 @@
 #include <array>
 #include <string>
 
+#include "common/box_lines.h"
 #include "common/fatal.h"
 #include "common/paths.h"
 #include "common/run_context.h"
 #include "common/text.h"
+#include "platform/cp437.h"
 
 namespace tallix {
 
@@ -58,11 +60,7 @@ constexpr int kInner = 56;
 constexpr std::string_view kIndent = "         ";
 
 std::string FramedLine(std::string_view text) {
-  std::string line(kIndent);
-  line += "\xBA";  // ║
-  line += PadRight(text, kInner);
-  line += "\xBA";
-  return line;
+  return BoxLine(kIndent, cp437::kDoubleVertical, PadRight(text, kInner), cp437::kDoubleVertical);
 }
 
 }  // namespace
@@ -86,8 +84,8 @@ void ShowErrorBox(RunContext& ctx, uint16_t code, std::string_view file_name) {
     return;
   }
 
-  const std::string rule = std::string(kIndent) + "\xD6" + RepeatChar('\xC4', kInner) + "\xB7";
-  out.WriteLine(rule);  // ╓──╖
+  out.WriteLine(
+      BoxLine(kIndent, cp437::kTopLeftDoubleSide, Bar(kInner), cp437::kTopRightDoubleSide));
   std::string title = "  ERROR CODE : ";
   title += PadLeftWith(LongToText(code), '0', 3);
   title += " - ";
@@ -95,17 +93,19 @@ void ShowErrorBox(RunContext& ctx, uint16_t code, std::string_view file_name) {
   out.WriteLine(FramedLine(title));
   out.WriteLine(FramedLine(""));
   std::string file_line(kIndent);
-  file_line += "\xBA  Assoc File : ";
+  file_line += cp437::kDoubleVertical;
+  file_line += "  Assoc File : ";
   // A long path is not cut: the right frame moves out instead.
   file_line += FullPath(ctx.fs, file_name);
   if (file_line.size() < 66) file_line.resize(66, ' ');
-  file_line += "\xBA";
+  file_line += cp437::kDoubleVertical;
   out.WriteLine(file_line);
   out.WriteLine(FramedLine(""));
   for (std::string_view text : box->lines) {
     if (!text.empty()) out.WriteLine(FramedLine(text));
   }
-  out.WriteLine(std::string(kIndent) + "\xD3" + RepeatChar('\xC4', kInner) + "\xBD");  // ╙──╜
+  out.WriteLine(
+      BoxLine(kIndent, cp437::kBottomLeftDoubleSide, Bar(kInner), cp437::kBottomRightDoubleSide));
   out.Flush();
 }
 

@@ -5,6 +5,16 @@
 
 namespace tallix {
 
+void CreateEmptyFile(RunContext& ctx, std::string_view name, bool clear_first, FileStep create_step,
+                     FileStep close_step) {
+  uint16_t error = kDosOk;
+  std::unique_ptr<TextWriter> file = ctx.fs.Create(name, error);
+  if (!file) StopWithErrorBox(ctx, error, name, clear_first, create_step);
+  error = file->Close();
+  file.reset();
+  if (error != kDosOk) StopWithErrorBox(ctx, error, name, clear_first, close_step);
+}
+
 OutputFile OutputFile::Create(RunContext& ctx, std::string_view name, bool clear_first) {
   uint16_t error = kDosOk;
   std::unique_ptr<TextWriter> writer = ctx.fs.Create(name, error);

@@ -12,6 +12,13 @@
 namespace tallix {
 
 struct RunContext;
+enum class FileStep;
+
+// Creates `name` empty (emptied if it exists) and closes it again, for lines that are appended
+// later. A failure stops the run with the error box (`clear_first` clears the window before it);
+// the line on standard error names `create_step` or `close_step` as what failed.
+void CreateEmptyFile(RunContext& ctx, std::string_view name, bool clear_first, FileStep create_step,
+                     FileStep close_step);
 
 class OutputFile {
  public:

@@ -83,5 +83,55 @@ TEST(OutputFile, FullDeviceOnTheHostIsARuntimeError) {
   EXPECT_EQ(run.console.Transcript(), "Runtime error 101 at TALLIX1.ASC.\n");
 }
 
+TEST(CreateEmptyFile, EmptiesTheFileAndLeavesItClosed) {
+  FakeRun run;
+  run.fs.AddFile("RECVD-01.RPT", "last month's lines\r\n");
+  CreateEmptyFile(run.ctx, "RECVD-01.RPT", false, FileStep::kCreate, FileStep::kClose);
+  EXPECT_EQ(run.fs.FileContent("RECVD-01.RPT"), "");
+  // Closed: appending after it is the file's only writer.
+  OutputFile file = OutputFile::Append(run.ctx, "RECVD-01.RPT");
+  file.WriteLine("x");
+  file.Close();
+  EXPECT_EQ(run.fs.FileContent("RECVD-01.RPT"), "x\r\n");
+}
+
+// The line on standard error names the step the caller gives, and the box follows a cleared
+// window only when asked.
+TEST(CreateEmptyFile, FailureStopsWithTheBoxNamingTheGivenStep) {
+  struct Case {
+    const char* what;
+    bool fail_close;  // else the create fails
+    bool clear_first;
+    FileStep create_step;
+    FileStep close_step;
+    std::string_view doing;
+  };
+  const Case cases[] = {
+      {"create, named as a create", false, true, FileStep::kCreate, FileStep::kClose,
+       ": cannot create "},
+      {"close, named as a close", true, true, FileStep::kCreate, FileStep::kClose,
+       ": cannot close "},
+      {"create, named as an open", false, false, FileStep::kOpen, FileStep::kOpen,
+       ": cannot open "},
+      {"close, named as an open", true, false, FileStep::kOpen, FileStep::kOpen, ": cannot open "},
+  };
+  for (const Case& c : cases) {
+    FakeRun run;
+    if (c.fail_close) {
+      run.fs.FailClose("QP-0393.LOG", kDosAccessDenied);
+    } else {
+      run.fs.FailOpen("QP-0393.LOG", kDosAccessDenied);
+    }
+    EXPECT_EQ(run.ExitCodeOf([&] {
+      CreateEmptyFile(run.ctx, "QP-0393.LOG", c.clear_first, c.create_step, c.close_step);
+    }), 1) << c.what;
+    EXPECT_TRUE(ShowsErrorCode(run.console, kDosAccessDenied)) << c.what;
+    EXPECT_EQ(run.console.Transcript().rfind("<clear>\n", 0) == 0, c.clear_first) << c.what;
+    ASSERT_EQ(run.console.diagnostics().size(), 1u) << c.what;
+    EXPECT_NE(run.console.diagnostics()[0].find(c.doing), std::string::npos)
+        << c.what << ": " << run.console.diagnostics()[0];
+  }
+}
+
 }  // namespace
 }  // namespace tallix

@@ -8,11 +8,6 @@ namespace {
 
 constexpr std::size_t kMaxFileName = 64;
 
-std::string Cut(std::string text) {
-  if (text.size() > kMaxText) text.resize(kMaxText);
-  return text;
-}
-
 }  // namespace
 
 std::string FileNamePart(std::string_view path) {
@@ -31,7 +26,7 @@ std::string FileStem(std::string_view path) {
 std::string EnsureTrailingBackslash(std::string_view directory) {
   std::string out(directory.substr(0, kMaxText));
   if (!out.empty() && out.back() != '\\' && out.back() != ':') out.push_back('\\');
-  return Cut(std::move(out));
+  return CutToMaxText(std::move(out));
 }
 
 std::string FullPath(FileSystem& fs, std::string_view name) {
@@ -42,14 +37,14 @@ std::string FullPath(FileSystem& fs, std::string_view name) {
     }
     // A drive-relative name continues from that drive's current directory.
     const char drive = UpperCaseChar(name.front());
-    return Cut(EnsureTrailingBackslash(fs.CurrentDirectory(drive)) +
-               std::string(name.substr(colon + 1)));
+    return CutToMaxText(EnsureTrailingBackslash(fs.CurrentDirectory(drive)) +
+                        std::string(name.substr(colon + 1)));
   }
   const std::string directory = fs.CurrentDirectory(fs.CurrentDrive());
   if (!name.empty() && name.front() == '\\') {
-    return Cut(directory.substr(0, 2) + std::string(name));
+    return CutToMaxText(directory.substr(0, 2) + std::string(name));
   }
-  return Cut(EnsureTrailingBackslash(directory) + std::string(name));
+  return CutToMaxText(EnsureTrailingBackslash(directory) + std::string(name));
 }
 
 }  // namespace tallix

@@ -12,11 +12,6 @@
 namespace tallix {
 namespace {
 
-std::string Cut(std::string text) {
-  if (text.size() > kMaxText) text.resize(kMaxText);
-  return text;
-}
-
 std::string CutCopy(std::string_view text) { return std::string(text.substr(0, kMaxText)); }
 
 std::size_t ClampCount(int count) {
@@ -129,6 +124,11 @@ bool IsIn(char c, std::string_view set) {
 
 }  // namespace
 
+std::string CutToMaxText(std::string text) {
+  if (text.size() > kMaxText) text.resize(kMaxText);
+  return text;
+}
+
 std::size_t FormatNumberInto(char* out, const NumberPicture& picture, int64_t value) {
   const bool negative = value < 0;
   const uint64_t magnitude =
@@ -203,7 +203,7 @@ std::string RealToText(double value, int width, int decimals) {
   }
   const std::size_t w = ClampCount(width);
   if (text.size() < w) text.insert(0, w - text.size(), ' ');
-  return Cut(std::move(text));
+  return CutToMaxText(std::move(text));
 }
 
 std::string LongToText(int64_t value) {

@@ -11,6 +11,9 @@ namespace tallix {
 
 constexpr std::size_t kMaxText = 255;
 
+// `text` cut to kMaxText characters.
+std::string CutToMaxText(std::string text);
+
 // Numbers.
 std::string FormatNumber(std::string_view mask, int64_t value);
 std::string FormatReal(std::string_view mask, double value);

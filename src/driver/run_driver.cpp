@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/box_lines.h"
 #include "common/dates.h"
 #include "common/deferred_lines.h"
 #include "common/fatal.h"
@@ -16,6 +17,7 @@
 #include "driver/run_times.h"
 #include "driver/run_warnings.h"
 #include "netmail/report_packing.h"
+#include "platform/cp437.h"
 #include "reports/report_run.h"
 #include "scan/activity_screen.h"
 #include "scan/activity_store.h"
@@ -55,7 +57,7 @@ void LockTheBoard(RunContext& ctx, std::string_view log_name) {
 }
 
 std::string NoticeLine(std::string_view text) {
-  return "  \xB3" + PadRight(text, kNoticeInner) + "\xB3";  // │ ... │
+  return BoxLine("  ", cp437::kVertical, PadRight(text, kNoticeInner), cp437::kVertical);
 }
 
 }  // namespace
@@ -68,9 +70,10 @@ void InitRunState(RunContext& ctx) {
 void ShowLongLogNotice(RunContext& ctx, bool more_than_31_days) {
   if (!more_than_31_days) return;
   Console& out = ctx.console;
-  const std::string rule(30, '\xCD');  // ═
+  const std::string rule = DoubleBar(30);
   out.WriteLine();
-  out.WriteLine("  \xD5" + rule + " PLEASE NOTE " + rule + "\xB8");  // ╒ ... ╕
+  out.WriteLine(BoxLine("  ", cp437::kTopLeftDoubleRule, rule + " PLEASE NOTE " + rule,
+                        cp437::kTopRightDoubleRule));
   out.WriteLine(NoticeLine(""));
   out.WriteLine(NoticeLine("  The current log file contains more than 31 days of activity, thus"));
   out.WriteLine(NoticeLine("  only the first 31 days will be reported with the /T /H /M options."));
@@ -80,7 +83,8 @@ void ShowLongLogNotice(RunContext& ctx, bool more_than_31_days) {
   out.WriteLine(NoticeLine("  re-execute TALLIX! specifying the log file name you wish to use via"));
   out.WriteLine(NoticeLine("  /L:<filename> command line parameter."));
   out.WriteLine(NoticeLine(""));
-  out.WriteLine("  \xD4" + std::string(kNoticeInner, '\xCD') + "\xBE");  // ╘ ... ╛
+  out.WriteLine(BoxLine("  ", cp437::kBottomLeftDoubleRule, DoubleBar(kNoticeInner),
+                        cp437::kBottomRightDoubleRule));
 }
 
 InputFile ActOnCommandLine(RunContext& ctx, DeferredLines& deferred,

@@ -98,8 +98,8 @@ std::optional<std::string> FindProgram(FileSystem& fs, Environment& env, std::st
   return FindAlongPath(fs, env, name);
 }
 
-void RunProgram(const BatchCommand& command, FileSystem& fs, Environment& env, Console& console,
-                ProcessRunner& runner) {
+void RunProgramLine(const BatchCommand& command, FileSystem& fs, Environment& env, Console& console,
+                    ProcessRunner& runner) {
   const std::optional<std::string> program = FindProgram(fs, env, command.words.front());
   if (!program) {
     console.WriteLine(kBadCommand);
@@ -171,7 +171,7 @@ uint16_t RunBatchFile(std::string_view name, FileSystem& fs, Environment& env, C
         if (!command.output_to_null) console.WriteLine(command.text);
         break;
       case BatchCommand::Kind::kProgram:
-        RunProgram(command, fs, env, console, runner);
+        RunProgramLine(command, fs, env, console, runner);
         break;
       case BatchCommand::Kind::kRefused:
         console.WriteLine(kBadCommand);

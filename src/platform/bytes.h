@@ -1,6 +1,7 @@
 #pragma once
 // Bytes taken eight or sixteen at a time, for the code that finds line ends, words and digits
-// without a branch per byte: the text reader, the log's field readers and the store's name keys.
+// without a branch per byte: the text reader, the log's field readers and the store's name keys;
+// and the mix that hashes the words of a name.
 
 #include <bit>
 #include <cstdint>
@@ -15,6 +16,13 @@ inline uint64_t LoadWord(const char* bytes) {
   std::memcpy(&word, bytes, sizeof word);
   if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
   return word;
+}
+
+// Up to four words of a name mixed into one for a hash table: each word times its own odd
+// constant, the products xored. The high bits are the best mixed: a table takes its index there.
+inline uint64_t MixWords(uint64_t first, uint64_t second, uint64_t third = 0, uint64_t fourth = 0) {
+  return (first * 0x9E3779B97F4A7C15u) ^ (second * 0xC2B2AE3D27D4EB4Fu) ^
+         (third * 0x165667B19E3779F9u) ^ (fourth * 0xD6E8FEB86659FD93u);
 }
 
 // Sixteen bytes compared at once with the compiler's vector extensions, for finding line ends

@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <span>
 
+#include "common/box_lines.h"
 #include "common/dates.h"
 #include "common/output_file.h"
-#include "common/program_name.h"
 #include "common/run_context.h"
 #include "common/text.h"
+#include "platform/cp437.h"
 #include "scan/activity_store.h"
 
 namespace tallix {
@@ -26,8 +27,6 @@ constexpr std::string_view kValue = "@0F@";      // bright white
 constexpr std::string_view kRule = "@0B@";       // light cyan
 
 std::string Blanks(int count) { return RepeatChar(' ', count); }
-std::string Bar(int count) { return RepeatChar('\xC4', count); }       // ─
-std::string DoubleBar(int count) { return RepeatChar('\xCD', count); }  // ═
 
 // A code of the colour form; nothing in the plain form.
 std::string Code(bool colour, std::string_view code) {
@@ -65,21 +64,17 @@ constexpr PeriodIndent kSummaryPeriod{13, 25};
 constexpr PeriodIndent kTablePeriod{15, 27};
 
 void WriteTitleBox(OutputFile& file, RunContext& ctx, const TitleField& field, bool colour) {
-  const std::string top = " \xDA" + Bar(74) + "\xBF";
-  const std::string bottom = " \xC0" + Bar(74) + "\xD9";
-  const std::string before = " \xB3 " + std::string(kProgramName) + Blanks(field.blanks_before);
-  const std::string after =
-      Blanks(field.blanks_after) + "Date: " + FormatToday(ctx.clock, "mm/dd/yy") + " \xB3";
+  const std::string frame = Code(colour, kFrame);
+  const TitleBox box =
+      MakeTitleBox(ctx.clock, " ", 74,
+                   Blanks(field.blanks_before) + Code(colour, kTitle) + std::string(field.title) +
+                       frame + Blanks(field.blanks_after));
   if (colour) {
-    const std::string frame(kFrame);
-    file.WriteLine(std::string(kClearScreen) + frame + top + " " + frame);
-    file.WriteLine(before + std::string(kTitle) + std::string(field.title) + frame + after + " " +
-                   frame);
-    file.WriteLine(bottom + " " + std::string(kParagraph));
+    file.WriteLine(std::string(kClearScreen) + frame + box.top + " " + frame);
+    file.WriteLine(box.title + " " + frame);
+    file.WriteLine(box.bottom + " " + std::string(kParagraph));
   } else {
-    file.WriteLine(top);
-    file.WriteLine(before + std::string(field.title) + after);
-    file.WriteLine(bottom);
+    box.WriteTo(file);
   }
 }
 
@@ -329,15 +324,20 @@ std::string FormatPeriodDate(RunContext& ctx, std::string_view date_text) {
 }
 
 void WriteDisplayFooter(OutputFile& file, bool colour) {
+  const std::string bottom =
+      BoxLine(" ", cp437::kBottomLeftDoubleRule, DoubleBar(74), cp437::kBottomRightDoubleRule);
   if (colour) {
-    file.WriteLine(" @0B@\xDA" + Bar(13) +
-                   "@31@ For additional information, select [C]ontinue @0B@" + Bar(14) + "\xBF");
-    file.WriteLine(" \xD4" + DoubleBar(74) + "\xBE@0E@");
+    file.WriteLine(
+        BoxLine(" @0B@", cp437::kTopLeft,
+                Bar(13) + "@31@ For additional information, select [C]ontinue @0B@" + Bar(14),
+                cp437::kTopRight));
+    file.WriteLine(bottom + "@0E@");
     file.WriteLine(kPause);
   } else {
-    file.WriteLine(" \xDA" + Bar(13) + " For additional information, select [C]ontinue " + Bar(14) +
-                   "\xBF");
-    file.WriteLine(" \xD4" + DoubleBar(74) + "\xBE");
+    file.WriteLine(BoxLine(" ", cp437::kTopLeft,
+                           Bar(13) + " For additional information, select [C]ontinue " + Bar(14),
+                           cp437::kTopRight));
+    file.WriteLine(bottom);
     file.WriteLine("");
   }
 }

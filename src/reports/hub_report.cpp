@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/box_lines.h"
 #include "common/dates.h"
 #include "common/output_file.h"
 #include "common/program_name.h"
@@ -16,8 +17,6 @@ constexpr std::string_view kFileName = "DTL-HUB.RPT";
 // Two lines per conference, 25 conferences to a page.
 constexpr uint16_t kLinesPerPage = 50;
 constexpr int kMostReportDays = 31;
-
-std::string Bar(int count) { return RepeatChar('\xC4', count); }  // ─
 
 const ConferenceRecord* FirstConference(const ActivityStore& store) {
   return store.Conferences().empty() ? nullptr : &store.Conferences().front();
@@ -57,11 +56,7 @@ void WriteDayReportTitle(RunContext& ctx, OutputFile& file, std::string_view tit
   // The title line is as wide as a rule with its corners: "│ " and the program name before the
   // title, "Date: mm/dd/yy │" after it.
   const int title_width = width - 2 - static_cast<int>(kProgramName.size()) - 14;
-  const std::string rule = Bar(width);
-  file.WriteLine("\xDA" + rule + "\xBF");
-  file.WriteLine("\xB3 " + std::string(kProgramName) + CenterText(title, title_width) + "Date: " +
-                 FormatToday(ctx.clock, "mm/dd/yy") + " \xB3");
-  file.WriteLine("\xC0" + rule + "\xD9");
+  MakeTitleBox(ctx.clock, "", width, CenterText(title, title_width)).WriteTo(file);
   file.WriteLine("");
   file.WriteLine("");
 }

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "common/box_lines.h"
 #include "common/dates.h"
 #include "common/output_file.h"
-#include "common/program_name.h"
 #include "common/run_context.h"
 #include "common/text.h"
+#include "platform/cp437.h"
 #include "reports/hub_report.h"
 #include "scan/activity_store.h"
 
@@ -20,8 +21,6 @@ namespace {
 
 // Detail lines of an NDMSG page.
 constexpr uint16_t kLinesPerPage = 50;
-
-std::string Bar(int count) { return RepeatChar('\xC4', count); }  // ─
 
 bool IsReported(const NodeRecord& node) {
   return !node.Address.empty() && node.Visiting == 0 && node.Excluded == 0;
@@ -106,11 +105,8 @@ struct SummaryTotals {
 };
 
 void WriteSummaryTitle(RunContext& ctx, const NodeRecord& node, OutputFile& file) {
-  file.WriteLine(" \xDA" + Bar(74) + "\xBF");
-  file.WriteLine(" \xB3 " + std::string(kProgramName) +
-                 CenterText("Summary Report for " + node.Address.str(), 45) + "Date: " +
-                 FormatToday(ctx.clock, "mm/dd/yy") + " \xB3");
-  file.WriteLine(" \xC0" + Bar(74) + "\xD9");
+  MakeTitleBox(ctx.clock, " ", 74, CenterText("Summary Report for " + node.Address.str(), 45))
+      .WriteTo(file);
   file.WriteLine("");
   file.WriteLine("");
   file.WriteLine("               D A I L Y    M E S S A G E    A C T I V I T Y");
@@ -181,8 +177,10 @@ void WriteSummaryClose(const SummaryTotals& totals, int days, OutputFile& file) 
                  std::string(TrimWhite(FormatNumber("###,###,###", totals.bytes))));
   file.WriteLine("");
   file.WriteLine("");
-  file.WriteLine(" \xDA" + Bar(29) + " End of Report " + Bar(30) + "\xBF");
-  file.WriteLine(" \xD4" + RepeatChar('\xCD', 74) + "\xBE");
+  file.WriteLine(
+      BoxLine(" ", cp437::kTopLeft, Bar(29) + " End of Report " + Bar(30), cp437::kTopRight));
+  file.WriteLine(
+      BoxLine(" ", cp437::kBottomLeftDoubleRule, DoubleBar(74), cp437::kBottomRightDoubleRule));
   file.WriteLine("");
 }
 

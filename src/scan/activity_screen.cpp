@@ -4,10 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include "common/box_lines.h"
 #include "common/paths.h"
 #include "common/program_name.h"
 #include "common/run_context.h"
 #include "common/text.h"
+#include "platform/cp437.h"
 #include "scan/activity_store.h"
 
 namespace tallix {
@@ -47,11 +49,9 @@ constexpr std::array<Place, 20> kFieldPlaces = {{
 }};
 static_assert(kFieldPlaces.size() == static_cast<std::size_t>(ActivityField::kDuplicates) + 1);
 
-constexpr char kDown = '\xB3';  // │
-
 // A row between the side frames; `inside` is 78 characters.
 std::string Framed(std::string_view inside) {
-  return std::string(1, kDown) + std::string(inside) + std::string(1, kDown);
+  return BoxLine("", cp437::kVertical, inside, cp437::kVertical);
 }
 
 // A row of the two panels: framed, in the third template attribute.
@@ -62,11 +62,12 @@ std::string PanelRow(std::string_view inside) { return "\x02" + Framed(inside); 
 std::array<std::string, 24> TemplateRows() {
   const std::string empty = PanelRow(std::string(78, ' '));
   std::array<std::string, 24> rows;
-  rows[0] = "\xDA" + RepeatChar('\xC4', 78) + "\xBF";  // ┌ ┐
+  rows[0] = BoxLine("", cp437::kTopLeft, Bar(78), cp437::kTopRight);
   rows[1] = Framed(" " + std::string(kProgramName) + std::string(13, ' ') +
                    "\x01QUAYPOST! Log Analyzer\x01" + std::string(29, ' '));
-  rows[2] = "\xC0" + RepeatChar('\xC4', 78) + "\xD9";      // └ ┘
-  rows[3] = "\x02\xD5" + RepeatChar('\xCD', 78) + "\xB8";  // ╒ ╕, the title over it
+  rows[2] = BoxLine("", cp437::kBottomLeft, Bar(78), cp437::kBottomRight);
+  // The panels' titles are written over their top rules.
+  rows[3] = BoxLine("\x02", cp437::kTopLeftDoubleRule, DoubleBar(78), cp437::kTopRightDoubleRule);
   rows[5] =
       PanelRow("  Start Date:              Reading Date:               Log Name:              ");
   rows[6] =
@@ -75,12 +76,11 @@ std::array<std::string, 24> TemplateRows() {
       PanelRow("         Pkt Name:                   From:                                    ");
   rows[11] =
       PanelRow("             Size:                   To  :                                    ");
-  rows[13] = "\x02\xC6" + RepeatChar('\xCD', 78) + "\xB5";  // ╞ ╡, the title over it
+  rows[13] = BoxLine("\x02", cp437::kLeftTeeDoubleRule, DoubleBar(78), cp437::kRightTeeDoubleRule);
   rows[15] =
       PanelRow("  Messages  Echomail  Netmail   Mail Packets    Bytes     Miscellaneous Info  ");
-  rows[16] = PanelRow("  " + RepeatChar('\xC4', 8) + "  " + RepeatChar('\xC4', 8) + "  " +
-                      RepeatChar('\xC4', 7) + "   " + RepeatChar('\xC4', 12) + "  " +
-                      RepeatChar('\xC4', 9) + "   " + RepeatChar('\xC4', 18) + "  ");
+  rows[16] = PanelRow("  " + Bar(8) + "  " + Bar(8) + "  " + Bar(7) + "   " + Bar(12) + "  " +
+                      Bar(9) + "   " + Bar(18) + "  ");
   rows[17] =
       PanelRow("  Tossed :                      Rcvd :                    Tossed/Min:         ");
   rows[18] =
@@ -89,7 +89,8 @@ std::array<std::string, 24> TemplateRows() {
       PanelRow("  Forward:                      Forwd:                    Duplicates:         ");
   rows[21] =
       PanelRow("   Echomail Confs:         Pass-thru Confs:         Forward-to Nodes:         ");
-  rows[23] = "\x02\xD4" + RepeatChar('\xCD', 78) + "\xBE";  // ╘ ╛
+  rows[23] =
+      BoxLine("\x02", cp437::kBottomLeftDoubleRule, DoubleBar(78), cp437::kBottomRightDoubleRule);
   for (const int blank : {5, 8, 9, 10, 13, 15, 21, 23}) rows[blank - 1] = empty;
   return rows;
 }
@@ -226,8 +227,9 @@ std::unique_ptr<ActivityScreen> DrawActivityScreen(RunContext& ctx, const Activi
   screen.WriteAt(22, 72, LongToText(totals.RegularNodeCount), kFieldAttribute);
 
   const uint8_t meter_attribute = Pick(mono, 0x1F, 0x07);
-  const ProgressMeter meter = MeterInit(screen, 9, 16, 43, ctx.options.LogSize, true, '\xB0',
-                                        '\xDB', meter_attribute, meter_attribute);
+  const ProgressMeter meter =
+      MeterInit(screen, 9, 16, 43, ctx.options.LogSize, true, cp437::kLightShade, cp437::kFullBlock,
+                meter_attribute, meter_attribute);
   return std::make_unique<ActivityScreen>(console, meter);
 }
 

@@ -282,9 +282,7 @@ class ActivityStore {
   }
   template <int Bits>
   static std::size_t HashOf(const NameKey& key) {
-    const uint64_t mixed =
-        (key.words[0] * 0x9E3779B97F4A7C15u) ^ (key.words[1] * 0xC2B2AE3D27D4EB4Fu) ^
-        (key.words[2] * 0x165667B19E3779F9u) ^ (key.words[3] * 0xD6E8FEB86659FD93u);
+    const uint64_t mixed = MixWords(key.words[0], key.words[1], key.words[2], key.words[3]);
     return static_cast<std::size_t>(mixed >> (64 - Bits));
   }
   // The log's day slot, kept inside 1..32 whatever DayIndex holds.

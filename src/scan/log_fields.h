@@ -38,7 +38,8 @@ inline std::string_view Columns(std::string_view line, std::size_t first, std::s
   return line.substr(first - 1, last - first + 1);
 }
 
-inline std::string_view Cut(std::string_view text, std::size_t length) {
+// The first `length` bytes of `text`, or all of it when it is shorter.
+inline std::string_view FirstBytes(std::string_view text, std::size_t length) {
   return text.substr(0, std::min(text.size(), length));
 }
 

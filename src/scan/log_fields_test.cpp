@@ -118,7 +118,7 @@ TEST(LogFields, QuickMailForReadsTheAddressAndCountOfThePlainLine) {
     if (!PlainMailForStart(line) || !QuickMailFor(line, address, bytes)) continue;
     ++quick;
     EXPECT_EQ(address, WordAt(5, line, " "));
-    EXPECT_EQ(bytes, LogNumber(Cut(WordAt(6, line, " ("), 10)));
+    EXPECT_EQ(bytes, LogNumber(FirstBytes(WordAt(6, line, " ("), 10)));
   }
   EXPECT_GT(quick, 200);  // the plain form was tried often enough
 }

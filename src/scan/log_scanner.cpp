@@ -218,7 +218,7 @@ class LogScanner {
       while (has_line_ && !state_.ExtractSeen) {
         if (AtOwnShape()) break;
         if (BlankWordIs<5>(line_, "extracted")) {
-          store_.AddTotals({.netmail_extracted = LogNumber(Cut(BlankWord<2>(line_), 8))});
+          store_.AddTotals({.netmail_extracted = LogNumber(FirstBytes(BlankWord<2>(line_), 8))});
           ShowNumber(ActivityField::kNetmailExtracted, totals.NetmailExtractedTotal);
           state_.ExtractSeen = true;
         }
@@ -289,7 +289,7 @@ class LogScanner {
 
   void TakeDuplicates() {
     if (!has_line_ || !BlankWordIs<3>(line_, "duplicate")) return;
-    store_.AddTotals({.duplicates = LogNumber(Cut(BlankWord<2>(line_), 8))});
+    store_.AddTotals({.duplicates = LogNumber(FirstBytes(BlankWord<2>(line_), 8))});
     ShowNumber(ActivityField::kDuplicates, store_.Totals().DuplicatesTotal);
     NextLine();
   }
@@ -329,8 +329,10 @@ class LogScanner {
   }
 
   void TakeTossRate() {
-    store_.AddTossRate(LogRate(Cut(WordOf<4, ' ', '(', '/'>(line_), 8)));
-    if (view_ != nullptr) view_->ShowRate(ActivityField::kTossRate, store_.Totals().TossRateAverage);
+    store_.AddTossRate(LogRate(FirstBytes(WordOf<4, ' ', '(', '/'>(line_), 8)));
+    if (view_ != nullptr) {
+      view_->ShowRate(ActivityField::kTossRate, store_.Totals().TossRateAverage);
+    }
     NextLine();
   }
 
@@ -344,8 +346,8 @@ class LogScanner {
       int32_t bytes = 0;
       if (!(repeats || mail_for_start_.IsPlain(line_)) || !QuickMailFor(line_, address, bytes)) {
         const std::string_view address_word = BlankWord<5>(line_);
-        address = Cut(address_word, 25);
-        bytes = LogNumber(Cut(MailForBytesWord(line_, address_word), 10));
+        address = FirstBytes(address_word, 25);
+        bytes = LogNumber(FirstBytes(MailForBytesWord(line_, address_word), 10));
       }
       store_.AddTotals({.pkts_sent = 1, .bytes_sent = bytes});
       if (!address.empty()) {

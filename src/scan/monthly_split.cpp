@@ -125,12 +125,8 @@ void RefuseToOverwriteTheLog(RunContext& ctx, std::string_view log_name,
 }  // namespace
 
 void StartMonthFile(RunContext& ctx, DeferredLines& deferred, std::string_view month_file_name) {
-  uint16_t error = kDosOk;
-  std::unique_ptr<TextWriter> file = ctx.fs.Create(month_file_name, error);
-  if (!file) StopWithErrorBox(ctx, error, month_file_name);
-  error = file->Close();
-  file.reset();
-  if (error != kDosOk) StopWithErrorBox(ctx, error, month_file_name);
+  // A month file that cannot be made or closed is reported as one that cannot be opened.
+  CreateEmptyFile(ctx, month_file_name, /*clear_first=*/false, FileStep::kOpen, FileStep::kOpen);
   deferred.DeferLine(month_file_name, std::string(78, '-'));
 }
 

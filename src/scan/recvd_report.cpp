@@ -5,10 +5,11 @@
 #include <cassert>
 #include <memory>
 
+#include "common/box_lines.h"
 #include "common/dates.h"
 #include "common/fatal.h"
 #include "common/fixed_text.h"
-#include "common/program_name.h"
+#include "common/output_file.h"
 #include "common/run_context.h"
 #include "common/text.h"
 
@@ -16,14 +17,12 @@ namespace tallix {
 
 namespace {
 
-constexpr char kRule = '\xC4';  // ─
-
 // The rules under the column titles of a day: one run of dashes per column.
 std::string MakeColumnRules() {
   std::string line = " ";
   for (const int width : {8, 12, 9, 5, 6, 19}) {
     if (line.size() > 1) line += "   ";
-    line += RepeatChar(kRule, width);
+    line += Bar(width);
   }
   return line;
 }
@@ -115,22 +114,11 @@ void RecvdReports::WriteReportHeader(const NodeRecord& node) {
   if (deferred_ == nullptr) return;
   const std::string_view report_name = node.RecvdReportName.view();
   // The report starts empty; the scan's lines are appended to it later.
-  uint16_t error = kDosOk;
-  std::unique_ptr<TextWriter> file = ctx_.fs.Create(report_name, error);
-  if (!file) StopWithErrorBox(ctx_, error, report_name, /*clear_first=*/true, FileStep::kCreate);
-  error = file->Close();
-  file.reset();
-  if (error != kDosOk) {
-    StopWithErrorBox(ctx_, error, report_name, /*clear_first=*/true, FileStep::kClose);
-  }
+  CreateEmptyFile(ctx_, report_name, /*clear_first=*/true, FileStep::kCreate, FileStep::kClose);
 
-  const std::string rule = RepeatChar(kRule, 73);
-  Queue(node, {"",
-               " \xDA" + rule + "\xBF",  // ┌ ┐
-               " \xB3 " + std::string(kProgramName) +
-                   CenterText("Received Mail from " + node.Address.str(), 44) + "Date: " +
-                   FormatToday(ctx_.clock, "mm/dd/yy") + " \xB3",  // │ │
-               " \xC0" + rule + "\xD9"});  // └ ┘
+  const TitleBox box =
+      MakeTitleBox(ctx_.clock, " ", 73, CenterText("Received Mail from " + node.Address.str(), 44));
+  Queue(node, {"", box.top, box.title, box.bottom});
 }
 
 void RecvdReports::WriteDayHeader(std::string_view date_text, const NodeRecord& node) {
