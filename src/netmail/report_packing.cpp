@@ -25,9 +25,9 @@ std::vector<PackedNode> PackedNodes(const ActivityStore& store) {
   std::vector<PackedNode> nodes;
   for (int slot = 1; slot <= kNodeSlots; ++slot) {
     const NodeRecord& node = store.Node(slot);
-    if (node.Address.empty()) break;
-    if (node.Visiting == 0 && node.Excluded == 0) {
-      nodes.push_back({node.Address.str(), ReportNumber(node), std::nullopt});
+    if (node.address.empty()) break;
+    if (!node.visiting && !node.excluded) {
+      nodes.push_back({node.address.str(), ReportNumber(node), std::nullopt});
     }
   }
   return nodes;
@@ -84,7 +84,7 @@ void WritePackerNotFound(Console& out) {
 [[noreturn]] void StopWithoutOwnAddress(RunContext& ctx, const TosserConfig& config) {
   const std::string text =
       "Netmail needs the system's own address: QP.CFG's ADDRESS (and ZONE) read as " +
-      config.OwnAddress.str();
+      config.own_address.str();
   ctx.console.RestoreTerminal();
   ctx.console.WriteLine(text);
   ctx.console.WriteDiagnostic(text + " in " + ctx.fs.HostPath(kConfigFileName));
@@ -129,9 +129,9 @@ std::string BatchWord(std::string_view name) {
 std::vector<std::string> PackedReports(const RunOptions& options, std::string_view report_number) {
   std::vector<std::string> reports;
   const std::string number(report_number);
-  if (options.ReceivedReports) reports.push_back("RECVD-" + number + ".RPT");
-  if (options.TransmittedReports) reports.push_back("NDMSG-" + number + ".RPT");
-  if (options.SummaryReports) reports.push_back("SUMRY-" + number + ".RPT");
+  if (options.received_reports) reports.push_back("RECVD-" + number + ".RPT");
+  if (options.transmitted_reports) reports.push_back("NDMSG-" + number + ".RPT");
+  if (options.summary_reports) reports.push_back("SUMRY-" + number + ".RPT");
   return reports;
 }
 
@@ -144,11 +144,11 @@ std::string PackedFileList(const RunOptions& options, std::string_view report_nu
 
 std::vector<PackedNode> PrepareReportPacking(RunContext& ctx, const TosserConfig& config,
                                              const ActivityStore& store) {
-  if (!ParseFtnAddress(config.OwnAddress)) StopWithoutOwnAddress(ctx, config);
+  if (!ParseFtnAddress(config.own_address)) StopWithoutOwnAddress(ctx, config);
   const std::optional<std::string> packer = FindOnPath(ctx.fs, ctx.env, kPackerName);
   if (!packer) StopWithoutPacker(ctx);
 
-  const std::string outbound = EnsureTrailingBackslash(config.OutboundDirectory);
+  const std::string outbound = EnsureTrailingBackslash(config.outbound_directory);
   std::vector<PackedNode> nodes = PackedNodes(store);
   // PKZIP writes the archives itself, past the guard on the program's own outputs: one that is
   // the log under another name or through a link is refused before the batch file is made.
@@ -185,15 +185,15 @@ std::vector<UnpackedNode> RunPackingBatch(RunContext& ctx, const TosserConfig& c
   ctx.console.EndChildProgram();
   if (result != 0) {
     ctx.console.WriteLine(ExecFailureText(result));
-    const std::string_view through = interpreter.empty() ? "the built-in interpreter" : interpreter;
+    const std::string through = interpreter.empty() ? "the built-in interpreter" : interpreter;
     ctx.console.WriteDiagnostic(std::string(kPackingBatchName) + " could not be run through " +
-                                std::string(through) + ": " + ExecFailureText(result));
+                                through + ": " + ExecFailureText(result));
   }
   if (const uint16_t error = ctx.fs.Erase(kPackingBatchName); error != kDosOk) {
     StopWithRuntimeError(ctx, error, kPackingBatchName);
   }
 
-  const std::string outbound = EnsureTrailingBackslash(config.OutboundDirectory);
+  const std::string outbound = EnsureTrailingBackslash(config.outbound_directory);
   std::vector<UnpackedNode> unpacked;
   for (const PackedNode& node : nodes) {
     std::optional<std::string> fault = PackingFault(ctx, outbound, node);
