@@ -8,20 +8,20 @@
 namespace tallix {
 
 struct RunOptions {
-  FixedText<64> LogFileName;
-  FixedText<64> AreaFileName{"AREAS.BBS"};
-  bool ColourCodes = false;         // /C
-  bool QuietMode = false;           // /Q
-  bool HeadersFooters = true;       // /N turns it off
-  bool ReceivedReports = false;     // /D
-  bool HubReport = false;           // /H
-  bool TransmittedReports = false;  // /M
-  bool SummaryReports = false;      // /T
-  bool GenerateNetmail = false;     // /G
-  bool SortByAreaName = false;      // /E
+  FixedText<64> log_file_name;
+  FixedText<64> area_file_name{"AREAS.BBS"};
+  bool colour_codes = false;         // /C
+  bool quiet_mode = false;           // /Q
+  bool headers_footers = true;       // /N turns it off
+  bool received_reports = false;     // /D
+  bool hub_report = false;           // /H
+  bool transmitted_reports = false;  // /M
+  bool summary_reports = false;      // /T
+  bool generate_netmail = false;     // /G
+  bool sort_by_area_name = false;      // /E
   // Bytes in the log, -1 when it cannot be measured; 64 bits, so the progress meter also
   // works for a log of many gigabytes.
-  int64_t LogSize = -1;
+  int64_t log_size = -1;
 };
 
 }  // namespace tallix

@@ -24,7 +24,7 @@ constexpr std::string_view kAddressParts = "./:";
 
 void LoadAreaLine(RunContext& ctx, ActivityStore& store, NodeAddressCarry& carry,
                   const TosserConfig& config, RecvdReports& recvd, std::string_view line) {
-  const std::string_view area_file = ctx.options.AreaFileName.view();
+  const std::string_view area_file = ctx.options.area_file_name.view();
   const int word_count = CountWords(line, " ");
   if (word_count <= 2) return;
 
@@ -36,12 +36,12 @@ void LoadAreaLine(RunContext& ctx, ActivityStore& store, NodeAddressCarry& carry
   words.Next();
   for (int i = 3; i <= word_count; ++i) {
     const FixedText<25> address =
-        CompleteNodeAddress(carry, config.DefaultZone.view(), words.Next(), i);
+        CompleteNodeAddress(carry, config.default_zone.view(), words.Next(), i);
     const AddedNode added = store.AddNode(address.view(), NodeKind::kRegular, conference);
     if (added.result == AddNodeResult::kTooManyNodes) {
       StopWithErrorBox(ctx, kErrorTooManyNodes, area_file);
     }
-    if (added.result == AddNodeResult::kCreatedRegular && ctx.options.ReceivedReports) {
+    if (added.result == AddNodeResult::kCreatedRegular && ctx.options.received_reports) {
       recvd.WriteReportHeader(store.Node(added.slot));
     }
   }
@@ -60,23 +60,23 @@ FixedText<25> CompleteNodeAddress(NodeAddressCarry& carry, std::string_view defa
   const bool has_zone = a.find(':') != std::string_view::npos;
   const bool has_net = a.find('/') != std::string_view::npos;
   if (has_zone && has_net) {
-    carry.CurrentZone = WordAt(1, a, kAddressParts);
-    carry.CurrentNet = WordAt(2, a, kAddressParts);
+    carry.current_zone = WordAt(1, a, kAddressParts);
+    carry.current_net = WordAt(2, a, kAddressParts);
     return address;
   }
   if (has_net) {
     // net/node: the node part ends at a '.', so a point is not kept here.
-    carry.CurrentNet = WordAt(1, a, kAddressParts);
-    return FixedText<25>(carry.CurrentZone.str() + ":" + carry.CurrentNet.str() + "/" +
+    carry.current_net = WordAt(1, a, kAddressParts);
+    return FixedText<25>(carry.current_zone.str() + ":" + carry.current_net.str() + "/" +
                          std::string(WordAt(2, a, kAddressParts)));
   }
-  return FixedText<25>(carry.CurrentZone.str() + ":" + carry.CurrentNet.str() + "/" +
+  return FixedText<25>(carry.current_zone.str() + ":" + carry.current_net.str() + "/" +
                        std::string(a));
 }
 
 void LoadAreaList(RunContext& ctx, ActivityStore& store, const TosserConfig& config,
                   RecvdReports& recvd) {
-  const std::string_view area_file = ctx.options.AreaFileName.view();
+  const std::string_view area_file = ctx.options.area_file_name.view();
   ctx.console.Write("Reading in " + UpperCase(area_file) + "... ");
 
   InputFile file = InputFile::Open(ctx, area_file);
@@ -96,10 +96,10 @@ void LoadAreaList(RunContext& ctx, ActivityStore& store, const TosserConfig& con
   ctx.console.WriteLine(" Done!");
 
   ctx.console.Write("Performing initial conference sort... ");
-  SortConferenceList(store, ctx.options.SortByAreaName);
+  SortConferenceList(store, ctx.options.sort_by_area_name);
   ctx.console.WriteLine(" Done!");
 
-  if (ctx.options.QuietMode) {
+  if (ctx.options.quiet_mode) {
     ctx.console.WriteLine();
     ctx.console.WriteLine("Quiet mode selected.  Processing log file - please wait...");
   }

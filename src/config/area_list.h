@@ -15,8 +15,8 @@ class RecvdReports;
 
 // The zone and net an abbreviated address borrows, carried from word to word and line to line.
 struct NodeAddressCarry {
-  FixedText<5> CurrentZone;
-  FixedText<5> CurrentNet;
+  FixedText<5> current_zone;
+  FixedText<5> current_net;
 };
 
 // The full zone:net/node address of node word `word_number` (3 or more) of an area-list line,

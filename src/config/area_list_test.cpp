@@ -23,7 +23,7 @@ constexpr std::string_view kNormalTranscript =
 
 class AreaListTest : public ::testing::Test {
  protected:
-  AreaListTest() { config.DefaultZone = "1"; }
+  AreaListTest() { config.default_zone = "1"; }
 
   void Load(std::string_view body) {
     fs.AddFile("AREAS.BBS", std::string(kHeader) + std::string(body));
@@ -41,20 +41,20 @@ class AreaListTest : public ::testing::Test {
   }
   std::vector<std::string> Addresses() const {
     std::vector<std::string> addresses;
-    for (int slot = 1; slot <= kNodeSlots && !store.Node(slot).Address.empty(); ++slot) {
-      addresses.push_back(store.Node(slot).Address.str());
+    for (int slot = 1; slot <= kNodeSlots && !store.Node(slot).address.empty(); ++slot) {
+      addresses.push_back(store.Node(slot).address.str());
     }
     return addresses;
   }
   std::vector<int> NodeListOf(std::size_t conference) const {
     std::vector<int> slots;
-    const auto& list = store.Conferences().at(conference).NodeList;
+    const auto& list = store.Conferences().at(conference).node_list;
     for (int i = 1; i <= kNodeSlots && list[i] != 0; ++i) slots.push_back(list[i]);
     return slots;
   }
   std::vector<std::string> Tags() const {
     std::vector<std::string> tags;
-    for (const ConferenceRecord& c : store.Conferences()) tags.push_back(c.AreaTag.str());
+    for (const ConferenceRecord& c : store.Conferences()) tags.push_back(c.area_tag.str());
     return tags;
   }
   bool TranscriptHas(std::string_view text) const {
@@ -76,13 +76,13 @@ TEST_F(AreaListTest, AbbreviatedAddressesBorrowZoneAndNet) {
                                                    "2:300/5"}));
   ASSERT_EQ(store.Conferences().size(), 1u);
   const ConferenceRecord& conference = store.Conference(0);
-  EXPECT_EQ(conference.ConfNumber.view(), "100");
-  EXPECT_EQ(conference.AreaTag.view(), "SOME_ECHO");
-  EXPECT_EQ(conference.NodeLinkCount, 5);
+  EXPECT_EQ(conference.conf_number.view(), "100");
+  EXPECT_EQ(conference.area_tag.view(), "SOME_ECHO");
+  EXPECT_EQ(conference.node_link_count, 5);
   EXPECT_EQ(NodeListOf(0), (std::vector<int>{1, 2, 3, 4, 5}));
-  EXPECT_EQ(store.Totals().RegularNodeCount, 5);
-  EXPECT_EQ(store.Totals().EchoConfCount, 1);
-  for (int slot = 1; slot <= 5; ++slot) EXPECT_EQ(store.Node(slot).Visiting, 0);
+  EXPECT_EQ(store.Totals().regular_node_count, 5);
+  EXPECT_EQ(store.Totals().echo_conf_count, 1);
+  for (int slot = 1; slot <= 5; ++slot) EXPECT_EQ(store.Node(slot).visiting, 0);
 }
 
 TEST_F(AreaListTest, EachLineStartsFromTheDefaultZone) {
@@ -115,15 +115,15 @@ TEST_F(AreaListTest, PointRulesOfCompleteNodeAddress) {
     EXPECT_EQ(CompleteNodeAddress(carry, "1", step.word, step.word_number).view(), step.address)
         << step.word;
   }
-  EXPECT_EQ(carry.CurrentZone.view(), "3");
-  EXPECT_EQ(carry.CurrentNet.view(), "9");
+  EXPECT_EQ(carry.current_zone.view(), "3");
+  EXPECT_EQ(carry.current_net.view(), "9");
 }
 
 TEST_F(AreaListTest, CompleteNodeAddressCutsItsParts) {
   NodeAddressCarry carry;
   EXPECT_EQ(CompleteNodeAddress(carry, "1", "1234567:7654321/1", 3).view(), "1234567:7654321/1");
-  EXPECT_EQ(carry.CurrentZone.view(), "12345");
-  EXPECT_EQ(carry.CurrentNet.view(), "76543");
+  EXPECT_EQ(carry.current_zone.view(), "12345");
+  EXPECT_EQ(carry.current_net.view(), "76543");
   EXPECT_EQ(CompleteNodeAddress(carry, "1", "2", 4).view(), "12345:76543/2");
   EXPECT_EQ(CompleteNodeAddress(carry, "1", std::string(30, '9'), 5).view(),
             "12345:76543/" + std::string(13, '9'));
@@ -139,11 +139,11 @@ TEST_F(AreaListTest, CommentsShortLinesAndTheFirstLineLoadNothing) {
              ";9 LAST 1:9/9\r\n");
   LoadAreaList(ctx, store, config, recvd);
   EXPECT_EQ(Tags(), (std::vector<std::string>{"PASS_AREA"}));
-  EXPECT_EQ(store.Conference(0).ConfNumber.view(), "P");
+  EXPECT_EQ(store.Conference(0).conf_number.view(), "P");
   // A ';' after the start of a line is part of an ordinary word.
   EXPECT_EQ(Addresses(), (std::vector<std::string>{"1:2/2", "1:2/;remark"}));
-  EXPECT_EQ(store.Totals().PassThruConfCount, 1);
-  EXPECT_EQ(store.Totals().EchoConfCount, 0);
+  EXPECT_EQ(store.Totals().pass_thru_conf_count, 1);
+  EXPECT_EQ(store.Totals().echo_conf_count, 0);
   EXPECT_EQ(console.Transcript(), kNormalTranscript);
 }
 
@@ -154,7 +154,7 @@ TEST_F(AreaListTest, AFileOfOnlyItsFirstLineLoadsNothing) {
     fs.AddFile("AREAS.BBS", content);
     LoadAreaList(ctx, fresh, config, recvd);
     EXPECT_TRUE(fresh.Conferences().empty()) << content;
-    EXPECT_EQ(fresh.Totals().NodeCount, 0) << content;
+    EXPECT_EQ(fresh.Totals().node_count, 0) << content;
     EXPECT_EQ(console.Transcript(), kNormalTranscript) << content;
   }
 }
@@ -170,7 +170,7 @@ TEST_F(AreaListTest, OneNodeOnSeveralLinesAndTwiceOnOneLine) {
   EXPECT_EQ(Addresses(), (std::vector<std::string>{"1:1/1", "1:1/2"}));
   EXPECT_EQ(NodeListOf(0), (std::vector<int>{1, 2, 1}));
   EXPECT_EQ(NodeListOf(1), (std::vector<int>{2}));
-  EXPECT_EQ(store.Totals().RegularNodeCount, 2);
+  EXPECT_EQ(store.Totals().regular_node_count, 2);
 }
 
 TEST_F(AreaListTest, NodesBeyondColumn80AreLinked) {
@@ -178,10 +178,10 @@ TEST_F(AreaListTest, NodesBeyondColumn80AreLinked) {
   for (int n = 1; n <= 30; ++n) line += " 1:100/" + std::to_string(n);
   ASSERT_GT(line.size(), 200u);
   Load(line + "\r\n2 NEXT 1:100/30\r\n");
-  EXPECT_EQ(store.Totals().RegularNodeCount, 30);
-  EXPECT_EQ(store.Conference(0).NodeLinkCount, 30);
+  EXPECT_EQ(store.Totals().regular_node_count, 30);
+  EXPECT_EQ(store.Conference(0).node_link_count, 30);
   EXPECT_EQ(NodeListOf(0).size(), 30u);
-  EXPECT_EQ(store.Node(30).Address.view(), "1:100/30");
+  EXPECT_EQ(store.Node(30).address.view(), "1:100/30");
   EXPECT_EQ(NodeListOf(1), (std::vector<int>{30}));
 }
 
@@ -189,7 +189,7 @@ TEST_F(AreaListTest, ALineNamingOneNodeManyTimesKeeps75LinksAndCounts255) {
   std::string line = "1 CROWDED";
   for (int n = 0; n < 260; ++n) line += " 1:1/1";
   Load(line + "\r\n2 AFTER 1:1/2\r\n");
-  EXPECT_EQ(store.Conference(0).NodeLinkCount, 255);
+  EXPECT_EQ(store.Conference(0).node_link_count, 255);
   EXPECT_EQ(NodeListOf(0).size(), 75u);
   EXPECT_EQ(Addresses(), (std::vector<std::string>{"1:1/1", "1:1/2"}));
   EXPECT_EQ(NodeListOf(1), (std::vector<int>{2}));
@@ -199,7 +199,7 @@ TEST_F(AreaListTest, Exactly75NodesLoad) {
   std::string body;
   for (int n = 1; n <= 75; ++n) body += "1 ECHO" + std::to_string(n) + " 1:1/" + std::to_string(n) + "\r\n";
   Load(body);
-  EXPECT_EQ(store.Totals().RegularNodeCount, 75);
+  EXPECT_EQ(store.Totals().regular_node_count, 75);
 }
 
 TEST_F(AreaListTest, The76thNodeStopsTheLoadWith254) {
@@ -211,7 +211,7 @@ TEST_F(AreaListTest, The76thNodeStopsTheLoadWith254) {
   EXPECT_TRUE(TranscriptHas("  ERROR CODE : 254 - Exceeded Maximum Nodes Supported"));
   EXPECT_TRUE(TranscriptHas("Assoc File : C:\\BOARD\\AREAS.BBS"));
   EXPECT_FALSE(TranscriptHas("Done!"));
-  EXPECT_EQ(store.Totals().RegularNodeCount, 75);
+  EXPECT_EQ(store.Totals().regular_node_count, 75);
 }
 
 TEST_F(AreaListTest, AFullConferenceListStopsTheLoadWith255) {
@@ -223,7 +223,7 @@ TEST_F(AreaListTest, AFullConferenceListStopsTheLoadWith255) {
 }
 
 TEST_F(AreaListTest, FileErrorsStopTheLoadNamingTheAreaList) {
-  ctx.options.AreaFileName = "NOAREAS.BBS";
+  ctx.options.area_file_name = "NOAREAS.BBS";
   fs.AddFile("AREAS.BBS", "header\r\n1 ECHO 1:1/1\r\n");
   try {
     LoadAreaList(ctx, store, config, recvd);
@@ -236,7 +236,7 @@ TEST_F(AreaListTest, FileErrorsStopTheLoadNamingTheAreaList) {
   EXPECT_TRUE(TranscriptHas("Assoc File : C:\\BOARD\\NOAREAS.BBS"));
 
   console.Clear();
-  ctx.options.AreaFileName = "AREAS.BBS";
+  ctx.options.area_file_name = "AREAS.BBS";
   fs.FailReadsAfter("AREAS.BBS", 10);
   try {
     LoadAreaList(ctx, store, config, recvd);
@@ -248,7 +248,7 @@ TEST_F(AreaListTest, FileErrorsStopTheLoadNamingTheAreaList) {
 }
 
 TEST_F(AreaListTest, ConsoleLinesNameTheAreaFileInCapitals) {
-  ctx.options.AreaFileName = "lists\\areas.bbs";
+  ctx.options.area_file_name = "lists\\areas.bbs";
   fs.AddFile("LISTS\\AREAS.BBS", "header\r\n1 ECHO 1:1/1\r\n");
   LoadAreaList(ctx, store, config, recvd);
   EXPECT_EQ(console.Transcript(),
@@ -257,7 +257,7 @@ TEST_F(AreaListTest, ConsoleLinesNameTheAreaFileInCapitals) {
 }
 
 TEST_F(AreaListTest, QuietModeAddsItsLine) {
-  ctx.options.QuietMode = true;
+  ctx.options.quiet_mode = true;
   Load("1 ECHO 1:1/1\r\n");
   EXPECT_EQ(console.Transcript(),
             std::string(kNormalTranscript) +
@@ -270,10 +270,10 @@ TEST_F(AreaListTest, ConferencesEndTheLoadSorted) {
   EXPECT_EQ(Tags(), (std::vector<std::string>{"GAMMA", "ALPHA", "BETA"}));
 
   ActivityStore by_name;
-  ctx.options.SortByAreaName = true;
+  ctx.options.sort_by_area_name = true;
   LoadAreaList(ctx, by_name, config, recvd);
   std::vector<std::string> tags;
-  for (const ConferenceRecord& c : by_name.Conferences()) tags.push_back(c.AreaTag.str());
+  for (const ConferenceRecord& c : by_name.Conferences()) tags.push_back(c.area_tag.str());
   EXPECT_EQ(tags, (std::vector<std::string>{"ALPHA", "BETA", "GAMMA"}));
 }
 
@@ -296,13 +296,13 @@ TEST_F(AreaListTest, ExclusionListsMarkNodesExactlyAndTagsInAnyCase) {
 
   std::vector<int> excluded;
   for (int slot = 1; slot <= kNodeSlots; ++slot) {
-    if (store.Node(slot).Excluded) excluded.push_back(slot);
+    if (store.Node(slot).excluded) excluded.push_back(slot);
   }
   EXPECT_EQ(excluded, (std::vector<int>{1, 3}));  // 1:123/45 and 2:200/1; no free slot
 
   std::vector<std::string> excluded_tags;
   for (const ConferenceRecord& c : store.Conferences()) {
-    if (c.Excluded) excluded_tags.push_back(c.AreaTag.str());
+    if (c.excluded) excluded_tags.push_back(c.area_tag.str());
   }
   EXPECT_EQ(excluded_tags, (std::vector<std::string>{"SOME_ECHO", "OTHER"}));
   EXPECT_EQ(console.Transcript(), kNormalTranscript);
@@ -311,8 +311,8 @@ TEST_F(AreaListTest, ExclusionListsMarkNodesExactlyAndTagsInAnyCase) {
 TEST_F(AreaListTest, ExclusionListsThatAreDirectoriesOrMissingExcludeNothing) {
   fs.AddDirectory("EX-NODES.LST");
   Load("1 ECHO 1:1/1\r\n");
-  EXPECT_EQ(store.Node(1).Excluded, 0);
-  EXPECT_EQ(store.Conference(0).Excluded, 0);
+  EXPECT_EQ(store.Node(1).excluded, 0);
+  EXPECT_EQ(store.Conference(0).excluded, 0);
   EXPECT_EQ(console.Transcript(), kNormalTranscript);
 }
 
@@ -343,10 +343,10 @@ TEST_F(AreaListTest, ANodeOnlyInTheLogIsDroppedOnceTheAreaListFilledTheTable) {
   std::string body;
   for (int n = 1; n <= 75; ++n) body += "1 ECHO" + std::to_string(n) + " 1:1/" + std::to_string(n) + "\r\n";
   Load(body);
-  ActivityStoreEditor(store).Totals().AwaitingFirstSession = false;
+  ActivityStoreEditor(store).Totals().awaiting_first_session = false;
   const NodeAmounts packet{.pkts_rcvd = 1, .bytes_rcvd = 900, .day_pkts = 1};
   EXPECT_EQ(store.AddNodeCounts("1:1/76", packet), 0);
-  EXPECT_EQ(store.Totals().NodeCount, 75);
+  EXPECT_EQ(store.Totals().node_count, 75);
   EXPECT_EQ(store.AddNodeCounts("1:1/75", packet), 75);
 }
 

@@ -31,15 +31,15 @@ void ReadTosserConfig(RunContext& ctx, TosserConfig& config) {
     const std::string_view value = WordAt(2, line, " ");
     if (key == "ZONE") {
       zone = TrimWhite(value);
-      config.DefaultZone = zone.view();
+      config.default_zone = zone.view();
     } else if (key == "ADDRESS") {
       address = value;
     } else if (key == "MATRIXMAIL") {
-      config.NetmailDirectory = UpperCase(value);
+      config.netmail_directory = UpperCase(value);
     } else if (key == "OUTBOUND") {
-      config.OutboundDirectory = UpperCase(value);
+      config.outbound_directory = UpperCase(value);
     } else if (key == "LOG") {
-      ctx.options.LogFileName = UpperCase(value);
+      ctx.options.log_file_name = UpperCase(value);
     }
   } while (!file.AtEnd());
   file.Close();
@@ -52,7 +52,7 @@ void ReadTosserConfig(RunContext& ctx, TosserConfig& config) {
     own += ':';
   }
   own += written;
-  config.OwnAddress = own;
+  config.own_address = own;
 
   ctx.console.WriteLine(" Done!");
 }

@@ -13,14 +13,14 @@ struct RunContext;
 inline constexpr std::string_view kConfigFileName = "QP.CFG";
 
 struct TosserConfig {
-  FixedText<5> DefaultZone;
-  FixedText<25> OwnAddress;  // ADDRESS when it holds a zone, else ZONE + ":" + ADDRESS
-  FixedText<64> NetmailDirectory;
-  FixedText<64> OutboundDirectory;
+  FixedText<5> default_zone;
+  FixedText<25> own_address;  // ADDRESS when it holds a zone, else ZONE + ":" + ADDRESS
+  FixedText<64> netmail_directory;
+  FixedText<64> outbound_directory;
 };
 
 // Reads QP.CFG in the current directory into `config` and the default log name into
-// ctx.options.LogFileName, with its console lines. A file error stops the run.
+// ctx.options.log_file_name, with its console lines. A file error stops the run.
 void ReadTosserConfig(RunContext& ctx, TosserConfig& config);
 
 }  // namespace tallix

@@ -50,11 +50,11 @@ TEST(ReadTosserConfig, ReadsTheSharedKeys) {
     run.fs.AddFile("QP.CFG", c.file);
     TosserConfig config;
     ReadTosserConfig(run.ctx, config);
-    EXPECT_EQ(config.DefaultZone.view(), c.zone);
-    EXPECT_EQ(config.OwnAddress.view(), c.own);
-    EXPECT_EQ(config.NetmailDirectory.view(), c.netmail);
-    EXPECT_EQ(config.OutboundDirectory.view(), c.outbound);
-    EXPECT_EQ(run.ctx.options.LogFileName.view(), c.log);
+    EXPECT_EQ(config.default_zone.view(), c.zone);
+    EXPECT_EQ(config.own_address.view(), c.own);
+    EXPECT_EQ(config.netmail_directory.view(), c.netmail);
+    EXPECT_EQ(config.outbound_directory.view(), c.outbound);
+    EXPECT_EQ(run.ctx.options.log_file_name.view(), c.log);
     EXPECT_EQ(run.console.Transcript(), "\nReading in QP.CFG file...  Done!\n");
   }
 }

@@ -84,17 +84,17 @@ CommandLine ParseCommandLine(const RunOptions& defaults, const std::vector<std::
     const std::string arg = UpperCase(raw);
     if (arg.size() < 2 || !IsOptionPrefix(arg[0])) return decided(Request::kRefused, raw);
     switch (arg[1]) {
-      case 'A': options.AreaFileName = FileArgument(arg); break;
-      case 'L': options.LogFileName = FileArgument(arg); break;
-      case 'C': options.ColourCodes = true; break;
-      case 'Q': options.QuietMode = true; break;
-      case 'D': options.ReceivedReports = true; break;
-      case 'H': options.HubReport = true; break;
-      case 'M': options.TransmittedReports = true; break;
-      case 'T': options.SummaryReports = true; break;
-      case 'G': options.GenerateNetmail = true; break;
-      case 'N': options.HeadersFooters = false; break;
-      case 'E': options.SortByAreaName = true; break;
+      case 'A': options.area_file_name = FileArgument(arg); break;
+      case 'L': options.log_file_name = FileArgument(arg); break;
+      case 'C': options.colour_codes = true; break;
+      case 'Q': options.quiet_mode = true; break;
+      case 'D': options.received_reports = true; break;
+      case 'H': options.hub_report = true; break;
+      case 'M': options.transmitted_reports = true; break;
+      case 'T': options.summary_reports = true; break;
+      case 'G': options.generate_netmail = true; break;
+      case 'N': options.headers_footers = false; break;
+      case 'E': options.sort_by_area_name = true; break;
       // The split takes the log named so far.
       case 'S': return decided(Request::kSplit);
       case '?': return decided(Request::kHelp);
@@ -106,8 +106,8 @@ CommandLine ParseCommandLine(const RunOptions& defaults, const std::vector<std::
 
 void EnforceNetmailRule(RunContext& ctx) {
   const RunOptions& options = ctx.options;
-  if (!options.GenerateNetmail || options.ReceivedReports || options.TransmittedReports ||
-      options.SummaryReports) {
+  if (!options.generate_netmail || options.received_reports || options.transmitted_reports ||
+      options.summary_reports) {
     return;
   }
   ctx.console.WriteLine();

@@ -36,7 +36,7 @@ struct Parsed {
 Parsed Parse(const std::vector<std::string>& args, const char* log = "QP.LOG") {
   FakeRun run;
   run.fs.AddFile("QP.LOG", "Start Time:  09:00:00  03/14/1993\r\n");
-  run.ctx.options.LogFileName = log;
+  run.ctx.options.log_file_name = log;
   DeferredLines deferred(run.ctx);
   const int code = run.ExitCodeOf([&] { ActOnCommandLine(run.ctx, deferred, args); });
   return {code, run.ctx.options, run.console.Transcript(), run.console.diagnostics()};
@@ -62,15 +62,15 @@ TEST(ParseCommandLine, SaysWhatTheArgumentsAskForAndTouchesNothing) {
       {{""}, Request::kRefused, "", "QP.LOG"},
   };
   RunOptions defaults;
-  defaults.LogFileName = "QP.LOG";
+  defaults.log_file_name = "QP.LOG";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
     const CommandLine command = ParseCommandLine(defaults, c.args);
     EXPECT_EQ(command.request, c.request);
     EXPECT_EQ(command.refused, c.refused);
-    EXPECT_EQ(command.options.LogFileName.view(), c.log);
+    EXPECT_EQ(command.options.log_file_name.view(), c.log);
   }
-  EXPECT_EQ(defaults.LogFileName.view(), "QP.LOG");
+  EXPECT_EQ(defaults.log_file_name.view(), "QP.LOG");
 }
 
 TEST(ParseCommandLine, FlagsInAnyCaseAndPrefix) {
@@ -80,18 +80,18 @@ TEST(ParseCommandLine, FlagsInAnyCaseAndPrefix) {
     bool expected;
   };
   const Case cases[] = {
-      {{"-q"}, &RunOptions::QuietMode, true},
-      {{".Q"}, &RunOptions::QuietMode, true},
-      {{"/quiet"}, &RunOptions::QuietMode, true},
-      {{"/c"}, &RunOptions::ColourCodes, true},
-      {{"/N"}, &RunOptions::HeadersFooters, false},
-      {{"/D"}, &RunOptions::ReceivedReports, true},
-      {{"/H"}, &RunOptions::HubReport, true},
-      {{"/M"}, &RunOptions::TransmittedReports, true},
-      {{"/T"}, &RunOptions::SummaryReports, true},
-      {{"/E"}, &RunOptions::SortByAreaName, true},
-      {{"/G", "/M"}, &RunOptions::GenerateNetmail, true},
-      {{}, &RunOptions::HeadersFooters, true},
+      {{"-q"}, &RunOptions::quiet_mode, true},
+      {{".Q"}, &RunOptions::quiet_mode, true},
+      {{"/quiet"}, &RunOptions::quiet_mode, true},
+      {{"/c"}, &RunOptions::colour_codes, true},
+      {{"/N"}, &RunOptions::headers_footers, false},
+      {{"/D"}, &RunOptions::received_reports, true},
+      {{"/H"}, &RunOptions::hub_report, true},
+      {{"/M"}, &RunOptions::transmitted_reports, true},
+      {{"/T"}, &RunOptions::summary_reports, true},
+      {{"/E"}, &RunOptions::sort_by_area_name, true},
+      {{"/G", "/M"}, &RunOptions::generate_netmail, true},
+      {{}, &RunOptions::headers_footers, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
@@ -104,19 +104,19 @@ TEST(ParseCommandLine, FlagsInAnyCaseAndPrefix) {
 
 TEST(ParseCommandLine, FileNames) {
   Parsed parsed = Parse({"/a:other.bbs", "/L:qp.log", "/A:LAST.BBS"});
-  EXPECT_EQ(parsed.options.AreaFileName.view(), "LAST.BBS");
-  EXPECT_EQ(parsed.options.LogFileName.view(), "QP.LOG");
+  EXPECT_EQ(parsed.options.area_file_name.view(), "LAST.BBS");
+  EXPECT_EQ(parsed.options.log_file_name.view(), "QP.LOG");
 
   // The third character is skipped unchecked, so a missing colon costs the name's first letter.
   parsed = Parse({"/LC:\\LOGS\\MAIL.LOG"});
-  EXPECT_EQ(parsed.options.LogFileName.view(), ":\\LOGS\\MAIL.LOG");
+  EXPECT_EQ(parsed.options.log_file_name.view(), ":\\LOGS\\MAIL.LOG");
   EXPECT_EQ(parsed.exit_code, 1);  // and that file does not exist
 
   parsed = Parse({"/L:" + std::string(70, 'X')});
-  EXPECT_EQ(parsed.options.LogFileName.view(), std::string(64, 'X'));
+  EXPECT_EQ(parsed.options.log_file_name.view(), std::string(64, 'X'));
 
   parsed = Parse({"/A:"});
-  EXPECT_EQ(parsed.options.AreaFileName.view(), "");
+  EXPECT_EQ(parsed.options.area_file_name.view(), "");
 }
 
 // Help asked for is a success; an argument the program does not take shows the same text but
@@ -151,17 +151,17 @@ TEST(ActOnCommandLine, UsageTextEndsTheRunBeforeTheLogIsOpened) {
   }
   // Arguments after the one that ends the run are not looked at.
   const Parsed parsed = Parse({"/Q", "/?", "/C"});
-  EXPECT_TRUE(parsed.options.QuietMode);
-  EXPECT_FALSE(parsed.options.ColourCodes);
+  EXPECT_TRUE(parsed.options.quiet_mode);
+  EXPECT_FALSE(parsed.options.colour_codes);
 }
 
 TEST(ActOnCommandLine, OpensTheLogAndMeasuresIt) {
   FakeRun run;
   run.fs.AddFile("QP.LOG", "Start Time:  09:00:00  03/14/1993\r\n");
-  run.ctx.options.LogFileName = "QP.LOG";
+  run.ctx.options.log_file_name = "QP.LOG";
   DeferredLines deferred(run.ctx);
   InputFile log = ActOnCommandLine(run.ctx, deferred, {});
-  EXPECT_EQ(run.ctx.options.LogSize, 35);
+  EXPECT_EQ(run.ctx.options.log_size, 35);
   EXPECT_EQ(log.ReadLine(80), "Start Time:  09:00:00  03/14/1993");
 }
 
@@ -201,7 +201,7 @@ TEST(ActOnCommandLine, SplitTakesTheLogNamedBeforeIt) {
     run.fs.AddFile("QP.LOG", log);
     run.fs.AddFile("OTHER.LOG", log);
     InitRunState(run.ctx);  // the start stamp of the time line
-    run.ctx.options.LogFileName = "QP.LOG";
+    run.ctx.options.log_file_name = "QP.LOG";
     DeferredLines deferred(run.ctx);
     run.console.HideCursor();
     EXPECT_EQ(run.ExitCodeOf([&] { ActOnCommandLine(run.ctx, deferred, c.args); }), 0);

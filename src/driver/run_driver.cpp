@@ -98,17 +98,17 @@ InputFile ActOnCommandLine(RunContext& ctx, DeferredLines& deferred,
     case Request::kRefused:
       RefuseArgument(ctx, command.refused);
     case Request::kSplit:
-      LockTheBoard(ctx, options.LogFileName);
-      SplitLogByMonth(ctx, deferred, options.LogFileName);
+      LockTheBoard(ctx, options.log_file_name);
+      SplitLogByMonth(ctx, deferred, options.log_file_name);
       PrintRunTimes(ctx);
       ctx.console.SetNormalCursor();
       EndRun(ctx, 0);
     case Request::kRun:
       break;
   }
-  LockTheBoard(ctx, options.LogFileName);
-  InputFile log = OpenLog(ctx, options.LogFileName);
-  options.LogSize = log.Size();
+  LockTheBoard(ctx, options.log_file_name);
+  InputFile log = OpenLog(ctx, options.log_file_name);
+  options.log_size = log.Size();
   EnforceNetmailRule(ctx);
   return log;
 }
@@ -146,7 +146,7 @@ void RunProgram(RunContext& ctx, const std::vector<std::string>& args) {
   // reading messages.
   ctx.console.RestoreTerminal();
   ReportUnpackedNodes(ctx, unpacked);
-  ShowLongLogNotice(ctx, store.Totals().MoreThan31Days);
+  ShowLongLogNotice(ctx, store.Totals().more_than_31_days);
   ctx.console.SetNormalCursor();
   PrintRunTimes(ctx);
   WarnAfterRun(ctx, store);

@@ -16,12 +16,12 @@ std::string Messages(int64_t count) {
 
 void WarnAboutUnlistedConferences(RunContext& ctx, const ActivityStore& store) {
   const UnlistedConferences& unlisted = store.Unlisted();
-  const std::string log_name = ctx.options.LogFileName.str();
-  const std::string area_file = ctx.options.AreaFileName.str();
+  const std::string log_name = ctx.options.log_file_name.str();
+  const std::string area_file = ctx.options.area_file_name.str();
   for (const UnlistedConference& conference : unlisted.named) {
-    const std::string tag = conference.AreaTag.empty() ? "(blank tag)" : conference.AreaTag.str();
+    const std::string tag = conference.area_tag.empty() ? "(blank tag)" : conference.area_tag.str();
     ctx.console.WriteDiagnostic("conference " + tag + " of " + log_name + " is not in " +
-                                area_file + ": " + Messages(conference.Messages) +
+                                area_file + ": " + Messages(conference.messages) +
                                 " counted only in the totals");
   }
   if (unlisted.others > 0) {
@@ -35,12 +35,12 @@ void WarnAboutUnlistedConferences(RunContext& ctx, const ActivityStore& store) {
 }  // namespace
 
 void WarnAfterRun(RunContext& ctx, const ActivityStore& store) {
-  if (store.Totals().SessionCount == 0) {
-    ctx.console.WriteDiagnostic("no session found in " + ctx.options.LogFileName.str() +
+  if (store.Totals().session_count == 0) {
+    ctx.console.WriteDiagnostic("no session found in " + ctx.options.log_file_name.str() +
                                 ": the reports are empty");
   }
   WarnAboutUnlistedConferences(ctx, store);
-  if (ctx.options.GenerateNetmail && ctx.options.QuietMode) {
+  if (ctx.options.generate_netmail && ctx.options.quiet_mode) {
     ctx.console.WriteDiagnostic("/G is ignored with /Q: nothing packed, no netmail");
   }
 }

@@ -37,11 +37,11 @@ TEST(RunWarnings, EachThingThatLeftTheReportsPoorerGetsItsLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FakeRun run;
-    run.ctx.options.LogFileName = "C:\\QP\\QP.LOG";
-    run.ctx.options.QuietMode = c.quiet_netmail;
-    run.ctx.options.GenerateNetmail = c.quiet_netmail;
+    run.ctx.options.log_file_name = "C:\\QP\\QP.LOG";
+    run.ctx.options.quiet_mode = c.quiet_netmail;
+    run.ctx.options.generate_netmail = c.quiet_netmail;
     ActivityStore store;
-    ActivityStoreEditor(store).Totals().SessionCount = c.sessions;
+    ActivityStoreEditor(store).Totals().session_count = c.sessions;
     for (const auto& [tag, messages] : c.unknown_tags) {
       store.AddConferenceCounts(tag, {.tossed = messages});
     }
@@ -53,9 +53,9 @@ TEST(RunWarnings, EachThingThatLeftTheReportsPoorerGetsItsLine) {
 
 TEST(RunWarnings, ConferencesBeyondTheListedOnesAreSummedInOneLine) {
   FakeRun run;
-  run.ctx.options.LogFileName = "QP.LOG";
+  run.ctx.options.log_file_name = "QP.LOG";
   ActivityStore store;
-  ActivityStoreEditor(store).Totals().SessionCount = 1;
+  ActivityStoreEditor(store).Totals().session_count = 1;
   for (std::size_t n = 0; n <= kUnlistedConferenceLimit + 1; ++n) {
     store.AddConferenceCounts("BAD" + std::to_string(n), {.tossed = 2});
   }

@@ -62,7 +62,7 @@ std::string Header(RunContext& ctx, const TosserConfig& config, const FtnAddress
   header.reserve(kMessageHeaderSize);
   PutText(header, 36, SenderName());
   PutText(header, 36, "SysOp");
-  PutText(header, 72, EnsureTrailingBackslash(config.OutboundDirectory) + std::string(archive_name));
+  PutText(header, 72, EnsureTrailingBackslash(config.outbound_directory) + std::string(archive_name));
   PutText(header, 20, DateTimeText(ctx.clock));
   PutWord(header, 0);  // timesRead
   PutWord(header, to.node);
@@ -139,15 +139,15 @@ std::optional<std::string> WriteNetmailMessage(RunContext& ctx, const TosserConf
                                                std::string_view node_address,
                                                std::string_view archive_name) {
   const std::optional<FtnAddress> to = ParseFtnAddress(node_address);
-  const std::optional<FtnAddress> from = ParseFtnAddress(config.OwnAddress);
+  const std::optional<FtnAddress> from = ParseFtnAddress(config.own_address);
   if (!to || !from) return std::nullopt;
-  if (!ctx.options.QuietMode) {
+  if (!ctx.options.quiet_mode) {
     ctx.console.WriteLine(" Generating Netmail Message for " + std::string(node_address));
   }
   const std::string header = Header(ctx, config, *to, *from, archive_name);
   const std::string body = Body(*to, *from);
-  const std::string folder = EnsureTrailingBackslash(config.NetmailDirectory);
-  const MessageNumbers numbers = HighestMessageNumber(ctx.fs, config.NetmailDirectory);
+  const std::string folder = EnsureTrailingBackslash(config.netmail_directory);
+  const MessageNumbers numbers = HighestMessageNumber(ctx.fs, config.netmail_directory);
   if (numbers.mark_error != kDosOk) StopWithErrorBox(ctx, numbers.mark_error, folder + "1.MSG");
   // A name another program takes between the listing and the create goes to the next number.
   for (int64_t number = numbers.highest;;) {

@@ -35,9 +35,9 @@ const std::string kText = "Monthly Echomail status reports are attached!\r\r\r\n
 class NetmailMessageTest : public ::testing::Test {
  protected:
   NetmailMessageTest() {
-    config.OwnAddress = "1:3645/10";
-    config.NetmailDirectory = "C:\\NETMAIL";
-    config.OutboundDirectory = "C:\\OUTBOUND\\";
+    config.own_address = "1:3645/10";
+    config.netmail_directory = "C:\\NETMAIL";
+    config.outbound_directory = "C:\\OUTBOUND\\";
     run.fs.AddDirectory("C:\\NETMAIL");
   }
   bool Write(std::string_view address, std::string_view archive = "RPTS-02.ZIP") {
@@ -107,7 +107,7 @@ TEST_F(NetmailMessageTest, RoutingLinesForPointsAndZones) {
     SCOPED_TRACE(c.node);
     FakeRun fresh;
     fresh.fs.AddDirectory("C:\\NETMAIL");
-    config.OwnAddress = c.own;
+    config.own_address = c.own;
     ASSERT_TRUE(WriteNetmailMessage(fresh.ctx, config, c.node, "RPTS-01.ZIP"));
     const std::string bytes = fresh.fs.FileContent("C:\\NETMAIL\\2.MSG").value_or("");
     ASSERT_GT(bytes.size(), 190u);
@@ -127,13 +127,13 @@ TEST_F(NetmailMessageTest, ANodeWithoutAnFtnAddressGetsNoMessage) {
   }
   EXPECT_TRUE(run.fs.List("C:\\NETMAIL\\*.*").empty());
   EXPECT_EQ(run.console.Transcript(), "");
-  config.OwnAddress = "1:";  // QP.CFG without ADDRESS
+  config.own_address = "1:";  // QP.CFG without ADDRESS
   EXPECT_FALSE(Write("1:3645/12"));
 }
 
 // Some tossers pad the net or node with zeros: still the same node, and a message for it.
 TEST_F(NetmailMessageTest, LeadingZerosStillMakeAMessage) {
-  config.OwnAddress = "1:0003645/0000010";
+  config.own_address = "1:0003645/0000010";
   ASSERT_TRUE(Write("1:000100/3"));
   const std::string bytes = Message("2.MSG");
   ASSERT_GT(bytes.size(), 190u);
@@ -160,7 +160,7 @@ TEST_F(NetmailMessageTest, AddressRangeEnds) {
 
 TEST_F(NetmailMessageTest, TextFieldsAlwaysEndInANul) {
   const std::string outbound = "C:\\" + std::string(60, 'O');
-  config.OutboundDirectory = outbound;
+  config.outbound_directory = outbound;
   ASSERT_TRUE(Write("1:3645/12"));
   const std::string bytes = Message("2.MSG");
   EXPECT_EQ(bytes.substr(72, 72), Field((outbound + "\\RPTS-02.ZIP").substr(0, 71), 72));
@@ -213,7 +213,7 @@ TEST_F(NetmailMessageTest, NextNumberFollowsTheHighestAndTheHighWaterMark) {
 // Another program saving netmail at the same moment, a directory where a message would go, a
 // number at the end of what 18 digits hold: no message ever lands on a name that is taken.
 TEST_F(NetmailMessageTest, AMessageNeverReplacesAnotherFile) {
-  run.ctx.options.QuietMode = true;
+  run.ctx.options.quiet_mode = true;
   bool taken = false;
   run.fs.BeforeCreateNew([&](const std::string& name) {
     if (taken) return;
@@ -247,7 +247,7 @@ TEST_F(NetmailMessageTest, AnUnreadableHighWaterMarkStopsTheRun) {
 
 TEST_F(NetmailMessageTest, MessagesOfOneRunGetConsecutiveNumbers) {
   run.fs.AddFile("C:\\NETMAIL\\5.MSG", "");
-  run.ctx.options.QuietMode = true;
+  run.ctx.options.quiet_mode = true;
   // Each call names the message it wrote, so a node's message can be found again.
   EXPECT_EQ(WriteNetmailMessage(run.ctx, config, "1:3645/12", "RPTS-01.ZIP"), "C:\\NETMAIL\\6.MSG");
   EXPECT_EQ(WriteNetmailMessage(run.ctx, config, "1:3645/15", "RPTS-02.ZIP"), "C:\\NETMAIL\\7.MSG");
@@ -257,7 +257,7 @@ TEST_F(NetmailMessageTest, MessagesOfOneRunGetConsecutiveNumbers) {
 }
 
 TEST_F(NetmailMessageTest, AMissingDirectoryStopsWithTheBoxForTheMessage) {
-  config.NetmailDirectory = "C:\\NOMAIL";
+  config.netmail_directory = "C:\\NOMAIL";
   EXPECT_EQ(run.ExitCodeOf([&] { Write("1:3645/12"); }), 1);
   EXPECT_NE(run.console.Transcript().find("ERROR CODE : 003 - "), std::string::npos);
   EXPECT_NE(run.console.Transcript().find("Assoc File : C:\\NOMAIL\\2.MSG"), std::string::npos);

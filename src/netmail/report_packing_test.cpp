@@ -31,9 +31,9 @@ TEST(PackedFileListTest, TheReportsOfTheOptionsInTheirOrder) {
   };
   for (const Case& c : cases) {
     RunOptions options;
-    options.ReceivedReports = c.d;
-    options.TransmittedReports = c.m;
-    options.SummaryReports = c.t;
+    options.received_reports = c.d;
+    options.transmitted_reports = c.m;
+    options.summary_reports = c.t;
     EXPECT_EQ(PackedFileList(options, "07"), c.list);
   }
 }
@@ -41,23 +41,23 @@ TEST(PackedFileListTest, TheReportsOfTheOptionsInTheirOrder) {
 class ReportPackingTest : public ::testing::Test {
  protected:
   ReportPackingTest() {
-    config.OwnAddress = "1:3645/10";
-    config.NetmailDirectory = "C:\\NETMAIL";
-    config.OutboundDirectory = "C:\\OUTBOUND";
+    config.own_address = "1:3645/10";
+    config.netmail_directory = "C:\\NETMAIL";
+    config.outbound_directory = "C:\\OUTBOUND";
     run.fs.AddDirectory("C:\\NETMAIL");
-    run.ctx.options.GenerateNetmail = true;
-    run.ctx.options.ReceivedReports = true;
-    run.ctx.options.TransmittedReports = true;
-    run.ctx.options.SummaryReports = true;
+    run.ctx.options.generate_netmail = true;
+    run.ctx.options.received_reports = true;
+    run.ctx.options.transmitted_reports = true;
+    run.ctx.options.summary_reports = true;
   }
   // Fills slot `slot` of the table as the node sort leaves it.
   void Node(int slot, std::string_view address, int report, bool visiting = false,
             bool excluded = false) {
     NodeRecord& node = ActivityStoreEditor(store).Node(slot);
-    node.Address = address;
-    node.SlotNumber = static_cast<uint8_t>(report);
-    node.Visiting = visiting ? 1 : 0;
-    node.Excluded = excluded ? 1 : 0;
+    node.address = address;
+    node.slot_number = static_cast<uint8_t>(report);
+    node.visiting = visiting;
+    node.excluded = excluded;
   }
   void Prepare() { PrepareReportPacking(run.ctx, config, store); }
   std::vector<std::string> Messages() { return run.fs.List("C:\\NETMAIL\\*.MSG"); }
@@ -95,9 +95,9 @@ TEST_F(ReportPackingTest, PkzipAlongPathIsNamedWithItsDirectory) {
   run.fs.AddFile("C:\\UTIL\\PKZIP.EXE", "");
   run.fs.AddFile("C:\\my tools\\PKZIP.EXE", "");
   run.env.Set("PATH", "/bin:/UTIL");
-  config.OutboundDirectory = "C:\\OUTBOUND\\";
-  run.ctx.options.ReceivedReports = false;
-  run.ctx.options.TransmittedReports = false;
+  config.outbound_directory = "C:\\OUTBOUND\\";
+  run.ctx.options.received_reports = false;
+  run.ctx.options.transmitted_reports = false;
   Node(1, "1:3645/1", 1);
   Prepare();
   EXPECT_EQ(run.FileLines("IN-PACK.BAT")[2],
@@ -128,8 +128,8 @@ TEST_F(ReportPackingTest, NamesTheInterpreterWouldSplitAreQuoted) {
       {"/x\"y", "C:\\SAY\"HI\"", "\"C:\\x\"^\"\"y\\PKZIP.EXE\" -m \"C:\\SAY\"^\"\"HI\"^\"\"\\RPTS-01.ZIP\" SUMRY-01.RPT > NUL",
        "/x\"y/PKZIP.EXE", "/SAY\"HI\"/RPTS-01.ZIP"},
   };
-  run.ctx.options.ReceivedReports = false;
-  run.ctx.options.TransmittedReports = false;
+  run.ctx.options.received_reports = false;
+  run.ctx.options.transmitted_reports = false;
   Node(1, "1:3645/1", 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -138,7 +138,7 @@ TEST_F(ReportPackingTest, NamesTheInterpreterWouldSplitAreQuoted) {
     fresh.ctx.options = run.ctx.options;
     fresh.fs.AddFile(*fresh.fs.DosPath(c.path_directory) + "\\PKZIP.EXE", "");
     fresh.env.Set("PATH", c.path_directory);
-    config.OutboundDirectory = c.outbound;
+    config.outbound_directory = c.outbound;
     PrepareReportPacking(fresh.ctx, config, store);
     EXPECT_EQ(fresh.FileLines("IN-PACK.BAT").at(2), c.line);
     // Read back by the interpreter the program brings along.
@@ -188,7 +188,7 @@ TEST_F(ReportPackingTest, WithoutItsOwnAddressTheRunStopsBeforePacking) {
       fresh.fs.AddDirectory("C:\\NETMAIL");
       fresh.ctx.options = run.ctx.options;
       if (packer) fresh.fs.AddFile("PKZIP.EXE", "");
-      config.OwnAddress = own;
+      config.own_address = own;
       EXPECT_EQ(fresh.ExitCodeOf([&] { PrepareReportPacking(fresh.ctx, config, store); }), 1);
       const std::string line =
           std::string("Netmail needs the system's own address: QP.CFG's ADDRESS (and ZONE) read as ") +
@@ -370,8 +370,8 @@ TEST_F(PackingOutcomeTest, ANodeWithoutItsArchiveLosesItsMessage) {
 
 // Only the reports the options asked for must be gone; with every archive made nothing is said.
 TEST_F(PackingOutcomeTest, EveryArchiveMadeKeepsEveryMessage) {
-  run.ctx.options.ReceivedReports = false;
-  run.ctx.options.TransmittedReports = false;
+  run.ctx.options.received_reports = false;
+  run.ctx.options.transmitted_reports = false;
   Node(1, "1:3645/1", 1);
   Node(2, "1:3645/12", 2);
   AddReports("01");

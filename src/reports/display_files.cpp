@@ -92,11 +92,11 @@ void WriteHeader(OutputFile& file, RunContext& ctx, const DisplayHeader& header,
 void WritePeriodLines(OutputFile& file, RunContext& ctx, const ActivityTotals& totals,
                       PeriodIndent indent, bool colour) {
   file.WriteLine(Blanks(indent.first) + Label(colour, "Reporting Period:  ") +
-                 FormatPeriodDate(ctx, totals.FirstStartDate) + Label(colour, " at ") +
-                 MaskControlBytes(totals.FirstStartTime));
+                 FormatPeriodDate(ctx, totals.first_start_date) + Label(colour, " at ") +
+                 MaskControlBytes(totals.first_start_time));
   file.WriteLine(Blanks(indent.thru) + Label(colour, "thru:  ") +
-                 FormatPeriodDate(ctx, totals.LastStartDate) + Label(colour, " at ") +
-                 MaskControlBytes(totals.LastStartTime));
+                 FormatPeriodDate(ctx, totals.last_start_date) + Label(colour, " at ") +
+                 MaskControlBytes(totals.last_start_time));
   file.WriteLine("");
 }
 
@@ -106,7 +106,7 @@ OutputFile CreateDisplayFile(RunContext& ctx, std::string_view file_name) {
 }
 
 void FinishDisplayFile(RunContext& ctx, OutputFile& file, bool colour) {
-  if (ctx.options.HeadersFooters) WriteDisplayFooter(file, colour);
+  if (ctx.options.headers_footers) WriteDisplayFooter(file, colour);
   file.Close();
 }
 
@@ -148,7 +148,7 @@ void WriteNodeActivity(RunContext& ctx, const ActivityStore& store, std::string_
                        bool colour, const NodeFile& layout) {
   const bool c = colour;
   OutputFile file = CreateDisplayFile(ctx, file_name);
-  if (ctx.options.HeadersFooters) WriteHeader(file, ctx, layout.header, c);
+  if (ctx.options.headers_footers) WriteHeader(file, ctx, layout.header, c);
   WritePeriodLines(file, ctx, store.Totals(), kTablePeriod, c);
 
   // 11, 12: column heading and rule.
@@ -160,23 +160,23 @@ void WriteNodeActivity(RunContext& ctx, const ActivityStore& store, std::string_
   // R: one row per node of the file's kind, in table order; exclusion does not hide a node.
   int64_t rows = 0, pkts_sent = 0, bytes_sent = 0, pkts_rcvd = 0, bytes_rcvd = 0;
   const int last_slot =
-      static_cast<int>(std::clamp<int64_t>(store.Totals().NodeCount, 0, kNodeSlots));
+      static_cast<int>(std::clamp<int64_t>(store.Totals().node_count, 0, kNodeSlots));
   for (int slot = 1; slot <= last_slot; ++slot) {
     const NodeRecord& node = store.Node(slot);
-    if (node.Address.empty() || node.Visiting != layout.visiting) continue;
+    if (node.address.empty() || node.visiting != layout.visiting) continue;
     // A visiting node's address is the log's text; a regular one the area list's.
-    const std::string address = node.Visiting != 0 ? MaskControlBytes(ShownAddress(node.Address))
-                                                   : ShownAddress(node.Address);
+    const std::string address = node.visiting != 0 ? MaskControlBytes(ShownAddress(node.address))
+                                                   : ShownAddress(node.address);
     file.WriteLine(Blanks(3) + PadRight(address, 25) + Blanks(1) +
-                   FormatNumber("###,###", node.PktsSent) + Blanks(2) +
-                   FormatNumber("###,###,###", node.BytesSent) + Blanks(4) +
-                   FormatNumber("###,###", node.PktsRcvd) + Blanks(2) +
-                   FormatNumber("###,###,###", node.BytesRcvd));
+                   FormatNumber("###,###", node.pkts_sent) + Blanks(2) +
+                   FormatNumber("###,###,###", node.bytes_sent) + Blanks(4) +
+                   FormatNumber("###,###", node.pkts_rcvd) + Blanks(2) +
+                   FormatNumber("###,###,###", node.bytes_rcvd));
     rows += 1;
-    AddInto(pkts_sent, node.PktsSent);
-    AddInto(bytes_sent, node.BytesSent);
-    AddInto(pkts_rcvd, node.PktsRcvd);
-    AddInto(bytes_rcvd, node.BytesRcvd);
+    AddInto(pkts_sent, node.pkts_sent);
+    AddInto(bytes_sent, node.bytes_sent);
+    AddInto(pkts_rcvd, node.pkts_rcvd);
+    AddInto(bytes_rcvd, node.bytes_rcvd);
   }
 
   // S1 to S8: the totals block.
@@ -247,10 +247,10 @@ constexpr ConferenceFile kPassThruConferenceFile{
 };
 
 bool IsListed(const ConferenceRecord& conference, bool pass_thru) {
-  if (conference.Excluded != 0) return false;
-  const bool is_pass_thru = conference.ConfNumber == "P";
+  if (conference.excluded != 0) return false;
+  const bool is_pass_thru = conference.conf_number == "P";
   if (pass_thru) return is_pass_thru;
-  return !conference.AreaTag.empty() && !is_pass_thru;
+  return !conference.area_tag.empty() && !is_pass_thru;
 }
 
 void WriteConferenceActivity(RunContext& ctx, const ActivityStore& store,
@@ -258,7 +258,7 @@ void WriteConferenceActivity(RunContext& ctx, const ActivityStore& store,
                              const ConferenceFile& layout) {
   const bool c = colour;
   OutputFile file = CreateDisplayFile(ctx, file_name);
-  if (ctx.options.HeadersFooters) WriteHeader(file, ctx, layout.header, c);
+  if (ctx.options.headers_footers) WriteHeader(file, ctx, layout.header, c);
   WritePeriodLines(file, ctx, store.Totals(), kTablePeriod, c);
 
   // Column heading and rule.
@@ -271,16 +271,16 @@ void WriteConferenceActivity(RunContext& ctx, const ActivityStore& store,
   int64_t rows = 0, tossed = 0, extracted = 0, forwarded = 0;
   for (const ConferenceRecord& conference : store.Conferences()) {
     if (!IsListed(conference, layout.pass_thru)) continue;
-    file.WriteLine(Blanks(4) + PadLeft(conference.ConfNumber, 4) + Blanks(5) +
-                   PadRight(conference.AreaTag, 25) + Blanks(2) +
-                   FormatNumber("##,###", conference.Tossed) + Blanks(3) +
-                   FormatNumber("##,###", conference.Extracted) + Blanks(3) +
-                   FormatNumber("##,###", conference.Forwarded) + Blanks(4) +
-                   FormatNumber("###", conference.NodeLinkCount));
+    file.WriteLine(Blanks(4) + PadLeft(conference.conf_number, 4) + Blanks(5) +
+                   PadRight(conference.area_tag, 25) + Blanks(2) +
+                   FormatNumber("##,###", conference.tossed) + Blanks(3) +
+                   FormatNumber("##,###", conference.extracted) + Blanks(3) +
+                   FormatNumber("##,###", conference.forwarded) + Blanks(4) +
+                   FormatNumber("###", conference.node_link_count));
     rows += 1;
-    AddInto(tossed, conference.Tossed);
-    AddInto(extracted, conference.Extracted);
-    AddInto(forwarded, conference.Forwarded);
+    AddInto(tossed, conference.tossed);
+    AddInto(extracted, conference.extracted);
+    AddInto(forwarded, conference.forwarded);
   }
 
   // S1 to S8: the totals block.
@@ -347,21 +347,21 @@ void WriteEchomailSummary(RunContext& ctx, const ActivityStore& store, std::stri
   const bool c = colour;
   const ActivityTotals& t = store.Totals();
   OutputFile file = CreateDisplayFile(ctx, file_name);
-  if (ctx.options.HeadersFooters) WriteHeader(file, ctx, kSummaryHeader, c);  // 1 to 7
+  if (ctx.options.headers_footers) WriteHeader(file, ctx, kSummaryHeader, c);  // 1 to 7
   WritePeriodLines(file, ctx, t, kSummaryPeriod, c);                          // 8 to 10
 
   // 11 to 13. Line 13 of the colour form has one blank more and a 3-place picture.
   file.WriteLine(Blanks(9) + Label(c, "Echomail Conferences: ") +
-                 FormatNumber("#,###", t.EchoConfCount) + Blanks(5) +
-                 Label(c, "Total Mail Sessions: ") + FormatNumber("##,###", t.SessionCount));
+                 FormatNumber("#,###", t.echo_conf_count) + Blanks(5) +
+                 Label(c, "Total Mail Sessions: ") + FormatNumber("##,###", t.session_count));
   file.WriteLine(Blanks(9) + Label(c, "PassThru Conferences: ") +
-                 FormatNumber("#,###", t.PassThruConfCount) + Blanks(5) +
-                 Label(c, "Duplicates Deleted : ") + FormatNumber("##,###", t.DuplicatesTotal));
+                 FormatNumber("#,###", t.pass_thru_conf_count) + Blanks(5) +
+                 Label(c, "Duplicates Deleted : ") + FormatNumber("##,###", t.duplicates_total));
   file.WriteLine(Blanks(9) +
-                 (c ? "@0E@Forward-To Addresses:   @0F@" + FormatNumber("###", t.RegularNodeCount)
-                    : "Forward-To Addresses:  " + FormatNumber("####", t.RegularNodeCount)) +
+                 (c ? "@0E@Forward-To Addresses:   @0F@" + FormatNumber("###", t.regular_node_count)
+                    : "Forward-To Addresses:  " + FormatNumber("####", t.regular_node_count)) +
                  Blanks(5) + Label(c, "Tossing Speed/Min  : ") +
-                 RealToText(t.TossRateAverage, 6, 2));
+                 RealToText(t.toss_rate_average, 6, 2));
   file.WriteLine("");
 
   // 15, 16: column heading and rule.
@@ -371,18 +371,18 @@ void WriteEchomailSummary(RunContext& ctx, const ActivityStore& store, std::stri
                  Blanks(3) + Bar(15));
 
   // 17 to 20. Netmail forwarded and the packets and bytes after it have no counters.
-  file.WriteLine(Blanks(3) + Label(c, "Tossed :") + FormatNumber("#,###,###", t.EchoTossedTotal) +
+  file.WriteLine(Blanks(3) + Label(c, "Tossed :") + FormatNumber("#,###,###", t.echo_tossed_total) +
                  Blanks(4) + Label(c, "Tossed :") +
-                 FormatNumber("#,###,###", t.NetmailImportedTotal) + Blanks(4) +
-                 Label(c, "Recv: ") + FormatNumber("##,###", t.PktsRcvdTotal) + Blanks(3) +
-                 FormatNumber("#,###,###,###", t.BytesRcvdTotal));
+                 FormatNumber("#,###,###", t.netmail_imported_total) + Blanks(4) +
+                 Label(c, "Recv: ") + FormatNumber("##,###", t.pkts_rcvd_total) + Blanks(3) +
+                 FormatNumber("#,###,###,###", t.bytes_rcvd_total));
   file.WriteLine(Blanks(3) + Label(c, "Forward:") +
-                 FormatNumber("#,###,###", t.EchoForwardedTotal) + Blanks(4) +
-                 Label(c, "Extract:") + FormatNumber("#,###,###", t.NetmailExtractedTotal) +
-                 Blanks(4) + Label(c, "Sent: ") + FormatNumber("##,###", t.PktsSentTotal) +
-                 Blanks(3) + FormatNumber("#,###,###,###", t.BytesSentTotal));
+                 FormatNumber("#,###,###", t.echo_forwarded_total) + Blanks(4) +
+                 Label(c, "Extract:") + FormatNumber("#,###,###", t.netmail_extracted_total) +
+                 Blanks(4) + Label(c, "Sent: ") + FormatNumber("##,###", t.pkts_sent_total) +
+                 Blanks(3) + FormatNumber("#,###,###,###", t.bytes_sent_total));
   file.WriteLine(Blanks(3) + Label(c, "Extract:") +
-                 FormatNumber("#,###,###", t.EchoExtractedTotal) + Blanks(4) +
+                 FormatNumber("#,###,###", t.echo_extracted_total) + Blanks(4) +
                  Label(c, "Forward:") + "        0" + Blanks(4) + Label(c, "Fwd :") +
                  "      0               0");
   file.WriteLine("");

@@ -2,7 +2,7 @@
 // The five display files the board shows its callers: TALLIX1 echomail summary, TALLIX2 regular
 // and TALLIX3 visiting node packet activity, TALLIX4 echomail and TALLIX5 pass-thru conference
 // activity. Each is written either plain (.ASC) or with the board's colour codes (.BBS); the
-// caller passes the name and the form. Headers and footers follow HeadersFooters (/N).
+// caller passes the name and the form. Headers and footers follow headers_footers (/N).
 
 #include <string>
 #include <string_view>

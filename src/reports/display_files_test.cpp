@@ -58,10 +58,10 @@ class DisplayFilesTest : public ::testing::Test {
   DisplayFilesTest() {
     // As start-up sets it: the run begins on 2026-03-15.
     run.ctx.calendar = CalendarDefaultsNow(run.clock);
-    Totals().FirstStartDate = "02/27/2026";
-    Totals().FirstStartTime = "23:10:44";
-    Totals().LastStartDate = "03/14/2026";
-    Totals().LastStartTime = "06:02:19";
+    Totals().first_start_date = "02/27/2026";
+    Totals().first_start_time = "23:10:44";
+    Totals().last_start_date = "03/14/2026";
+    Totals().last_start_time = "06:02:19";
   }
 
   ActivityTotals& Totals() { return ActivityStoreEditor(store).Totals(); }
@@ -71,20 +71,20 @@ class DisplayFilesTest : public ::testing::Test {
     const int slot =
         store.AddNode(address, visiting ? NodeKind::kVisiting : NodeKind::kRegular).slot;
     NodeRecord& node = ActivityStoreEditor(store).Node(slot);
-    node.PktsSent = pkts_sent;
-    node.BytesSent = bytes_sent;
-    node.PktsRcvd = pkts_rcvd;
-    node.BytesRcvd = bytes_rcvd;
+    node.pkts_sent = pkts_sent;
+    node.bytes_sent = bytes_sent;
+    node.pkts_rcvd = pkts_rcvd;
+    node.bytes_rcvd = bytes_rcvd;
     return node;
   }
 
   ConferenceRecord& AddConference(std::string_view number, std::string_view tag, int64_t tossed,
                                   int64_t extracted, int64_t forwarded, uint8_t links) {
     ConferenceRecord& conference = ActivityStoreEditor(store).Conference(store.AddConference(tag, number, 2));
-    conference.Tossed = tossed;
-    conference.Extracted = extracted;
-    conference.Forwarded = forwarded;
-    conference.NodeLinkCount = links;
+    conference.tossed = tossed;
+    conference.extracted = extracted;
+    conference.forwarded = forwarded;
+    conference.node_link_count = links;
     return conference;
   }
 
@@ -134,15 +134,15 @@ TEST_F(DisplayFilesTest, PeriodDateShowsMonthDayAndYear) {
 // ---- The example lines, each from a store holding just those values ----
 
 TEST_F(DisplayFilesTest, ExampleLinesComeOutExactly) {
-  run.ctx.options.HeadersFooters = false;
+  run.ctx.options.headers_footers = false;
   AddNode("1:123/45", false, 3, 12345, 12, 1234567);
   AddConference("12", "SYSOP_CHAT", 1234, 5, 0, 3);
-  Totals().EchoConfCount = 123;
-  Totals().SessionCount = 1234;
-  Totals().EchoTossedTotal = 1234567;
-  Totals().NetmailImportedTotal = 123;
-  Totals().PktsRcvdTotal = 1234;
-  Totals().BytesRcvdTotal = 123456789;
+  Totals().echo_conf_count = 123;
+  Totals().session_count = 1234;
+  Totals().echo_tossed_total = 1234567;
+  Totals().netmail_imported_total = 123;
+  Totals().pkts_rcvd_total = 1234;
+  Totals().bytes_rcvd_total = 123456789;
 
   const Lines summary = Write(WriteEchomailSummary, "TALLIX1.ASC", false);
   ASSERT_EQ(summary.size(), 13u);
@@ -165,21 +165,21 @@ TEST_F(DisplayFilesTest, ExampleLinesComeOutExactly) {
 class EchomailSummaryTest : public DisplayFilesTest {
  protected:
   EchomailSummaryTest() {
-    Totals().EchoConfCount = 123;
-    Totals().PassThruConfCount = 4;
-    Totals().RegularNodeCount = 7;
-    Totals().SessionCount = 1234;
-    Totals().DuplicatesTotal = 56;
-    Totals().TossRateAverage = 12.5;
-    Totals().EchoTossedTotal = 1234567;
-    Totals().NetmailImportedTotal = 123;
-    Totals().PktsRcvdTotal = 1234;
-    Totals().BytesRcvdTotal = 123456789;
-    Totals().EchoForwardedTotal = 890;
-    Totals().NetmailExtractedTotal = 0;
-    Totals().PktsSentTotal = 98;
-    Totals().BytesSentTotal = 4567;
-    Totals().EchoExtractedTotal = 12;
+    Totals().echo_conf_count = 123;
+    Totals().pass_thru_conf_count = 4;
+    Totals().regular_node_count = 7;
+    Totals().session_count = 1234;
+    Totals().duplicates_total = 56;
+    Totals().toss_rate_average = 12.5;
+    Totals().echo_tossed_total = 1234567;
+    Totals().netmail_imported_total = 123;
+    Totals().pkts_rcvd_total = 1234;
+    Totals().bytes_rcvd_total = 123456789;
+    Totals().echo_forwarded_total = 890;
+    Totals().netmail_extracted_total = 0;
+    Totals().pkts_sent_total = 98;
+    Totals().bytes_sent_total = 4567;
+    Totals().echo_extracted_total = 12;
   }
 };
 
@@ -251,7 +251,7 @@ TEST_F(EchomailSummaryTest, ColourFormLineByLine) {
 }
 
 TEST_F(EchomailSummaryTest, WithoutHeadersPlainHoldsThirteenLinesFromThePeriod) {
-  run.ctx.options.HeadersFooters = false;
+  run.ctx.options.headers_footers = false;
   const Lines plain = Write(WriteEchomailSummary, "TALLIX1.ASC", false);
   ASSERT_EQ(plain.size(), 13u);
   EXPECT_EQ(plain.front(), B(13) + "Reporting Period:  Feb 27, 2026 at 23:10:44");
@@ -266,10 +266,10 @@ TEST_F(EchomailSummaryTest, WithoutHeadersPlainHoldsThirteenLinesFromThePeriod) 
 }
 
 TEST_F(EchomailSummaryTest, NoSessionShowsDayOneOfTheRunsMonthAndNothingAfterAt) {
-  Totals().FirstStartDate.Clear();
-  Totals().FirstStartTime.Clear();
-  Totals().LastStartDate.Clear();
-  Totals().LastStartTime.Clear();
+  Totals().first_start_date.Clear();
+  Totals().first_start_time.Clear();
+  Totals().last_start_date.Clear();
+  Totals().last_start_time.Clear();
   const Lines plain = Write(WriteEchomailSummary, "TALLIX1.ASC", false);
   ASSERT_GE(plain.size(), 9u);
   EXPECT_EQ(plain[7], B(13) + "Reporting Period:  Mar  1, 2026 at ");
@@ -282,19 +282,19 @@ TEST_F(EchomailSummaryTest, NoSessionShowsDayOneOfTheRunsMonthAndNothingAfterAt)
 }
 
 TEST_F(EchomailSummaryTest, FastTossingWidensLineThirteen) {
-  Totals().TossRateAverage = 1234.567;
+  Totals().toss_rate_average = 1234.567;
   const Lines plain = Write(WriteEchomailSummary, "TALLIX1.ASC", false);
   ASSERT_GE(plain.size(), 13u);
   EXPECT_EQ(plain[12], "         Forward-To Addresses:     7     Tossing Speed/Min  : 1234.57");
-  Totals().TossRateAverage = 0;
+  Totals().toss_rate_average = 0;
   EXPECT_EQ(Write(WriteEchomailSummary, "TALLIX1.ASC", false)[12],
             "         Forward-To Addresses:     7     Tossing Speed/Min  :   0.00");
 }
 
 TEST_F(EchomailSummaryTest, CountWiderThanItsPictureShowsStars) {
-  Totals().DuplicatesTotal = 123456;
-  Totals().PktsRcvdTotal = 100000;
-  Totals().BytesRcvdTotal = 5000000000;  // past 32 bits, still inside its picture
+  Totals().duplicates_total = 123456;
+  Totals().pkts_rcvd_total = 100000;
+  Totals().bytes_rcvd_total = 5000000000;  // past 32 bits, still inside its picture
   const Lines plain = Write(WriteEchomailSummary, "TALLIX1.ASC", false);
   ASSERT_GE(plain.size(), 17u);
   EXPECT_EQ(plain[11], "         PassThru Conferences:     4     Duplicates Deleted : **,***");
@@ -309,7 +309,7 @@ class NodeActivityTest : public DisplayFilesTest {
   NodeActivityTest() {
     AddNode("0:250/1", false, 0, 0, 0, 0);  // no traffic, zone 0
     AddNode("1:123/45", false, 3, 12345, 12, 1234567);
-    AddNode("1:999/1", false, 1000, 70000, 0, 0).Excluded = 1;
+    AddNode("1:999/1", false, 1000, 70000, 0, 0).excluded = true;
     AddNode("2:280/9.1", true, 1, 100, 2, 2048);
   }
 };
@@ -451,7 +451,7 @@ TEST_F(DisplayFilesTest, ShownAddressDropsOnlyZoneZero) {
       {"0:250/1", "250/1"},       {"0:250/1.3", "250/1.3"}, {"1:123/45", "1:123/45"},
       {"10:1/2", "10:1/2"},       {"00:1/2", "00:1/2"},     {"250/1", "250/1"},
   };
-  run.ctx.options.HeadersFooters = false;
+  run.ctx.options.headers_footers = false;
   for (const Case& c : cases) AddNode(c.address, false, 0, 0, 0, 0);
   const Lines lines = Write(WriteRegularNodeActivity, "TALLIX2.ASC", false);
   ASSERT_GE(lines.size(), 5u + std::size(cases));
@@ -463,7 +463,7 @@ TEST_F(DisplayFilesTest, ShownAddressDropsOnlyZoneZero) {
 }
 
 TEST_F(DisplayFilesTest, NoNodesGiveEmptyTablesAndZeroTotals) {
-  run.ctx.options.HeadersFooters = false;
+  run.ctx.options.headers_footers = false;
   const Lines body = {
       B(15) + "Reporting Period:  Feb 27, 2026 at 23:10:44",
       B(27) + "thru:  Mar 14, 2026 at 06:02:19",
@@ -485,7 +485,7 @@ TEST_F(DisplayFilesTest, NoNodesGiveEmptyTablesAndZeroTotals) {
 
 // A busy month: rows and totals past 16 and 32 bits, each shown by its picture.
 TEST_F(DisplayFilesTest, NodeRowsAndTotalsDoNotWrap) {
-  run.ctx.options.HeadersFooters = false;
+  run.ctx.options.headers_footers = false;
   for (std::string_view address : {"1:1/1", "1:1/2", "1:1/3"}) {
     AddNode(address, false, 70000, 3000000000, 70000, 999999999);
   }
@@ -498,7 +498,7 @@ TEST_F(DisplayFilesTest, NodeRowsAndTotalsDoNotWrap) {
 }
 
 TEST_F(DisplayFilesTest, ConferenceRowsAndTotalsDoNotWrap) {
-  run.ctx.options.HeadersFooters = false;
+  run.ctx.options.headers_footers = false;
   AddConference("1", "ONE", 70000, 65536, 99999, 1);
   AddConference("2", "TWO", 70000, 0, 100000, 1);
   const Lines lines = Write(WriteEchomailConferenceActivity, "TALLIX4.ASC", false);
@@ -519,8 +519,8 @@ class ConferenceActivityTest : public DisplayFilesTest {
     AddConference("12", "SYSOP_CHAT", 1234, 5, 0, 3);
     AddConference("P", "FIDO_PASS", 10, 0, 10, 2);
     AddConference("100", "ABCDEFGHIJKLMNOPQRSTUVWXY", 65535, 300, 2, 75);  // a full-width tag
-    AddConference("3", "EXCLUDED_AREA", 5, 0, 0, 1).Excluded = 1;
-    AddConference("P", "EXCLUDED_PASS", 7, 0, 7, 1).Excluded = 1;
+    AddConference("3", "EXCLUDED_AREA", 5, 0, 0, 1).excluded = true;
+    AddConference("P", "EXCLUDED_PASS", 7, 0, 7, 1).excluded = true;
     AddConference("9", "", 1, 1, 1, 1);  // no tag: never listed
     AddConference("P", "ZONE2_PASS", 0, 0, 0, 4);
   }
@@ -683,7 +683,7 @@ TEST_F(ConferenceActivityTest, PassThruColourFormLineByLine) {
 }
 
 TEST_F(DisplayFilesTest, NoPassThruAreasGiveAnEmptyTableAndZeroTotals) {
-  run.ctx.options.HeadersFooters = false;
+  run.ctx.options.headers_footers = false;
   AddConference("1", "LOCAL", 4, 0, 0, 1);
   const Lines lines = Write(WritePassThruConferenceActivity, "TALLIX5.ASC", false);
   ASSERT_EQ(lines.size(), 13u);
@@ -707,7 +707,7 @@ const WriterCase kPlainWriters[] = {
 };
 
 TEST_F(DisplayFilesTest, WithoutHeadersEveryFileRunsFromThePeriodToTheEmptyClosingLine) {
-  run.ctx.options.HeadersFooters = false;
+  run.ctx.options.headers_footers = false;
   AddNode("1:1/1", false, 1, 1, 1, 1);
   AddConference("1", "LOCAL", 4, 0, 0, 1);
   for (const WriterCase& c : kPlainWriters) {

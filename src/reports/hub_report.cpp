@@ -25,12 +25,12 @@ const ConferenceRecord* FirstConference(const ActivityStore& store) {
 }  // namespace
 
 int DetailReportDays(const ActivityStore& store) {
-  return std::clamp<int>(store.Totals().DayIndex, 1, kMostReportDays);
+  return std::clamp<int>(store.Totals().day_index, 1, kMostReportDays);
 }
 
 std::string DayOfMonth(const ConferenceRecord* conference, int day) {
   if (conference == nullptr) return "  ";
-  return FormatDate("mm/dd/yy", conference->Days[static_cast<std::size_t>(day)].DayDate)
+  return FormatDate("mm/dd/yy", conference->days[static_cast<std::size_t>(day)].day_date)
       .substr(3, 2);
 }
 
@@ -40,7 +40,7 @@ std::string DayCountCell(int64_t count) {
 }
 
 std::string ConferenceColumns(const ConferenceRecord& conference) {
-  return "  " + PadLeft(conference.ConfNumber, 3) + "  " + PadRight(conference.AreaTag, 25);
+  return "  " + PadLeft(conference.conf_number, 3) + "  " + PadRight(conference.area_tag, 25);
 }
 
 DayColumnHeading DayColumns(const ConferenceRecord* dates, int days) {
@@ -83,13 +83,13 @@ void WriteHubReport(RunContext& ctx, const ActivityStore& store) {
     int64_t extracted_total = 0;
     for (int day = 1; day <= days; ++day) {
       const auto d = static_cast<std::size_t>(day);
-      messages += DayCountCell(conference.Days[d].DayMsgs);
-      extracted += DayCountCell(conference.DayExtracted[d]);
-      AddInto(message_total, conference.Days[d].DayMsgs);
-      AddInto(extracted_total, conference.DayExtracted[d]);
+      messages += DayCountCell(conference.days[d].day_msgs);
+      extracted += DayCountCell(conference.day_extracted[d]);
+      AddInto(message_total, conference.days[d].day_msgs);
+      AddInto(extracted_total, conference.day_extracted[d]);
     }
     file.WriteLine(messages + " " + FormatNumber("##,###", message_total) + " Ts    " +
-                   FormatNumber("##", conference.NodeLinkCount));
+                   FormatNumber("##", conference.node_link_count));
     file.WriteLine(extracted + " " + FormatNumber("##,###", extracted_total) + " Ex");
     lines = static_cast<uint16_t>(lines + 2);
     // A full page is closed at once, even by the last conference.

@@ -25,7 +25,7 @@ void WriteHubPageHeader(RunContext& ctx, const ActivityStore& store, OutputFile&
 // and `title` centred between the program name and the date.
 void WriteDayReportTitle(RunContext& ctx, OutputFile& file, std::string_view title, int width);
 
-// The day slots a detail report shows: DayIndex, at most 31.
+// The day slots a detail report shows: day_index, at most 31.
 int DetailReportDays(const ActivityStore& store);
 
 // The day of the month of day slot `day` as two characters, taken from the conference's day

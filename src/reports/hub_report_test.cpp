@@ -28,16 +28,16 @@ class HubReportTest : public ::testing::Test {
  protected:
   // `days` day slots dated from `first` on, in every conference added later.
   void SetDays(int days, DayNumber first) {
-    ActivityStoreEditor(store).Totals().DayIndex = static_cast<uint16_t>(days);
+    ActivityStoreEditor(store).Totals().day_index = static_cast<uint16_t>(days);
     first_day = first;
   }
 
   ConferenceRecord& AddConference(std::string_view number, std::string_view tag,
                                   uint8_t links = 1) {
     ConferenceRecord& conference = ActivityStoreEditor(store).Conference(store.AddConference(tag, number, 2));
-    conference.NodeLinkCount = links;
+    conference.node_link_count = links;
     for (int d = 1; d <= kDaySlots; ++d) {
-      conference.Days[d].DayDate = static_cast<DayNumber>(first_day + d - 1);
+      conference.days[d].day_date = static_cast<DayNumber>(first_day + d - 1);
     }
     return conference;
   }
@@ -56,12 +56,12 @@ TEST_F(HubReportTest, PageHeaderAndOneConferenceAsTheExampleShows) {
   run.clock.Set(LocalTime{1995, 3, 17, 8, 0, 0});
   SetDays(3, DayNumberOf(14, 3, 1995));
   ConferenceRecord& chat = AddConference("12", "SYSOP_CHAT", 3);
-  chat.Days[1].DayMsgs = 12;
-  chat.Days[3].DayMsgs = 345;
-  chat.DayExtracted[3] = 2;
+  chat.days[1].day_msgs = 12;
+  chat.days[3].day_msgs = 345;
+  chat.day_extracted[3] = 2;
   // Day slots past the report's days stay out of the cells and the totals.
-  chat.Days[4].DayMsgs = 1000;
-  chat.DayExtracted[4] = 9;
+  chat.days[4].day_msgs = 1000;
+  chat.day_extracted[4] = 9;
 
   const Lines expected = {
       "\xDA" + H(64) + "\xBF",
@@ -80,7 +80,7 @@ TEST_F(HubReportTest, PageHeaderAndOneConferenceAsTheExampleShows) {
 
 TEST_F(HubReportTest, OneDayNarrowsTheFrameToFiftySixColumns) {
   SetDays(1, DayNumberOf(9, 3, 2026));
-  AddConference("P", "FILES_PT", 12).Days[1].DayMsgs = 7;
+  AddConference("P", "FILES_PT", 12).days[1].day_msgs = 7;
   const Lines lines = Write();
   ASSERT_EQ(lines.size(), 9u);
   EXPECT_EQ(lines[0], "\xDA" + H(54) + "\xBF");
@@ -96,10 +96,10 @@ TEST_F(HubReportTest, OneDayNarrowsTheFrameToFiftySixColumns) {
 TEST_F(HubReportTest, CellsAndTotalsKeepTheirWidthsAtTheLimits) {
   SetDays(2, DayNumberOf(28, 2, 2026));
   ConferenceRecord& busy = AddConference("999", "A_TAG_OF_TWENTY_FIVE_CHAR", 100);
-  busy.Days[1].DayMsgs = 70000;  // too wide for "####"
-  busy.Days[2].DayMsgs = 9999;
-  busy.DayExtracted[1] = 300;
-  busy.DayExtracted[2] = 99999;
+  busy.days[1].day_msgs = 70000;  // too wide for "####"
+  busy.days[2].day_msgs = 9999;
+  busy.day_extracted[1] = 300;
+  busy.day_extracted[2] = 99999;
   const Lines lines = Write();
   ASSERT_EQ(lines.size(), 9u);
   EXPECT_EQ(lines[5], "  Num  Echomail Area Name        28   01   MsgTotals  Nodes");
@@ -127,7 +127,7 @@ TEST_F(HubReportTest, PagesOfTwentyFiveConferences) {
     SCOPED_TRACE(c.conferences);
     FakeRun fresh;
     ActivityStore conferences;
-    ActivityStoreEditor(conferences).Totals().DayIndex = 1;
+    ActivityStoreEditor(conferences).Totals().day_index = 1;
     for (int i = 1; i <= c.conferences; ++i) {
       conferences.AddConference("AREA" + std::to_string(i), std::to_string(i), 2);
     }

@@ -23,27 +23,27 @@ namespace {
 constexpr uint16_t kLinesPerPage = 50;
 
 bool IsReported(const NodeRecord& node) {
-  return !node.Address.empty() && node.Visiting == 0 && node.Excluded == 0;
+  return !node.address.empty() && !node.visiting && !node.excluded;
 }
 
-// Slots 1..NodeCount in table order, which after the node sort is address order.
+// Slots 1..node_count in table order, which after the node sort is address order.
 template <typename Visit>
 void ForEachReportedNode(const ActivityStore& store, Visit visit) {
   const int last_slot =
-      static_cast<int>(std::clamp<int64_t>(store.Totals().NodeCount, 0, kNodeSlots));
+      static_cast<int>(std::clamp<int64_t>(store.Totals().node_count, 0, kNodeSlots));
   for (int slot = 1; slot <= last_slot; ++slot) {
     const NodeRecord& node = store.Node(slot);
     if (IsReported(node)) visit(node);
   }
 }
 
-// NodeList holds slot numbers as they were when the area list was loaded, so a node is found
-// there by its SlotNumber, never by where the sort has put it.
+// node_list holds slot numbers as they were when the area list was loaded, so a node is found
+// there by its slot_number, never by where the sort has put it.
 int LinkCount(const ConferenceRecord& conference) {
-  return std::min<int>(conference.NodeLinkCount, kNodeSlots);
+  return std::min<int>(conference.node_link_count, kNodeSlots);
 }
 bool ListsNode(const ConferenceRecord& conference, int k, const NodeRecord& node) {
-  return conference.NodeList[static_cast<std::size_t>(k)] == node.SlotNumber;
+  return conference.node_list[static_cast<std::size_t>(k)] == node.slot_number;
 }
 
 // A quotient rounded to a whole number as the averages are printed with no decimals: halves
@@ -71,7 +71,7 @@ void WriteTransmittedMailReport(RunContext& ctx, const ActivityStore& store,
       std::string line = ConferenceColumns(conference);
       int64_t total = 0;
       for (int day = 1; day <= days; ++day) {
-        const int64_t messages = conference.Days[static_cast<std::size_t>(day)].DayMsgs;
+        const int64_t messages = conference.days[static_cast<std::size_t>(day)].day_msgs;
         line += DayCountCell(messages);
         AddInto(total, messages);
       }
@@ -105,7 +105,7 @@ struct SummaryTotals {
 };
 
 void WriteSummaryTitle(RunContext& ctx, const NodeRecord& node, OutputFile& file) {
-  MakeTitleBox(ctx.clock, " ", 74, CenterText("Summary Report for " + node.Address.str(), 45))
+  MakeTitleBox(ctx.clock, " ", 74, CenterText("Summary Report for " + node.address.str(), 45))
       .WriteTo(file);
   file.WriteLine("");
   file.WriteLine("");
@@ -134,12 +134,12 @@ SummaryTotals WriteSummaryDays(const ActivityStore& store, const NodeRecord& nod
     const auto d = static_cast<std::size_t>(day);
     // Without a conference there is no date to show: the date picture's blank form.
     const DayNumber date =
-        store.Conferences().empty() ? kNoDate : store.Conferences().front().Days[d].DayDate;
+        store.Conferences().empty() ? kNoDate : store.Conferences().front().days[d].day_date;
     int64_t messages = 0;
     int64_t bytes = 0;
     for (const ConferenceRecord* conference : linked) {
-      AddInto(messages, conference->Days[d].DayMsgs);
-      bytes = node.DayBytesSent[d];
+      AddInto(messages, conference->days[d].day_msgs);
+      bytes = node.day_bytes_sent[d];
       if (day == 1) ++totals.linked_conferences;
     }
     const std::optional<int64_t> message_size = Average(bytes, messages);
@@ -199,7 +199,7 @@ void WriteTransmittedMailHeader(RunContext& ctx, const ActivityStore& store,
                                 const NodeRecord& node, const ConferenceRecord* dates,
                                 OutputFile& file) {
   const int days = DetailReportDays(store);
-  WriteDayReportTitle(ctx, file, "Mail Sent to " + node.Address.str(), 23 + 5 * days + 19);
+  WriteDayReportTitle(ctx, file, "Mail Sent to " + node.address.str(), 23 + 5 * days + 19);
   const DayColumnHeading columns = DayColumns(dates, days);
   file.WriteLine(columns.heading + " TotalMsgs");
   file.WriteLine(columns.rule + " " + Bar(9));
@@ -207,8 +207,8 @@ void WriteTransmittedMailHeader(RunContext& ctx, const ActivityStore& store,
 
 void WriteTransmittedMailReports(RunContext& ctx, const ActivityStore& store) {
   ForEachReportedNode(store, [&](const NodeRecord& node) {
-    if (!ctx.options.QuietMode) {
-      ctx.console.WriteLine(" Generating Transmitted Mail Report for " + node.Address.str());
+    if (!ctx.options.quiet_mode) {
+      ctx.console.WriteLine(" Generating Transmitted Mail Report for " + node.address.str());
     }
     WriteTransmittedMailReport(ctx, store, node);
   });
@@ -216,8 +216,8 @@ void WriteTransmittedMailReports(RunContext& ctx, const ActivityStore& store) {
 
 void WriteNodeSummaryReports(RunContext& ctx, const ActivityStore& store) {
   ForEachReportedNode(store, [&](const NodeRecord& node) {
-    if (!ctx.options.QuietMode) {
-      ctx.console.WriteLine(" Generating Node Summary Mail Report for " + node.Address.str());
+    if (!ctx.options.quiet_mode) {
+      ctx.console.WriteLine(" Generating Node Summary Mail Report for " + node.address.str());
     }
     WriteNodeSummaryReport(ctx, store, node);
   });

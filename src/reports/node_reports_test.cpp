@@ -25,12 +25,12 @@ Lines FileLines(const FakeRun& run, std::string_view name) { return run.FileLine
 
 class NodeReportsTest : public ::testing::Test {
  protected:
-  NodeReportsTest() { ActivityStoreEditor(store).Totals().DayIndex = 3; }
+  NodeReportsTest() { ActivityStoreEditor(store).Totals().day_index = 3; }
 
   // The next table slot, holding a node created in slot `slot_number` before the node sort.
   NodeRecord& AddNode(std::string_view address, uint8_t slot_number) {
     NodeRecord& node = ActivityStoreEditor(store).Node(store.AddNode(address, NodeKind::kRegular).slot);
-    node.SlotNumber = slot_number;
+    node.slot_number = slot_number;
     return node;
   }
 
@@ -40,11 +40,11 @@ class NodeReportsTest : public ::testing::Test {
                                   std::initializer_list<int64_t> day_msgs = {}) {
     ConferenceRecord& conference = ActivityStoreEditor(store).Conference(store.AddConference(tag, number, 2));
     for (int d = 1; d <= kDaySlots; ++d) {
-      conference.Days[d].DayDate = static_cast<DayNumber>(DayNumberOf(1, 3, 2026) + d - 1);
+      conference.days[d].day_date = static_cast<DayNumber>(DayNumberOf(1, 3, 2026) + d - 1);
     }
-    for (uint8_t slot : links) conference.NodeList[++conference.NodeLinkCount] = slot;
+    for (uint8_t slot : links) conference.node_list[++conference.node_link_count] = slot;
     int d = 0;
-    for (int64_t msgs : day_msgs) conference.Days[++d].DayMsgs = msgs;
+    for (int64_t msgs : day_msgs) conference.days[++d].day_msgs = msgs;
     return conference;
   }
 
@@ -55,7 +55,7 @@ class NodeReportsTest : public ::testing::Test {
 // ---- NDMSG ----
 
 TEST_F(NodeReportsTest, TransmittedMailReportLineByLine) {
-  ActivityStoreEditor(store).Totals().DayIndex = 2;
+  ActivityStoreEditor(store).Totals().day_index = 2;
   AddNode("1:100/5", 1);
   AddConference("1", "LOCAL_CHAT", {1}, {3, 0});
   AddConference("P", "FILES", {2, 1}, {0, 1234});
@@ -79,7 +79,7 @@ TEST_F(NodeReportsTest, TransmittedMailReportLineByLine) {
 }
 
 TEST_F(NodeReportsTest, TransmittedMailCellsAndTotalAtTheirLimits) {
-  ActivityStoreEditor(store).Totals().DayIndex = 1;
+  ActivityStoreEditor(store).Totals().day_index = 1;
   AddNode("1:100/5", 1);
   AddConference("7", "HUGE", {1}, {10000});
   AddConference("8", "BUSY", {1}, {70000});
@@ -124,13 +124,13 @@ TEST_F(NodeReportsTest, TransmittedMailPagesOfFiftyLines) {
     SCOPED_TRACE(testing::Message() << c.conferences << " x " << c.listings);
     FakeRun fresh;
     ActivityStore linked;
-    ActivityStoreEditor(linked).Totals().DayIndex = 1;
+    ActivityStoreEditor(linked).Totals().day_index = 1;
     linked.AddNode("1:100/5", NodeKind::kRegular);
     for (int i = 1; i <= c.conferences; ++i) {
       ConferenceRecord& conference = ActivityStoreEditor(linked).Conference(
           linked.AddConference("AREA" + std::to_string(i), std::to_string(i), 2));
-      conference.NodeLinkCount = static_cast<uint8_t>(c.listings);
-      for (int k = 1; k <= c.listings; ++k) conference.NodeList[k] = 1;
+      conference.node_link_count = static_cast<uint8_t>(c.listings);
+      for (int k = 1; k <= c.listings; ++k) conference.node_list[k] = 1;
     }
     WriteTransmittedMailReports(fresh.ctx, linked);
     const Lines lines = FileLines(fresh, "NDMSG-01.RPT");
@@ -147,7 +147,7 @@ TEST_F(NodeReportsTest, TransmittedMailPagesOfFiftyLines) {
 }
 
 TEST_F(NodeReportsTest, WithoutConferencesTheDayHeadingsAreBlank) {
-  ActivityStoreEditor(store).Totals().DayIndex = 2;
+  ActivityStoreEditor(store).Totals().day_index = 2;
   AddNode("1:100/5", 1);
   WriteTransmittedMailReports(run.ctx, store);
   const Lines lines = FileLines(run, "NDMSG-01.RPT");
@@ -163,7 +163,7 @@ TEST_F(NodeReportsTest, ReportNumberIsTheSlotTheNodeWasCreatedIn) {
                                      {7, "07"},
                                      {12, "12"},
                                      {75, "75"}}) {
-    node.SlotNumber = slot;
+    node.slot_number = slot;
     EXPECT_EQ(ReportNumber(node), number);
   }
 }
@@ -198,8 +198,8 @@ TEST_F(NodeReportsTest, SortedNodesKeepTheirNumbersAndLinks) {
 }
 
 TEST_F(NodeReportsTest, VisitingAndExcludedNodesGetNoReportAndNoLine) {
-  AddNode("1:100/1", 1).Visiting = 1;
-  AddNode("1:100/2", 2).Excluded = 1;
+  AddNode("1:100/1", 1).visiting = true;
+  AddNode("1:100/2", 2).excluded = true;
   AddNode("1:100/3", 3);
   AddConference("1", "LOCAL", {1, 2, 3});
   WriteTransmittedMailReports(run.ctx, store);
@@ -215,7 +215,7 @@ TEST_F(NodeReportsTest, VisitingAndExcludedNodesGetNoReportAndNoLine) {
 }
 
 TEST_F(NodeReportsTest, QuietModeWritesTheReportsWithoutLines) {
-  run.ctx.options.QuietMode = true;
+  run.ctx.options.quiet_mode = true;
   AddNode("1:100/3", 3);
   AddConference("1", "LOCAL", {3});
   WriteTransmittedMailReports(run.ctx, store);
@@ -256,9 +256,9 @@ TEST_F(NodeReportsTest, ReportThatCannotBeClosedStopsWithTheBox) {
 
 TEST_F(NodeReportsTest, SummaryReportLineByLine) {
   NodeRecord& node = AddNode("1:100/5", 1);
-  node.DayBytesSent[1] = 5;     // 2 messages: 2.5 rounds up to 3
-  node.DayBytesSent[3] = 1231;  // bytes on a day without messages
-  node.DayBytesSent[4] = 999;   // past the report's days
+  node.day_bytes_sent[1] = 5;     // 2 messages: 2.5 rounds up to 3
+  node.day_bytes_sent[3] = 1231;  // bytes on a day without messages
+  node.day_bytes_sent[4] = 999;   // past the report's days
   // Listed twice, counted once.
   AddConference("1", "LOCAL_CHAT", {1, 1}, {1, 6, 0, 50});
   AddConference("2", "SECOND", {2, 1}, {1, 0, 0});
@@ -304,10 +304,10 @@ TEST_F(NodeReportsTest, SummaryReportLineByLine) {
 
 // A busy month: messages past 65,535 and bytes past 2^31, each shown by its picture.
 TEST_F(NodeReportsTest, SummaryCountsDoNotWrap) {
-  ActivityStoreEditor(store).Totals().DayIndex = 2;
+  ActivityStoreEditor(store).Totals().day_index = 2;
   NodeRecord& node = AddNode("1:100/5", 1);
-  node.DayBytesSent[1] = 2500000000;  // too wide for "###,###,###"
-  node.DayBytesSent[2] = 900000000;
+  node.day_bytes_sent[1] = 2500000000;  // too wide for "###,###,###"
+  node.day_bytes_sent[2] = 900000000;
   AddConference("1", "BUSY", {1}, {40000, 30000});
   WriteNodeSummaryReports(run.ctx, store);
   const Lines lines = FileLines(run, "SUMRY-01.RPT");
@@ -322,7 +322,7 @@ TEST_F(NodeReportsTest, SummaryCountsDoNotWrap) {
 }
 
 TEST_F(NodeReportsTest, SummaryOfANodeToWhichNothingWasSent) {
-  ActivityStoreEditor(store).Totals().DayIndex = 2;
+  ActivityStoreEditor(store).Totals().day_index = 2;
   AddNode("1:100/5", 1);
   AddConference("1", "QUIET", {1});
   WriteNodeSummaryReports(run.ctx, store);
@@ -357,12 +357,12 @@ TEST_F(NodeReportsTest, SummaryAveragesRoundHalvesUp) {
     SCOPED_TRACE(testing::Message() << c.days << " days, " << c.msgs << " msgs, " << c.bytes);
     FakeRun fresh;
     ActivityStore one;
-    ActivityStoreEditor(one).Totals().DayIndex = static_cast<uint16_t>(c.days);
-    ActivityStoreEditor(one).Node(one.AddNode("1:1/1", NodeKind::kRegular).slot).DayBytesSent[1] = c.bytes;
+    ActivityStoreEditor(one).Totals().day_index = static_cast<uint16_t>(c.days);
+    ActivityStoreEditor(one).Node(one.AddNode("1:1/1", NodeKind::kRegular).slot).day_bytes_sent[1] = c.bytes;
     ConferenceRecord& conference = ActivityStoreEditor(one).Conference(one.AddConference("", "", 2));
-    conference.NodeLinkCount = 1;
-    conference.NodeList[1] = 1;
-    conference.Days[1].DayMsgs = c.msgs;
+    conference.node_link_count = 1;
+    conference.node_list[1] = 1;
+    conference.days[1].day_msgs = c.msgs;
     WriteNodeSummaryReports(fresh.ctx, one);
     const Lines lines = FileLines(fresh, "SUMRY-01.RPT");
     const std::size_t averages = 9 + static_cast<std::size_t>(c.days) + 4;

@@ -62,49 +62,49 @@ std::optional<std::vector<PackedNode>> RunReports(RunContext& ctx, ActivityStore
                                                   const TosserConfig& config) {
   const RunOptions& options = ctx.options;
   Console& out = ctx.console;
-  const bool quiet = options.QuietMode;
+  const bool quiet = options.quiet_mode;
 
   if (!quiet) OpenStatusWindow(ctx);
 
   SortNodeTable(ctx, store);
   // With /E the area-name order of the initial sort stands.
-  if (!options.SortByAreaName) {
+  if (!options.sort_by_area_name) {
     if (!quiet) {
       const auto conferences =
-          static_cast<uint16_t>(store.Totals().EchoConfCount + store.Totals().PassThruConfCount);
+          static_cast<uint16_t>(store.Totals().echo_conf_count + store.Totals().pass_thru_conf_count);
       out.WriteLine(" Sorting " + LongToText(conferences) + " Conferences Found");
       out.WriteLine();
     }
     SortConferenceList(store, false);
   }
 
-  const std::string_view extension = options.ColourCodes ? ".BBS" : ".ASC";
+  const std::string_view extension = options.colour_codes ? ".BBS" : ".ASC";
   for (const DisplayFile& file : kDisplayFiles) {
     const std::string name = std::string(file.stem) + std::string(extension);
     if (!quiet) out.WriteLine(" Generating " + name + " - " + std::string(file.what));
-    file.write(ctx, store, name, options.ColourCodes);
+    file.write(ctx, store, name, options.colour_codes);
   }
 
-  if (options.HubReport) {
+  if (options.hub_report) {
     if (!quiet) {
       out.WriteLine();
       out.WriteLine(" Generating DTL-HUB.RPT - Detail Hub Report Information");
     }
     WriteHubReport(ctx, store);
   }
-  if (options.TransmittedReports) {
+  if (options.transmitted_reports) {
     if (!quiet) out.WriteLine();
     WriteTransmittedMailReports(ctx, store);
   }
-  if (options.SummaryReports) {
+  if (options.summary_reports) {
     if (!quiet) out.WriteLine();
     WriteNodeSummaryReports(ctx, store);
   }
 
   // In quiet mode no netmail is prepared and no batch file is written.
-  const bool packing = options.GenerateNetmail && !quiet &&
-                       (options.ReceivedReports || options.TransmittedReports ||
-                        options.SummaryReports);
+  const bool packing = options.generate_netmail && !quiet &&
+                       (options.received_reports || options.transmitted_reports ||
+                        options.summary_reports);
   std::optional<std::vector<PackedNode>> packed;
   if (packing) packed = PrepareReportPacking(ctx, config, store);
 

@@ -71,10 +71,10 @@ TEST(RunReports, TheStatusWindowInColourAndMonochrome) {
 
 TEST(RunReports, QuietModeWritesTheSameFilesSilently) {
   FakeRun run;
-  run.ctx.options.QuietMode = true;
+  run.ctx.options.quiet_mode = true;
   run.console.SetShowsScreen(true);
   ActivityStore store;
-  ActivityStoreEditor(store).Totals().DayIndex = 32;
+  ActivityStoreEditor(store).Totals().day_index = 32;
   RunReports(run.ctx, store, TosserConfig{});
   EXPECT_EQ(run.console.Transcript(), "");
   EXPECT_EQ(run.console.WindowTitle(), "");
@@ -82,13 +82,13 @@ TEST(RunReports, QuietModeWritesTheSameFilesSilently) {
   EXPECT_TRUE(run.fs.FileContent("TALLIX5.ASC").has_value());
   // The detail reports show 31 days; the store keeps the scan's count.
   EXPECT_EQ(DetailReportDays(store), 31);
-  EXPECT_EQ(store.Totals().DayIndex, 32);
+  EXPECT_EQ(store.Totals().day_index, 32);
 }
 
 TEST(RunReports, ColourCodesWriteOnlyTheBbsSet) {
   FakeRun run;
-  run.ctx.options.ColourCodes = true;
-  run.ctx.options.SortByAreaName = true;
+  run.ctx.options.colour_codes = true;
+  run.ctx.options.sort_by_area_name = true;
   run.fs.AddFile("TALLIX1.ASC", "old");
   ActivityStore store;
   RunReports(run.ctx, store, TosserConfig{});
@@ -114,12 +114,12 @@ TEST(RunReports, NetmailIsPreparedOnlyWithoutQuietMode) {
   for (const bool quiet : {false, true}) {
     FakeRun run;
     run.fs.AddFile("PKZIP.EXE", "");
-    run.ctx.options.GenerateNetmail = true;
-    run.ctx.options.SummaryReports = true;
-    run.ctx.options.QuietMode = quiet;
+    run.ctx.options.generate_netmail = true;
+    run.ctx.options.summary_reports = true;
+    run.ctx.options.quiet_mode = quiet;
     ActivityStore store;
     TosserConfig config;
-    config.OwnAddress = "1:3645/10";
+    config.own_address = "1:3645/10";
     EXPECT_EQ(RunReports(run.ctx, store, config).has_value(), !quiet);
     EXPECT_EQ(run.fs.FileExists("IN-PACK.BAT"), !quiet);
   }

@@ -100,37 +100,33 @@ uint8_t Pick(bool monochrome, uint8_t colour, uint8_t mono) { return monochrome 
 
 }  // namespace
 
-ProgressMeter MeterInit(Screen& screen, uint8_t row, uint8_t column, uint8_t width, int64_t total,
-                        bool show_percent, char empty_char, char fill_char, uint8_t bar_attr,
-                        uint8_t percent_attr) {
-  const ProgressMeter meter{row,      column,       width,      total,    show_percent,
-                            bar_attr, percent_attr, empty_char, fill_char};
-  screen.WriteAt(row, column, RepeatChar(empty_char, width), bar_attr);
-  return meter;
+void MeterInit(Screen& screen, const ProgressMeter& meter) {
+  screen.WriteAt(meter.row, meter.column, RepeatChar(meter.empty_char, meter.width),
+                 meter.bar_attribute);
 }
 
 namespace {
 
 void DrawMeter(Screen& screen, const ProgressMeter& meter, double ratio) {
-  int filled = static_cast<int>(meter.Width * ratio);
+  int filled = static_cast<int>(meter.width * ratio);
   const double percent = ratio * 100;
-  if (percent > 98.9) filled = meter.Width;
+  if (percent > 98.9) filled = meter.width;
   if (filled > 0)
-    screen.WriteAt(meter.Row, meter.Column, RepeatChar(meter.FillChar, filled), meter.BarAttr);
-  if (meter.ShowPercent) {
+    screen.WriteAt(meter.row, meter.column, RepeatChar(meter.fill_char, filled), meter.bar_attribute);
+  if (meter.show_percent) {
     const auto whole = static_cast<int32_t>(std::lround(percent));
-    screen.WriteAt(meter.Row, meter.Column + meter.Width + 1, PadLeft(LongToText(whole), 3) + "%",
-                   meter.PercentAttr);
+    screen.WriteAt(meter.row, meter.column + meter.width + 1, PadLeft(LongToText(whole), 3) + "%",
+                   meter.percent_attribute);
   }
 }
 
 }  // namespace
 
 void MeterUpdate(Screen& screen, const ProgressMeter& meter, int64_t position) {
-  if (meter.Total <= 0) return;
+  if (meter.total <= 0) return;
   // A log that grows while it is read can pass the size it had: the meter stops at its end.
   const double ratio =
-      std::clamp(static_cast<double>(position) / static_cast<double>(meter.Total), 0.0, 1.0);
+      std::clamp(static_cast<double>(position) / static_cast<double>(meter.total), 0.0, 1.0);
   DrawMeter(screen, meter, ratio);
 }
 
@@ -201,7 +197,7 @@ std::unique_ptr<ActivityScreen> DrawActivityScreen(RunContext& ctx, const Activi
   Console& console = ctx.console;
   console.SaveOperatorScreen();
   console.HideCursor();
-  if (ctx.options.QuietMode) return nullptr;
+  if (ctx.options.quiet_mode) return nullptr;
 
   const bool mono = console.Monochrome();
   Screen& screen = console.FullScreen();
@@ -216,20 +212,27 @@ std::unique_ptr<ActivityScreen> DrawActivityScreen(RunContext& ctx, const Activi
   screen.WriteAt(4, 31, " Current Activity ", title);
   screen.WriteAt(14, 32, " Summary Totals ", title);
 
-  screen.WriteAt(6, 67, FileNamePart(ctx.options.LogFileName), kFieldAttribute);
-  screen.WriteAt(7, 67, std::to_string(ctx.options.LogSize), kFieldAttribute);
+  screen.WriteAt(6, 67, FileNamePart(ctx.options.log_file_name), kFieldAttribute);
+  screen.WriteAt(7, 67, std::to_string(ctx.options.log_size), kFieldAttribute);
   for (const int row : {18, 19, 20}) {
     for (const int column : {14, 24, 41, 48, 72}) screen.WriteAt(row, column, "0", kFieldAttribute);
   }
   const ActivityTotals& totals = store.Totals();
-  screen.WriteAt(22, 21, LongToText(totals.EchoConfCount), kFieldAttribute);
-  screen.WriteAt(22, 46, LongToText(totals.PassThruConfCount), kFieldAttribute);
-  screen.WriteAt(22, 72, LongToText(totals.RegularNodeCount), kFieldAttribute);
+  screen.WriteAt(22, 21, LongToText(totals.echo_conf_count), kFieldAttribute);
+  screen.WriteAt(22, 46, LongToText(totals.pass_thru_conf_count), kFieldAttribute);
+  screen.WriteAt(22, 72, LongToText(totals.regular_node_count), kFieldAttribute);
 
   const uint8_t meter_attribute = Pick(mono, 0x1F, 0x07);
-  const ProgressMeter meter =
-      MeterInit(screen, 9, 16, 43, ctx.options.LogSize, true, cp437::kLightShade, cp437::kFullBlock,
-                meter_attribute, meter_attribute);
+  const ProgressMeter meter{.row = 9,
+                            .column = 16,
+                            .width = 43,
+                            .total = ctx.options.log_size,
+                            .show_percent = true,
+                            .empty_char = cp437::kLightShade,
+                            .fill_char = cp437::kFullBlock,
+                            .bar_attribute = meter_attribute,
+                            .percent_attribute = meter_attribute};
+  MeterInit(screen, meter);
   return std::make_unique<ActivityScreen>(console, meter);
 }
 

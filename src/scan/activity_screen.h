@@ -18,25 +18,23 @@ struct RunContext;
 class ActivityStore;
 class Console;
 
-// A bar of Width cells at (Row, Column) filling as Total is worked through, with the percentage
-// after it.
+// A bar of `width` cells at (`row`, `column`) filling as `total` is worked through, with the
+// percentage after it.
 struct ProgressMeter {
-  uint8_t Row = 0;
-  uint8_t Column = 0;
-  uint8_t Width = 0;
-  int64_t Total = 0;
-  bool ShowPercent = false;
-  uint8_t BarAttr = 0;
-  uint8_t PercentAttr = 0;
-  char EmptyChar = ' ';
-  char FillChar = ' ';
+  uint8_t row = 0;
+  uint8_t column = 0;
+  uint8_t width = 0;
+  int64_t total = 0;
+  bool show_percent = false;
+  char empty_char = ' ';
+  char fill_char = ' ';
+  uint8_t bar_attribute = 0;
+  uint8_t percent_attribute = 0;
 };
 
-// Fills a meter and draws its empty bar.
-ProgressMeter MeterInit(Screen& screen, uint8_t row, uint8_t column, uint8_t width, int64_t total,
-                        bool show_percent, char empty_char, char fill_char, uint8_t bar_attr,
-                        uint8_t percent_attr);
-// Shows `position` of the meter's Total. A total of 0 or -1 (not measured) tells nothing, so
+// Draws the meter's empty bar.
+void MeterInit(Screen& screen, const ProgressMeter& meter);
+// Shows `position` of the meter's total. A total of 0 or -1 (not measured) tells nothing, so
 // the bar stays as it is until MeterAtEnd.
 void MeterUpdate(Screen& screen, const ProgressMeter& meter, int64_t position);
 // The end of the work: the full bar and 100%, whatever the total.

@@ -104,11 +104,11 @@ struct ScreenRun {
 
   explicit ScreenRun(bool mono = false, int64_t log_size = 123456) {
     run.console.SetMonochrome(mono);
-    run.ctx.options.LogFileName = "C:\\QP\\QP.LOG";
-    run.ctx.options.LogSize = log_size;
-    ActivityStoreEditor(store).Totals().EchoConfCount = 10;
-    ActivityStoreEditor(store).Totals().PassThruConfCount = 2;
-    ActivityStoreEditor(store).Totals().RegularNodeCount = 9;
+    run.ctx.options.log_file_name = "C:\\QP\\QP.LOG";
+    run.ctx.options.log_size = log_size;
+    ActivityStoreEditor(store).Totals().echo_conf_count = 10;
+    ActivityStoreEditor(store).Totals().pass_thru_conf_count = 2;
+    ActivityStoreEditor(store).Totals().regular_node_count = 9;
     view = DrawActivityScreen(run.ctx, store);
   }
   const Screen& screen() { return run.console.FullScreen(); }
@@ -135,7 +135,7 @@ TEST(DrawActivityScreen, RowsOneTo24InColourAndMonochrome) {
 
 TEST(DrawActivityScreen, QuietModeOnlySavesTheScreenAndHidesTheCursor) {
   FakeRun run;
-  run.ctx.options.QuietMode = true;
+  run.ctx.options.quiet_mode = true;
   ActivityStore store;
   EXPECT_EQ(DrawActivityScreen(run.ctx, store), nullptr);
   EXPECT_TRUE(run.console.ScreenSaved());
@@ -217,8 +217,16 @@ TEST(ProgressMeter, FillsByTheWholePartAndIsFullFromAbove98Point9) {
                         {4, 0, "  0%"},    {5, 0, "  1%"},     {-3, 0, "  0%"}};
   for (const Case& c : cases) {
     Screen screen;
-    const ProgressMeter meter =
-        MeterInit(screen, 9, 16, 43, 1000, true, '\xB0', '\xDB', 0x1F, 0x07);
+    const ProgressMeter meter{.row = 9,
+                              .column = 16,
+                              .width = 43,
+                              .total = 1000,
+                              .show_percent = true,
+                              .empty_char = '\xB0',
+                              .fill_char = '\xDB',
+                              .bar_attribute = 0x1F,
+                              .percent_attribute = 0x07};
+    MeterInit(screen, meter);
     MeterUpdate(screen, meter, c.position);
     std::string bar;
     for (int i = 0; i < 43; ++i) bar += i < c.filled ? "█" : "░";

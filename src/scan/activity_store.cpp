@@ -14,11 +14,11 @@ std::string ReportNumber(int slot_number) { return PadLeftWith(LongToText(slot_n
 
 namespace {
 
-// A NodeList holds at most 75 slot numbers; a full list takes no more.
+// A node_list holds at most 75 slot numbers; a full list takes no more.
 void AppendToNodeList(ConferenceRecord& conference, int slot) {
   for (int i = 1; i <= kNodeSlots; ++i) {
-    if (conference.NodeList[i] == 0) {
-      conference.NodeList[i] = static_cast<uint8_t>(slot);
+    if (conference.node_list[i] == 0) {
+      conference.node_list[i] = static_cast<uint8_t>(slot);
       return;
     }
   }
@@ -33,14 +33,14 @@ std::string RecvdReportNameFor(int slot) {
 void ActivityStore::ReindexNodes() {
   node_index_.fill(0);
   used_slots_ = 0;
-  while (used_slots_ < kNodeSlots && !nodes_[used_slots_ + 1].Address.empty()) {
+  while (used_slots_ < kNodeSlots && !nodes_[used_slots_ + 1].address.empty()) {
     IndexNode(++used_slots_);
   }
 }
 
 // Among equal addresses the lowest slot stays the one found.
 void ActivityStore::IndexNode(int slot) {
-  const NameKey key = KeyOf(nodes_[static_cast<std::size_t>(slot)].Address.view());
+  const NameKey key = KeyOf(nodes_[static_cast<std::size_t>(slot)].address.view());
   node_keys_[static_cast<std::size_t>(slot)] = key;
   constexpr std::size_t kMask = (std::size_t{1} << kNodeIndexBits) - 1;
   for (std::size_t at = HashOf<kNodeIndexBits>(key);; at = (at + 1) & kMask) {
@@ -72,23 +72,23 @@ AddedNode ActivityStore::AddNode(std::string_view address, NodeKind kind, int co
 
   if (kind == NodeKind::kRegular) {
     // Regular nodes come only from the area list, before the log's first session.
-    if (!totals_.AwaitingFirstSession) return {AddNodeResult::kNotCreated, 0};
-    if (totals_.RegularNodeCount >= kNodeSlots || free_slot == 0) {
+    if (!totals_.awaiting_first_session) return {AddNodeResult::kNotCreated, 0};
+    if (totals_.regular_node_count >= kNodeSlots || free_slot == 0) {
       return {AddNodeResult::kTooManyNodes, 0};
     }
     if (linked != nullptr) AppendToNodeList(*linked, free_slot);
-    ++totals_.RegularNodeCount;
+    ++totals_.regular_node_count;
   } else if (free_slot == 0) {
     // A node first seen in the log, also one named before the log's first session.
     return {AddNodeResult::kNotCreated, 0};
   }
   NodeRecord& node = nodes_[static_cast<std::size_t>(free_slot)];
-  node.Address = name;
-  node.RecvdReportName = RecvdReportNameFor(free_slot);
-  node.Visiting = kind == NodeKind::kVisiting ? 1 : 0;
-  node.Excluded = 0;
-  node.SlotNumber = static_cast<uint8_t>(free_slot);
-  AddInto(totals_.NodeCount, 1);
+  node.address = name;
+  node.recvd_report_name = RecvdReportNameFor(free_slot);
+  node.visiting = kind == NodeKind::kVisiting;
+  node.excluded = false;
+  node.slot_number = static_cast<uint8_t>(free_slot);
+  AddInto(totals_.node_count, 1);
   used_slots_ = free_slot;
   IndexNode(free_slot);
   return {kind == NodeKind::kRegular ? AddNodeResult::kCreatedRegular
@@ -107,12 +107,12 @@ int ActivityStore::AddVisitingNodeCounts(std::string_view name, const NodeAmount
 void ActivityStore::NoteUnlisted(std::string_view tag, int64_t messages) {
   // A log whose tags the area list lacks altogether meets this for every Conf line: a hashed
   // lookup, as for the listed conferences.
-  const NameKey key = KeyOf(tag.substr(0, decltype(UnlistedConference::AreaTag)::kCapacity));
+  const NameKey key = KeyOf(tag.substr(0, decltype(UnlistedConference::area_tag)::kCapacity));
   constexpr std::size_t kMask = (std::size_t{1} << kUnlistedIndexBits) - 1;
   for (std::size_t at = HashOf<kUnlistedIndexBits>(key);; at = (at + 1) & kMask) {
     const std::size_t entry = unlisted_index_[at];
     if (entry != 0 && unlisted_keys_[entry - 1] == key) {
-      AddInto(unlisted_.named[entry - 1].Messages, messages);
+      AddInto(unlisted_.named[entry - 1].messages, messages);
       return;
     }
     if (entry != 0) continue;
@@ -139,7 +139,7 @@ void ActivityStore::ReindexConferences() {
 // Positions are indexed in list order and an equal tag already indexed is kept, so the first
 // record of a tag in list order is the one found.
 void ActivityStore::IndexConference(std::size_t position) {
-  const NameKey key = KeyOf(conferences_[position].AreaTag.view());
+  const NameKey key = KeyOf(conferences_[position].area_tag.view());
   conference_keys_.push_back(key);
   constexpr std::size_t kMask = (std::size_t{1} << kConferenceIndexBits) - 1;
   for (std::size_t at = HashOf<kConferenceIndexBits>(key);; at = (at + 1) & kMask) {
@@ -162,19 +162,19 @@ int ActivityStore::AddConference(std::string_view tag, std::string_view number, 
     return kNoConference;
   }
   ConferenceRecord& conference = conferences_.back();
-  conference.AreaTag = tag;
-  conference.ConfNumber = number;
+  conference.area_tag = tag;
+  conference.conf_number = number;
   IndexConference(conferences_.size() - 1);
   // A byte: a line with more than 257 words still counts as 255 links.
   if (word_count > 2) {
-    conference.NodeLinkCount = static_cast<uint8_t>(std::min(word_count - 2, 255));
+    conference.node_link_count = static_cast<uint8_t>(std::min(word_count - 2, 255));
   }
-  conference.Excluded = 0;
-  if (totals_.AwaitingFirstSession) {
-    if (conference.ConfNumber == "P") {
-      ++totals_.PassThruConfCount;
+  conference.excluded = false;
+  if (totals_.awaiting_first_session) {
+    if (conference.conf_number == "P") {
+      ++totals_.pass_thru_conf_count;
     } else {
-      ++totals_.EchoConfCount;
+      ++totals_.echo_conf_count;
     }
   }
   return static_cast<int>(conferences_.size() - 1);
@@ -182,41 +182,41 @@ int ActivityStore::AddConference(std::string_view tag, std::string_view number, 
 
 void ActivityStore::SetDayDate(DayNumber day) {
   const std::size_t slot = DaySlot();
-  for (ConferenceRecord& conference : conferences_) conference.Days[slot].DayDate = day;
+  for (ConferenceRecord& conference : conferences_) conference.days[slot].day_date = day;
 }
 
 void ActivityStore::BeginSession(std::string_view time, std::string_view date, DayNumber day) {
-  if (totals_.AwaitingFirstSession) {
-    totals_.FirstStartTime = time;
-    totals_.FirstStartDate = date;
-    totals_.AwaitingFirstSession = false;
+  if (totals_.awaiting_first_session) {
+    totals_.first_start_time = time;
+    totals_.first_start_date = date;
+    totals_.awaiting_first_session = false;
     SetDayDate(day);
   }
-  AddInto(totals_.SessionCount, 1);
-  totals_.LastStartTime = time;
-  totals_.LastStartDate = date;
+  AddInto(totals_.session_count, 1);
+  totals_.last_start_time = time;
+  totals_.last_start_date = date;
 }
 
 void ActivityStore::BeginNextDay(DayNumber day) {
-  totals_.CurrentDayDate = totals_.LastStartDate.view();
-  if (totals_.SessionCount == 1) return;  // the first session's day keeps slot 1
-  if (totals_.DayIndex < kDaySlots) ++totals_.DayIndex;
-  if (totals_.DayIndex == kDaySlots) totals_.MoreThan31Days = true;
+  totals_.current_day_date = totals_.last_start_date.view();
+  if (totals_.session_count == 1) return;  // the first session's day keeps slot 1
+  if (totals_.day_index < kDaySlots) ++totals_.day_index;
+  if (totals_.day_index == kDaySlots) totals_.more_than_31_days = true;
   SetDayDate(day);
 }
 
 void ActivityStore::CloseNodeDay(int slot) {
   NodeRecord& node = nodes_[static_cast<std::size_t>(slot)];
-  node.DayPkts = 0;
-  node.DayTossed = 0;
-  node.DayBytes = 0;
+  node.day_pkts = 0;
+  node.day_tossed = 0;
+  node.day_bytes = 0;
 }
 
 void ActivityStore::AddTossRate(double rate) {
-  if (rate != 0) AddInto(totals_.TossRateSamples, 1);
-  totals_.TossRateSum += rate;
-  if (totals_.TossRateSamples > 0 && totals_.TossRateSum > 0) {
-    totals_.TossRateAverage = totals_.TossRateSum / static_cast<double>(totals_.TossRateSamples);
+  if (rate != 0) AddInto(totals_.toss_rate_samples, 1);
+  totals_.toss_rate_sum += rate;
+  if (totals_.toss_rate_samples > 0 && totals_.toss_rate_sum > 0) {
+    totals_.toss_rate_average = totals_.toss_rate_sum / static_cast<double>(totals_.toss_rate_samples);
   }
 }
 

@@ -26,19 +26,19 @@ constexpr std::size_t kMaxConferences = 1199;
 // Counts are signed 64-bit, so a busy month never wraps them; a count wider than its picture
 // prints the picture's overflow form.
 struct NodeRecord {
-  FixedText<25> Address;  // empty: the slot is free
-  FixedText<12> RecvdReportName;
-  int64_t PktsRcvd = 0;
-  int64_t PktsSent = 0;
-  int64_t DayPkts = 0;
-  int64_t DayTossed = 0;
-  int64_t BytesRcvd = 0;
-  int64_t BytesSent = 0;
-  int64_t DayBytes = 0;
-  uint8_t SlotNumber = 0;
-  uint8_t Excluded = 0;
-  uint8_t Visiting = 0;
-  std::array<int64_t, kDaySlots + 1> DayBytesSent{};  // index 1..32
+  FixedText<25> address;  // empty: the slot is free
+  FixedText<12> recvd_report_name;
+  int64_t pkts_rcvd = 0;
+  int64_t pkts_sent = 0;
+  int64_t day_pkts = 0;
+  int64_t day_tossed = 0;
+  int64_t bytes_rcvd = 0;
+  int64_t bytes_sent = 0;
+  int64_t day_bytes = 0;
+  uint8_t slot_number = 0;
+  bool excluded = false;
+  bool visiting = false;
+  std::array<int64_t, kDaySlots + 1> day_bytes_sent{};  // index 1..32
 };
 
 // Adds an amount into a count. No log can hold enough lines to leave 64 bits; should one, the
@@ -51,54 +51,54 @@ constexpr void AddInto(int64_t& count, int64_t amount) {
 // node was created in, as two digits with a leading zero. It stays with the node when the node
 // table is sorted.
 std::string ReportNumber(int slot_number);
-inline std::string ReportNumber(const NodeRecord& node) { return ReportNumber(node.SlotNumber); }
+inline std::string ReportNumber(const NodeRecord& node) { return ReportNumber(node.slot_number); }
 
 struct DaySlot {
-  DayNumber DayDate = 0;
-  int64_t DayMsgs = 0;
+  DayNumber day_date = 0;
+  int64_t day_msgs = 0;
 };
 
 struct ConferenceRecord {
-  FixedText<3> ConfNumber;
-  FixedText<25> AreaTag;
-  int64_t Tossed = 0;
-  int64_t Extracted = 0;
-  int64_t Forwarded = 0;
-  uint8_t NodeLinkCount = 0;
-  uint8_t Active = 0;
-  std::array<DaySlot, kDaySlots + 1> Days{};           // index 1..32
-  std::array<int64_t, kDaySlots + 1> DayExtracted{};   // index 1..32
-  std::array<uint8_t, kNodeSlots + 1> NodeList{};      // index 1..75, ended by the first 0
-  uint8_t Excluded = 0;
+  FixedText<3> conf_number;
+  FixedText<25> area_tag;
+  int64_t tossed = 0;
+  int64_t extracted = 0;
+  int64_t forwarded = 0;
+  uint8_t node_link_count = 0;
+  bool active = false;
+  std::array<DaySlot, kDaySlots + 1> days{};           // index 1..32
+  std::array<int64_t, kDaySlots + 1> day_extracted{};   // index 1..32
+  std::array<uint8_t, kNodeSlots + 1> node_list{};      // index 1..75, ended by the first 0
+  bool excluded = false;
 };
 
 struct ActivityTotals {
-  int64_t SessionCount = 0;
-  uint16_t EchoConfCount = 0;
-  uint16_t PassThruConfCount = 0;
-  uint16_t RegularNodeCount = 0;
-  int64_t NodeCount = 0;
-  int64_t PktsRcvdTotal = 0;
-  int64_t BytesRcvdTotal = 0;
-  int64_t PktsSentTotal = 0;
-  int64_t BytesSentTotal = 0;
-  int64_t EchoTossedTotal = 0;
-  int64_t EchoExtractedTotal = 0;
-  int64_t EchoForwardedTotal = 0;
-  int64_t NetmailImportedTotal = 0;
-  int64_t NetmailExtractedTotal = 0;
-  int64_t DuplicatesTotal = 0;
-  int64_t TossRateSamples = 0;
-  double TossRateSum = 0;
-  double TossRateAverage = 0;
-  FixedText<10> FirstStartDate;
-  FixedText<10> FirstStartTime;
-  FixedText<10> LastStartDate;
-  FixedText<10> LastStartTime;
-  FixedText<10> CurrentDayDate{"01/01/80"};
-  uint16_t DayIndex = 1;
-  bool MoreThan31Days = false;
-  bool AwaitingFirstSession = true;
+  int64_t session_count = 0;
+  uint16_t echo_conf_count = 0;
+  uint16_t pass_thru_conf_count = 0;
+  uint16_t regular_node_count = 0;
+  int64_t node_count = 0;
+  int64_t pkts_rcvd_total = 0;
+  int64_t bytes_rcvd_total = 0;
+  int64_t pkts_sent_total = 0;
+  int64_t bytes_sent_total = 0;
+  int64_t echo_tossed_total = 0;
+  int64_t echo_extracted_total = 0;
+  int64_t echo_forwarded_total = 0;
+  int64_t netmail_imported_total = 0;
+  int64_t netmail_extracted_total = 0;
+  int64_t duplicates_total = 0;
+  int64_t toss_rate_samples = 0;
+  double toss_rate_sum = 0;
+  double toss_rate_average = 0;
+  FixedText<10> first_start_date;
+  FixedText<10> first_start_time;
+  FixedText<10> last_start_date;
+  FixedText<10> last_start_time;
+  FixedText<10> current_day_date{"01/01/80"};
+  uint16_t day_index = 1;
+  bool more_than_31_days = false;
+  bool awaiting_first_session = true;
 };
 
 // What AddNode did, so the caller can stop the run or create the node's RECVD report.
@@ -154,8 +154,8 @@ constexpr int kNoConference = -1;
 // A conference the log names and the area list does not (a bad echo): its messages count in
 // the run's totals and in no conference.
 struct UnlistedConference {
-  FixedText<25> AreaTag;
-  int64_t Messages = 0;  // tossed and extracted, as a conference's day count takes them
+  FixedText<25> area_tag;
+  int64_t messages = 0;  // tossed and extracted, as a conference's day count takes them
 };
 // How many bad echoes are told apart; the messages of any further ones are summed.
 inline constexpr std::size_t kUnlistedConferenceLimit = 100;  // at most half the index
@@ -183,7 +183,7 @@ class ActivityStore {
   // The slot holding `address` (cut to 25 characters), 0 for none. Exact comparison.
   int FindNode(std::string_view address) const;
   // Creates the node in the first free slot unless it is there already. A regular node is
-  // linked into the NodeList of the conference at `conference` (found or created).
+  // linked into the node_list of the conference at `conference` (found or created).
   AddedNode AddNode(std::string_view address, NodeKind kind, int conference = kNoConference);
   // Credits the node holding `address` (cut to 25 characters), created as a visiting node when
   // new. Returns the slot credited, 0 when the amounts were dropped.
@@ -220,9 +220,9 @@ class ActivityStore {
   // A tossing speed from the log; 0 is no sample. The average is over the samples.
   void AddTossRate(double rate);
   // Listed in EX-NODES.LST or EX-CONFS.LST: left out of the reports.
-  void ExcludeNode(int slot) { nodes_[static_cast<std::size_t>(slot)].Excluded = 1; }
+  void ExcludeNode(int slot) { nodes_[static_cast<std::size_t>(slot)].excluded = true; }
   void ExcludeConference(int position) {
-    conferences_[static_cast<std::size_t>(position)].Excluded = 1;
+    conferences_[static_cast<std::size_t>(position)].excluded = true;
   }
 
   // Reorders the list: new position i holds the record that was at `order[i]`. Among equal
@@ -285,9 +285,9 @@ class ActivityStore {
     const uint64_t mixed = MixWords(key.words[0], key.words[1], key.words[2], key.words[3]);
     return static_cast<std::size_t>(mixed >> (64 - Bits));
   }
-  // The log's day slot, kept inside 1..32 whatever DayIndex holds.
+  // The log's day slot, kept inside 1..32 whatever day_index holds.
   std::size_t DaySlot() const {
-    return totals_.DayIndex < 1 ? 1 : totals_.DayIndex > kDaySlots ? kDaySlots : totals_.DayIndex;
+    return totals_.day_index < 1 ? 1 : totals_.day_index > kDaySlots ? kDaySlots : totals_.day_index;
   }
   void SetDayDate(DayNumber day);
 
@@ -297,7 +297,7 @@ class ActivityStore {
   static constexpr int kConferenceIndexBits = 12;  // 4096 entries for 1199 records
 
   static std::string_view NodeName(std::string_view address) {
-    constexpr std::size_t kKept = decltype(NodeRecord::Address)::kCapacity;
+    constexpr std::size_t kKept = decltype(NodeRecord::address)::kCapacity;
     return address.size() > kKept ? address.substr(0, kKept) : address;
   }
   void CountIntoNode(NodeRecord& node, const NodeAmounts& amounts);
@@ -318,7 +318,7 @@ class ActivityStore {
   // Slots are taken in order and never emptied during the scan, so the used ones are 1..n.
   int used_slots_ = 0;
   std::array<uint16_t, std::size_t{1} << kConferenceIndexBits> conference_index_{};  // position + 1
-  std::vector<NameKey> conference_keys_;  // the AreaTag of each record, in list order
+  std::vector<NameKey> conference_keys_;  // the area_tag of each record, in list order
   UnlistedConferences unlisted_;
   static constexpr int kUnlistedIndexBits = 8;  // 256 entries for kUnlistedConferenceLimit
   std::array<uint8_t, std::size_t{1} << kUnlistedIndexBits> unlisted_index_{};  // position + 1
@@ -340,14 +340,14 @@ inline int ActivityStore::FindNode(std::string_view address) const {
 }
 
 inline void ActivityStore::CountIntoNode(NodeRecord& node, const NodeAmounts& amounts) {
-  AddInto(node.PktsRcvd, amounts.pkts_rcvd);
-  AddInto(node.PktsSent, amounts.pkts_sent);
-  AddInto(node.BytesRcvd, amounts.bytes_rcvd);
-  AddInto(node.BytesSent, amounts.bytes_sent);
-  AddInto(node.DayPkts, amounts.day_pkts);
-  AddInto(node.DayBytes, amounts.day_bytes);
-  AddInto(node.DayTossed, amounts.day_tossed);
-  AddInto(node.DayBytesSent[DaySlot()], amounts.bytes_sent);
+  AddInto(node.pkts_rcvd, amounts.pkts_rcvd);
+  AddInto(node.pkts_sent, amounts.pkts_sent);
+  AddInto(node.bytes_rcvd, amounts.bytes_rcvd);
+  AddInto(node.bytes_sent, amounts.bytes_sent);
+  AddInto(node.day_pkts, amounts.day_pkts);
+  AddInto(node.day_bytes, amounts.day_bytes);
+  AddInto(node.day_tossed, amounts.day_tossed);
+  AddInto(node.day_bytes_sent[DaySlot()], amounts.bytes_sent);
 }
 
 inline int ActivityStore::AddNodeCounts(std::string_view address, const NodeAmounts& amounts) {
@@ -358,20 +358,20 @@ inline int ActivityStore::AddNodeCounts(std::string_view address, const NodeAmou
 }
 
 inline void ActivityStore::AddTotals(const TotalAmounts& amounts) {
-  AddInto(totals_.PktsRcvdTotal, amounts.pkts_rcvd);
-  AddInto(totals_.BytesRcvdTotal, amounts.bytes_rcvd);
-  AddInto(totals_.PktsSentTotal, amounts.pkts_sent);
-  AddInto(totals_.BytesSentTotal, amounts.bytes_sent);
-  AddInto(totals_.EchoTossedTotal, amounts.echo_tossed);
-  AddInto(totals_.EchoExtractedTotal, amounts.echo_extracted);
-  AddInto(totals_.EchoForwardedTotal, amounts.echo_forwarded);
-  AddInto(totals_.NetmailImportedTotal, amounts.netmail_imported);
-  AddInto(totals_.NetmailExtractedTotal, amounts.netmail_extracted);
-  AddInto(totals_.DuplicatesTotal, amounts.duplicates);
+  AddInto(totals_.pkts_rcvd_total, amounts.pkts_rcvd);
+  AddInto(totals_.bytes_rcvd_total, amounts.bytes_rcvd);
+  AddInto(totals_.pkts_sent_total, amounts.pkts_sent);
+  AddInto(totals_.bytes_sent_total, amounts.bytes_sent);
+  AddInto(totals_.echo_tossed_total, amounts.echo_tossed);
+  AddInto(totals_.echo_extracted_total, amounts.echo_extracted);
+  AddInto(totals_.echo_forwarded_total, amounts.echo_forwarded);
+  AddInto(totals_.netmail_imported_total, amounts.netmail_imported);
+  AddInto(totals_.netmail_extracted_total, amounts.netmail_extracted);
+  AddInto(totals_.duplicates_total, amounts.duplicates);
 }
 
 inline int ActivityStore::FindConference(std::string_view tag) const {
-  if (tag.size() > decltype(ConferenceRecord::AreaTag)::kCapacity) return kNoConference;
+  if (tag.size() > decltype(ConferenceRecord::area_tag)::kCapacity) return kNoConference;
   const NameKey key = KeyOf(tag);
   constexpr std::size_t kMask = (std::size_t{1} << kConferenceIndexBits) - 1;
   for (std::size_t at = HashOf<kConferenceIndexBits>(key);; at = (at + 1) & kMask) {
@@ -390,12 +390,12 @@ inline void ActivityStore::AddConferenceCounts(std::string_view tag,
   }
   ConferenceRecord& conference = conferences_[static_cast<std::size_t>(position)];
   const std::size_t day = DaySlot();
-  AddInto(conference.Tossed, amounts.tossed);
-  AddInto(conference.Forwarded, amounts.forwarded);
-  AddInto(conference.Extracted, amounts.extracted);
-  conference.Active = 1;
-  AddInto(conference.Days[day].DayMsgs, int64_t{amounts.tossed} + amounts.extracted);
-  AddInto(conference.DayExtracted[day], amounts.extracted);
+  AddInto(conference.tossed, amounts.tossed);
+  AddInto(conference.forwarded, amounts.forwarded);
+  AddInto(conference.extracted, amounts.extracted);
+  conference.active = true;
+  AddInto(conference.days[day].day_msgs, int64_t{amounts.tossed} + amounts.extracted);
+  AddInto(conference.day_extracted[day], amounts.extracted);
 }
 
 }  // namespace tallix

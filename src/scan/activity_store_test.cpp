@@ -31,7 +31,7 @@ class ActivityStoreTest : public ::testing::Test {
   }
   std::vector<int> NodeListOf(int position) const {
     std::vector<int> slots;
-    const auto& list = store.Conference(position).NodeList;
+    const auto& list = store.Conference(position).node_list;
     for (int i = 1; i <= kNodeSlots && list[i] != 0; ++i) slots.push_back(list[i]);
     return slots;
   }
@@ -49,10 +49,10 @@ class ActivityStoreTest : public ::testing::Test {
 };
 
 TEST_F(ActivityStoreTest, StartsAsTheRunBeginsIt) {
-  EXPECT_EQ(store.Totals().DayIndex, 1);
-  EXPECT_EQ(store.Totals().CurrentDayDate.view(), "01/01/80");
-  EXPECT_TRUE(store.Totals().AwaitingFirstSession);
-  EXPECT_FALSE(store.Totals().MoreThan31Days);
+  EXPECT_EQ(store.Totals().day_index, 1);
+  EXPECT_EQ(store.Totals().current_day_date.view(), "01/01/80");
+  EXPECT_TRUE(store.Totals().awaiting_first_session);
+  EXPECT_FALSE(store.Totals().more_than_31_days);
   EXPECT_EQ(store.FindNode("1:1/1"), 0);
   EXPECT_TRUE(store.Conferences().empty());
 }
@@ -64,10 +64,10 @@ TEST_F(ActivityStoreTest, SessionsAndDaysMoveTheDayCursor) {
   store.BeginSession("09:00:00", "03/01/1993", 100);
   store.BeginNextDay(100);
   store.AddConferenceCounts("ECHO", {.tossed = 1});
-  EXPECT_EQ(store.Totals().FirstStartDate.view(), "03/01/1993");
-  EXPECT_FALSE(store.Totals().AwaitingFirstSession);
-  EXPECT_EQ(store.Totals().DayIndex, 1);
-  EXPECT_EQ(store.Totals().CurrentDayDate.view(), "03/01/1993");
+  EXPECT_EQ(store.Totals().first_start_date.view(), "03/01/1993");
+  EXPECT_FALSE(store.Totals().awaiting_first_session);
+  EXPECT_EQ(store.Totals().day_index, 1);
+  EXPECT_EQ(store.Totals().current_day_date.view(), "03/01/1993");
   store.BeginSession("21:00:00", "03/01/1993", 100);  // the same day: no new slot
   store.AddConferenceCounts("ECHO", {.tossed = 2});
   for (int day = 2; day <= 33; ++day) {
@@ -77,46 +77,46 @@ TEST_F(ActivityStoreTest, SessionsAndDaysMoveTheDayCursor) {
     store.BeginSession("09:00:00", date, day_number);
     store.BeginNextDay(day_number);
     store.AddConferenceCounts("ECHO", {.tossed = 10});
-    EXPECT_EQ(store.Totals().MoreThan31Days, day >= 32) << day;
+    EXPECT_EQ(store.Totals().more_than_31_days, day >= 32) << day;
   }
   const ActivityTotals& totals = store.Totals();
-  EXPECT_EQ(totals.SessionCount, 34);
-  EXPECT_EQ(totals.DayIndex, kDaySlots);
-  EXPECT_EQ(totals.FirstStartTime.view(), "09:00:00");
-  EXPECT_EQ(totals.LastStartDate.view(), "04/33/1993");
-  EXPECT_EQ(totals.CurrentDayDate.view(), "04/33/1993");
+  EXPECT_EQ(totals.session_count, 34);
+  EXPECT_EQ(totals.day_index, kDaySlots);
+  EXPECT_EQ(totals.first_start_time.view(), "09:00:00");
+  EXPECT_EQ(totals.last_start_date.view(), "04/33/1993");
+  EXPECT_EQ(totals.current_day_date.view(), "04/33/1993");
   const ConferenceRecord& echo = store.Conference(0);
-  EXPECT_EQ(echo.Days[1].DayMsgs, 3);
-  EXPECT_EQ(echo.Days[1].DayDate, 100);
-  EXPECT_EQ(echo.Days[31].DayMsgs, 10);
-  EXPECT_EQ(echo.Days[32].DayMsgs, 20);  // the 32nd and the 33rd day
-  EXPECT_EQ(echo.Days[32].DayDate, 133);
-  EXPECT_EQ(echo.Tossed, 323);
+  EXPECT_EQ(echo.days[1].day_msgs, 3);
+  EXPECT_EQ(echo.days[1].day_date, 100);
+  EXPECT_EQ(echo.days[31].day_msgs, 10);
+  EXPECT_EQ(echo.days[32].day_msgs, 20);  // the 32nd and the 33rd day
+  EXPECT_EQ(echo.days[32].day_date, 133);
+  EXPECT_EQ(echo.tossed, 323);
 }
 
 TEST_F(ActivityStoreTest, TotalsTossRatesAndClosedNodeDays) {
   store.AddTotals({.pkts_rcvd = 1, .bytes_rcvd = 1500});
   store.AddTotals({.pkts_rcvd = 1, .bytes_rcvd = 500, .duplicates = 2});
-  EXPECT_EQ(store.Totals().PktsRcvdTotal, 2);
-  EXPECT_EQ(store.Totals().BytesRcvdTotal, 2000);
-  EXPECT_EQ(store.Totals().DuplicatesTotal, 2);
+  EXPECT_EQ(store.Totals().pkts_rcvd_total, 2);
+  EXPECT_EQ(store.Totals().bytes_rcvd_total, 2000);
+  EXPECT_EQ(store.Totals().duplicates_total, 2);
   store.AddTossRate(0);  // no sample
   store.AddTossRate(30);
   store.AddTossRate(60);
-  EXPECT_EQ(store.Totals().TossRateSamples, 2);
-  EXPECT_DOUBLE_EQ(store.Totals().TossRateAverage, 45);
+  EXPECT_EQ(store.Totals().toss_rate_samples, 2);
+  EXPECT_DOUBLE_EQ(store.Totals().toss_rate_average, 45);
 
   AddConf("ECHO");
   Regular("1:1/1");
   const int slot = store.AddNodeCounts("1:1/1", {.day_pkts = 2, .day_bytes = 9, .day_tossed = 4});
   store.CloseNodeDay(slot);
-  EXPECT_EQ(store.Node(slot).DayPkts, 0);
-  EXPECT_EQ(store.Node(slot).DayBytes, 0);
-  EXPECT_EQ(store.Node(slot).DayTossed, 0);
+  EXPECT_EQ(store.Node(slot).day_pkts, 0);
+  EXPECT_EQ(store.Node(slot).day_bytes, 0);
+  EXPECT_EQ(store.Node(slot).day_tossed, 0);
   store.ExcludeNode(slot);
   store.ExcludeConference(0);
-  EXPECT_EQ(store.Node(slot).Excluded, 1);
-  EXPECT_EQ(store.Conference(0).Excluded, 1);
+  EXPECT_EQ(store.Node(slot).excluded, 1);
+  EXPECT_EQ(store.Conference(0).excluded, 1);
 }
 
 TEST_F(ActivityStoreTest, FindNodeMatchesExactly) {
@@ -134,14 +134,14 @@ TEST_F(ActivityStoreTest, RegularNodesTakeSlotsInOrderWithTheirReportNames) {
   AddConf("ECHO");
   for (int n = 1; n <= 10; ++n) Regular("1:2/" + std::to_string(n));
 
-  EXPECT_EQ(store.Node(1).Address.view(), "1:2/1");
-  EXPECT_EQ(store.Node(1).RecvdReportName.view(), "RECVD-01.RPT");
-  EXPECT_EQ(store.Node(7).RecvdReportName.view(), "RECVD-07.RPT");
-  EXPECT_EQ(store.Node(10).RecvdReportName.view(), "RECVD-10.RPT");
-  EXPECT_EQ(store.Node(10).SlotNumber, 10);
-  EXPECT_EQ(store.Node(10).Visiting, 0);
-  EXPECT_EQ(store.Totals().RegularNodeCount, 10);
-  EXPECT_EQ(store.Totals().NodeCount, 10);
+  EXPECT_EQ(store.Node(1).address.view(), "1:2/1");
+  EXPECT_EQ(store.Node(1).recvd_report_name.view(), "RECVD-01.RPT");
+  EXPECT_EQ(store.Node(7).recvd_report_name.view(), "RECVD-07.RPT");
+  EXPECT_EQ(store.Node(10).recvd_report_name.view(), "RECVD-10.RPT");
+  EXPECT_EQ(store.Node(10).slot_number, 10);
+  EXPECT_EQ(store.Node(10).visiting, 0);
+  EXPECT_EQ(store.Totals().regular_node_count, 10);
+  EXPECT_EQ(store.Totals().node_count, 10);
   EXPECT_EQ(NodeListOf(0), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 }
 
@@ -153,7 +153,7 @@ TEST_F(ActivityStoreTest, OneNodeOnSeveralLinesAndTwiceOnOneLine) {
   AddConf("SECOND");
   EXPECT_EQ(Regular("1:1/2"), AddNodeResult::kFound);
 
-  EXPECT_EQ(store.Totals().RegularNodeCount, 2);
+  EXPECT_EQ(store.Totals().regular_node_count, 2);
   EXPECT_EQ(NodeListOf(0), (std::vector<int>{1, 2, 1}));
   EXPECT_EQ(NodeListOf(1), (std::vector<int>{2}));
 }
@@ -164,7 +164,7 @@ TEST_F(ActivityStoreTest, ANodeListHoldsAtMost75Entries) {
     EXPECT_NE(Regular("1:1/1"), AddNodeResult::kTooManyNodes);
   }
   EXPECT_EQ(NodeListOf(0).size(), 75u);
-  EXPECT_EQ(store.Totals().RegularNodeCount, 1);
+  EXPECT_EQ(store.Totals().regular_node_count, 1);
   // The node is still found, and a second conference still links it.
   AddConf("QUIET");
   EXPECT_EQ(Regular("1:1/1"), AddNodeResult::kFound);
@@ -175,8 +175,8 @@ TEST_F(ActivityStoreTest, The76thRegularNodeIsRefused) {
   FillWithRegularNodes();
   EXPECT_EQ(Regular("1:1/76"), AddNodeResult::kTooManyNodes);
   EXPECT_EQ(Regular("1:1/75"), AddNodeResult::kFound);  // a known node is still linked
-  EXPECT_EQ(store.Totals().RegularNodeCount, 75);
-  EXPECT_EQ(store.Totals().NodeCount, 75);
+  EXPECT_EQ(store.Totals().regular_node_count, 75);
+  EXPECT_EQ(store.Totals().node_count, 75);
 }
 
 TEST_F(ActivityStoreTest, ANodeFirstSeenInTheLogVisits) {
@@ -186,37 +186,37 @@ TEST_F(ActivityStoreTest, ANodeFirstSeenInTheLogVisits) {
 
   EXPECT_EQ(Count("2:5/9", 1, 0, 1000, 0), 2);
   const NodeRecord& node = store.Node(2);
-  EXPECT_EQ(node.Address.view(), "2:5/9");
-  EXPECT_EQ(node.Visiting, 1);
-  EXPECT_EQ(node.SlotNumber, 2);
-  EXPECT_EQ(node.RecvdReportName.view(), "RECVD-02.RPT");
-  EXPECT_EQ(node.PktsRcvd, 1);
-  EXPECT_EQ(node.BytesRcvd, 1000);
-  EXPECT_EQ(store.Totals().NodeCount, 2);
-  EXPECT_EQ(store.Totals().RegularNodeCount, 1);
+  EXPECT_EQ(node.address.view(), "2:5/9");
+  EXPECT_EQ(node.visiting, 1);
+  EXPECT_EQ(node.slot_number, 2);
+  EXPECT_EQ(node.recvd_report_name.view(), "RECVD-02.RPT");
+  EXPECT_EQ(node.pkts_rcvd, 1);
+  EXPECT_EQ(node.bytes_rcvd, 1000);
+  EXPECT_EQ(store.Totals().node_count, 2);
+  EXPECT_EQ(store.Totals().regular_node_count, 1);
   EXPECT_EQ(NodeListOf(0), (std::vector<int>{1}));
 }
 
 TEST_F(ActivityStoreTest, ANodeNamedBeforeTheFirstSessionVisitsToo) {
-  ASSERT_TRUE(store.Totals().AwaitingFirstSession);
+  ASSERT_TRUE(store.Totals().awaiting_first_session);
   EXPECT_EQ(Count("1:9/9", 0, 1, 0, 50), 1);
-  EXPECT_EQ(store.Node(1).Visiting, 1);
-  EXPECT_EQ(store.Totals().NodeCount, 1);
-  EXPECT_EQ(store.Totals().RegularNodeCount, 0);
+  EXPECT_EQ(store.Node(1).visiting, 1);
+  EXPECT_EQ(store.Totals().node_count, 1);
+  EXPECT_EQ(store.Totals().regular_node_count, 0);
 }
 
 TEST_F(ActivityStoreTest, RegularNodesAreNotCreatedOnceTheScanBegan) {
   AddConf("ECHO");
   StartScan();
   EXPECT_EQ(Regular("1:1/1"), AddNodeResult::kNotCreated);
-  EXPECT_TRUE(store.Node(1).Address.empty());
+  EXPECT_TRUE(store.Node(1).address.empty());
 }
 
 TEST_F(ActivityStoreTest, ANewNodeWithAllSlotsInUseIsDropped) {
   FillWithRegularNodes();
   StartScan();
   EXPECT_EQ(Count("9:9/9", 1, 0, 500, 0), 0);
-  EXPECT_EQ(store.Totals().NodeCount, 75);
+  EXPECT_EQ(store.Totals().node_count, 75);
   EXPECT_EQ(Count("1:1/75", 1, 0, 500, 0), 75);
 }
 
@@ -227,7 +227,7 @@ TEST_F(ActivityStoreTest, The76thNodeOfTheLogIsDropped) {
   for (int n = 1; n <= 5; ++n) EXPECT_EQ(Count("2:2/" + std::to_string(n), 1, 0, 1, 0), 70 + n);
   EXPECT_EQ(Count("2:2/6", 1, 0, 1, 0), 0);
   EXPECT_EQ(store.FindNode("2:2/6"), 0);
-  EXPECT_EQ(store.Totals().NodeCount, 75);
+  EXPECT_EQ(store.Totals().node_count, 75);
 }
 
 TEST_F(ActivityStoreTest, AnEmptyAddressIsNeverANode) {
@@ -235,13 +235,13 @@ TEST_F(ActivityStoreTest, AnEmptyAddressIsNeverANode) {
   EXPECT_EQ(Regular(""), AddNodeResult::kNotCreated);
   StartScan();
   EXPECT_EQ(Count("", 1, 0, 100, 0), 0);
-  EXPECT_EQ(store.Totals().NodeCount, 0);
+  EXPECT_EQ(store.Totals().node_count, 0);
   EXPECT_TRUE(NodeListOf(0).empty());
 }
 
 TEST_F(ActivityStoreTest, NodeCountsGoIntoTheirFieldsAndTheDaySlot) {
   StartScan();
-  ActivityStoreEditor(store).Totals().DayIndex = 3;
+  ActivityStoreEditor(store).Totals().day_index = 3;
   ASSERT_EQ(store.AddNodeCounts("1:1/1", {.pkts_rcvd = 1,
                                           .pkts_sent = 2,
                                           .bytes_rcvd = 300,
@@ -252,15 +252,15 @@ TEST_F(ActivityStoreTest, NodeCountsGoIntoTheirFieldsAndTheDaySlot) {
             1);
   Count("1:1/1", 0, 1, 0, 10);
   const NodeRecord& node = store.Node(1);
-  EXPECT_EQ(node.PktsRcvd, 1);
-  EXPECT_EQ(node.PktsSent, 3);
-  EXPECT_EQ(node.BytesRcvd, 300);
-  EXPECT_EQ(node.BytesSent, 410);
-  EXPECT_EQ(node.DayPkts, 5);
-  EXPECT_EQ(node.DayBytes, 600);
-  EXPECT_EQ(node.DayTossed, 7);
-  EXPECT_EQ(node.DayBytesSent[3], 410);
-  EXPECT_EQ(node.DayBytesSent[2], 0);
+  EXPECT_EQ(node.pkts_rcvd, 1);
+  EXPECT_EQ(node.pkts_sent, 3);
+  EXPECT_EQ(node.bytes_rcvd, 300);
+  EXPECT_EQ(node.bytes_sent, 410);
+  EXPECT_EQ(node.day_pkts, 5);
+  EXPECT_EQ(node.day_bytes, 600);
+  EXPECT_EQ(node.day_tossed, 7);
+  EXPECT_EQ(node.day_bytes_sent[3], 410);
+  EXPECT_EQ(node.day_bytes_sent[2], 0);
 }
 
 // A busy month passes 65,535 packets or messages and 2^31 bytes; no count wraps.
@@ -270,43 +270,43 @@ TEST_F(ActivityStoreTest, CountsGoPastSixteenAndThirtyTwoBits) {
     store.AddNodeCounts("1:1/1", {.pkts_rcvd = 1, .bytes_rcvd = 40000, .day_pkts = 1});
   }
   const NodeRecord& node = store.Node(1);
-  EXPECT_EQ(node.PktsRcvd, 70000);
-  EXPECT_EQ(node.DayPkts, 70000);
-  EXPECT_EQ(node.BytesRcvd, int64_t{2800000000});
+  EXPECT_EQ(node.pkts_rcvd, 70000);
+  EXPECT_EQ(node.day_pkts, 70000);
+  EXPECT_EQ(node.bytes_rcvd, int64_t{2800000000});
   Count("1:1/1", 0, 0, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max());
   Count("1:1/1", 0, 0, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max());
-  EXPECT_EQ(node.BytesSent, int64_t{2} * std::numeric_limits<int32_t>::max());
-  EXPECT_EQ(node.DayBytesSent[1], node.BytesSent);
+  EXPECT_EQ(node.bytes_sent, int64_t{2} * std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(node.day_bytes_sent[1], node.bytes_sent);
   Count("1:1/1", -70001, 0, 0, 0);  // a negative amount subtracts
-  EXPECT_EQ(node.PktsRcvd, -1);
+  EXPECT_EQ(node.pkts_rcvd, -1);
 
   AddConf("ECHO");
   store.AddConferenceCounts("ECHO", {.tossed = 65535, .forwarded = 65535, .extracted = 255});
   store.AddConferenceCounts("ECHO", {.tossed = 4465, .forwarded = 2, .extracted = 45});
   const ConferenceRecord& echo = store.Conference(0);
-  EXPECT_EQ(echo.Tossed, 70000);
-  EXPECT_EQ(echo.Forwarded, 65537);
-  EXPECT_EQ(echo.Extracted, 300);
-  EXPECT_EQ(echo.DayExtracted[1], 300);
-  EXPECT_EQ(echo.Days[1].DayMsgs, 70300);
+  EXPECT_EQ(echo.tossed, 70000);
+  EXPECT_EQ(echo.forwarded, 65537);
+  EXPECT_EQ(echo.extracted, 300);
+  EXPECT_EQ(echo.day_extracted[1], 300);
+  EXPECT_EQ(echo.days[1].day_msgs, 70300);
 }
 
 TEST_F(ActivityStoreTest, ConferenceCountsGoToTheTaggedConferenceAndDay) {
   AddConf("FIRST");
   AddConf("SECOND");
-  ActivityStoreEditor(store).Totals().DayIndex = 2;
+  ActivityStoreEditor(store).Totals().day_index = 2;
   store.AddConferenceCounts("SECOND", {.tossed = 10, .forwarded = 3});
   store.AddConferenceCounts("SECOND", {.forwarded = 1, .extracted = 4});
 
   const ConferenceRecord& second = store.Conference(1);
-  EXPECT_EQ(second.Tossed, 10);
-  EXPECT_EQ(second.Forwarded, 4);
-  EXPECT_EQ(second.Extracted, 4);
-  EXPECT_EQ(second.Active, 1);
-  EXPECT_EQ(second.Days[2].DayMsgs, 14);
-  EXPECT_EQ(second.DayExtracted[2], 4);
-  EXPECT_EQ(second.Days[1].DayMsgs, 0);
-  EXPECT_EQ(store.Conference(0).Active, 0);
+  EXPECT_EQ(second.tossed, 10);
+  EXPECT_EQ(second.forwarded, 4);
+  EXPECT_EQ(second.extracted, 4);
+  EXPECT_EQ(second.active, 1);
+  EXPECT_EQ(second.days[2].day_msgs, 14);
+  EXPECT_EQ(second.day_extracted[2], 4);
+  EXPECT_EQ(second.days[1].day_msgs, 0);
+  EXPECT_EQ(store.Conference(0).active, 0);
 }
 
 TEST_F(ActivityStoreTest, CountsForAnUnknownTagAreDropped) {
@@ -317,8 +317,8 @@ TEST_F(ActivityStoreTest, CountsForAnUnknownTagAreDropped) {
     store.AddConferenceCounts(tag, {.tossed = 5, .forwarded = 5, .extracted = 5});
     EXPECT_EQ(store.FindConference(tag), kNoConference) << tag;
   }
-  EXPECT_EQ(store.Conference(0).Tossed, 0);
-  EXPECT_EQ(store.Conference(0).Active, 0);
+  EXPECT_EQ(store.Conference(0).tossed, 0);
+  EXPECT_EQ(store.Conference(0).active, 0);
 }
 
 TEST_F(ActivityStoreTest, UnknownTagsAreNotedWithTheirMessagesInFirstSeenOrder) {
@@ -329,12 +329,12 @@ TEST_F(ActivityStoreTest, UnknownTagsAreNotedWithTheirMessagesInFirstSeenOrder) 
   store.AddConferenceCounts("BADECHO", {.tossed = 1, .extracted = 4});
   const UnlistedConferences& unlisted = store.Unlisted();
   ASSERT_EQ(unlisted.named.size(), 2u);
-  EXPECT_EQ(unlisted.named[0].AreaTag, "BADECHO");
-  EXPECT_EQ(unlisted.named[0].Messages, 8);  // tossed and extracted, not forwarded
-  EXPECT_EQ(unlisted.named[1].AreaTag, "known");
-  EXPECT_EQ(unlisted.named[1].Messages, 2);
+  EXPECT_EQ(unlisted.named[0].area_tag, "BADECHO");
+  EXPECT_EQ(unlisted.named[0].messages, 8);  // tossed and extracted, not forwarded
+  EXPECT_EQ(unlisted.named[1].area_tag, "known");
+  EXPECT_EQ(unlisted.named[1].messages, 2);
   EXPECT_EQ(unlisted.others, 0);
-  EXPECT_EQ(store.Conference(0).Tossed, 1);
+  EXPECT_EQ(store.Conference(0).tossed, 1);
 }
 
 TEST_F(ActivityStoreTest, UnknownTagsBeyondTheLimitAreSummed) {
@@ -346,7 +346,7 @@ TEST_F(ActivityStoreTest, UnknownTagsBeyondTheLimitAreSummed) {
   store.AddConferenceCounts("LATER", {.extracted = 3});
   const UnlistedConferences& unlisted = store.Unlisted();
   EXPECT_EQ(unlisted.named.size(), kUnlistedConferenceLimit);
-  EXPECT_EQ(unlisted.named[0].Messages, 2);
+  EXPECT_EQ(unlisted.named[0].messages, 2);
   EXPECT_EQ(unlisted.others, 2);
   EXPECT_EQ(unlisted.other_messages, 5);
 }
@@ -369,18 +369,18 @@ TEST_F(ActivityStoreTest, AddConferenceStoresTheLineAndCountsTheKind) {
   for (const Case& c : cases) AddConf(c.tag, c.number, c.word_count);
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const ConferenceRecord& added = store.Conferences()[i];
-    EXPECT_EQ(added.ConfNumber.view(), cases[i].number);
-    EXPECT_EQ(added.AreaTag.view(), cases[i].stored_tag);
-    EXPECT_EQ(added.NodeLinkCount, cases[i].link_count);
-    EXPECT_EQ(added.Excluded, 0);
+    EXPECT_EQ(added.conf_number.view(), cases[i].number);
+    EXPECT_EQ(added.area_tag.view(), cases[i].stored_tag);
+    EXPECT_EQ(added.node_link_count, cases[i].link_count);
+    EXPECT_EQ(added.excluded, 0);
   }
   EXPECT_EQ(conference, 3);
-  EXPECT_EQ(store.Totals().EchoConfCount, 3);
-  EXPECT_EQ(store.Totals().PassThruConfCount, 1);
+  EXPECT_EQ(store.Totals().echo_conf_count, 3);
+  EXPECT_EQ(store.Totals().pass_thru_conf_count, 1);
 
   StartScan();  // conferences added after the load are not counted
   AddConf("LATE", "P");
-  EXPECT_EQ(store.Totals().PassThruConfCount, 1);
+  EXPECT_EQ(store.Totals().pass_thru_conf_count, 1);
 }
 
 TEST_F(ActivityStoreTest, TheConferenceListHoldsAtMost1199Records) {
@@ -393,12 +393,12 @@ TEST_F(ActivityStoreTest, SetDayDateDatesTheCurrentSlotOfEveryConference) {
   AddConf("FIRST");
   AddConf("SECOND");
   ActivityStoreEditor(store).SetDayDate(34000);
-  ActivityStoreEditor(store).Totals().DayIndex = 32;
+  ActivityStoreEditor(store).Totals().day_index = 32;
   ActivityStoreEditor(store).SetDayDate(34040);
   for (const ConferenceRecord& dated : store.Conferences()) {
-    EXPECT_EQ(dated.Days[1].DayDate, 34000);
-    EXPECT_EQ(dated.Days[32].DayDate, 34040);
-    EXPECT_EQ(dated.Days[2].DayDate, 0);
+    EXPECT_EQ(dated.days[1].day_date, 34000);
+    EXPECT_EQ(dated.days[32].day_date, 34040);
+    EXPECT_EQ(dated.days[2].day_date, 0);
   }
 }
 
@@ -410,8 +410,8 @@ TEST_F(ActivityStoreTest, TheFirstConferenceOfATagInListOrderIsFound) {
   AddConf("SAME");
   store.AddConferenceCounts("SAME", {.tossed = 3});
   EXPECT_EQ(store.FindConference("SAME"), 0);
-  EXPECT_EQ(store.Conference(0).Tossed, 3);
-  EXPECT_EQ(store.Conference(2).Tossed, 0);
+  EXPECT_EQ(store.Conference(0).tossed, 3);
+  EXPECT_EQ(store.Conference(2).tossed, 0);
 
   // A tag cut to 25 characters is found by its first 25 only.
   AddConf(std::string(25, 'L') + "TAIL");
@@ -441,7 +441,7 @@ TEST_F(ActivityStoreTest, NamesDifferingInOneByteAreDifferentConferences) {
   for (std::size_t i = 0; i < tags.size(); ++i) {
     ASSERT_EQ(store.FindConference(tags[i]), static_cast<int>(i)) << tags[i];
     store.AddConferenceCounts(tags[i], {.tossed = 1});
-    EXPECT_EQ(store.Conferences()[i].Tossed, 1) << tags[i];
+    EXPECT_EQ(store.Conferences()[i].tossed, 1) << tags[i];
   }
 }
 
@@ -456,8 +456,8 @@ TEST_F(ActivityStoreTest, NodesCreatedDuringTheScanAreFoundInTheirSlots) {
         slot <= 70 ? "1:1/" + std::to_string(slot) : "2:2/" + std::to_string(slot - 70);
     EXPECT_EQ(Count(address, 0, 1, 0, 10), slot) << address;
   }
-  EXPECT_EQ(store.Node(71).PktsSent, 2);
-  EXPECT_EQ(store.Node(71).BytesSent, 20);
+  EXPECT_EQ(store.Node(71).pkts_sent, 2);
+  EXPECT_EQ(store.Node(71).bytes_sent, 20);
   EXPECT_EQ(store.FindNode("2:2/6"), 0);
 
   // A copy of the store finds the same slots.

@@ -38,20 +38,20 @@ constexpr uint16_t kLinesPerMeterMove = 300;
 
 // What the scanner carries from line to line besides the store.
 struct ScanState {
-  FixedText<12> PacketName;
-  FixedText<10> PacketSizeText;  // the size word as written
-  int32_t PacketSize = 0;
-  FixedText<25> FromAddress;
-  int FromSlot = 0;  // the slot credited with the packet, 0 for none
-  FixedText<25> ToAddress;
-  int64_t PacketConfs = 0;
-  int64_t PacketTossed = 0;
-  FixedText<8> LastDetailTime{"00:00:00"};  // session time of the last packet under /D
-  bool ExtractSeen = false;
-  uint16_t LinesSinceMeter = 0;
-  DayNumber CurrentDay = kNoDate;  // CurrentDayDate read as a date
+  FixedText<12> packet_name;
+  FixedText<10> packet_size_text;  // the size word as written
+  int32_t packet_size = 0;
+  FixedText<25> from_address;
+  int from_slot = 0;  // the slot credited with the packet, 0 for none
+  FixedText<25> to_address;
+  int64_t packet_confs = 0;
+  int64_t packet_tossed = 0;
+  FixedText<8> last_detail_time{"00:00:00"};  // session time of the last packet under /D
+  bool extract_seen = false;
+  uint16_t lines_since_meter = 0;
+  DayNumber current_day = kNoDate;  // current_day_date read as a date
   // Per slot, with /D: the report holds the heading of the current day.
-  std::array<bool, kNodeSlots + 1> DayHeaded{};
+  std::array<bool, kNodeSlots + 1> day_headed{};
 };
 
 class LogScanner {
@@ -59,7 +59,7 @@ class LogScanner {
   LogScanner(RunContext& ctx, ActivityStore& store, InputFile& log, ActivityView* view,
              RecvdReports& recvd)
       : ctx_(ctx), store_(store), log_(log), view_(view), recvd_(recvd) {
-    state_.CurrentDay = LogDate(store_.Totals().CurrentDayDate);
+    state_.current_day = LogDate(store_.Totals().current_day_date);
   }
 
   void Run() {
@@ -82,7 +82,7 @@ class LogScanner {
       }
     }
     if (view_ != nullptr) view_->MeterUpdate(log_.Position());
-    if (ctx_.options.ReceivedReports) CloseRecvdDays();
+    if (ctx_.options.received_reports) CloseRecvdDays();
     recvd_.Flush();
   }
 
@@ -97,11 +97,11 @@ class LogScanner {
     }
     has_line_ = true;
     if (view_ != nullptr) {
-      if (state_.LinesSinceMeter == kLinesPerMeterMove) {
+      if (state_.lines_since_meter == kLinesPerMeterMove) {
         view_->MeterUpdate(log_.Position());
-        state_.LinesSinceMeter = 0;
+        state_.lines_since_meter = 0;
       }
-      ++state_.LinesSinceMeter;
+      ++state_.lines_since_meter;
     }
   }
 
@@ -143,20 +143,20 @@ class LogScanner {
     const ActivityTotals& totals = store_.Totals();
     const std::string_view time = Columns(line_, 14, 21);
     const std::string_view date = Columns(line_, 24, 33);
-    const bool first_session = totals.AwaitingFirstSession;
+    const bool first_session = totals.awaiting_first_session;
     const DayNumber day = LogDate(date);
     store_.BeginSession(time, date, day);
     if (first_session) {
-      Show(ActivityField::kFirstStartDate, totals.FirstStartDate);
-      Show(ActivityField::kFirstStartTime, totals.FirstStartTime);
+      Show(ActivityField::kFirstStartDate, totals.first_start_date);
+      Show(ActivityField::kFirstStartTime, totals.first_start_time);
     }
-    Show(ActivityField::kLastStartDate, totals.LastStartDate);
-    Show(ActivityField::kLastStartTime, totals.LastStartTime);
-    ShowNumber(ActivityField::kSessionCount, totals.SessionCount);
+    Show(ActivityField::kLastStartDate, totals.last_start_date);
+    Show(ActivityField::kLastStartTime, totals.last_start_time);
+    ShowNumber(ActivityField::kSessionCount, totals.session_count);
 
     if (!BeginsNewDay(first_session, day)) return;
-    if (ctx_.options.ReceivedReports) CloseRecvdDay(first_session);
-    state_.CurrentDay = day;
+    if (ctx_.options.received_reports) CloseRecvdDay(first_session);
+    state_.current_day = day;
     store_.BeginNextDay(day);
   }
 
@@ -165,9 +165,9 @@ class LogScanner {
   bool BeginsNewDay(bool first_session, DayNumber session) const {
     if (first_session) return true;
     const ActivityTotals& totals = store_.Totals();
-    const DayNumber current = state_.CurrentDay;
+    const DayNumber current = state_.current_day;
     if (current != kNoDate && session != kNoDate) return session > current;
-    return totals.CurrentDayDate.view() < totals.LastStartDate.view();
+    return totals.current_day_date.view() < totals.last_start_date.view();
   }
 
   // A node's report gets the totals of each day it had packets on. The first day is headed in
@@ -175,52 +175,52 @@ class LogScanner {
   // each packet stands under the day it was received.
   template <typename Visit>
   void ForEachRegularNode(Visit visit) {
-    const int regular = std::min<int>(store_.Totals().RegularNodeCount, kNodeSlots);
+    const int regular = std::min<int>(store_.Totals().regular_node_count, kNodeSlots);
     for (int slot = 1; slot <= regular; ++slot) {
       const NodeRecord& node = store_.Node(slot);
-      if (!node.Visiting && !node.Address.empty()) visit(slot, node);
+      if (!node.visiting && !node.address.empty()) visit(slot, node);
     }
   }
 
   void CloseRecvdDay(bool first_session) {
     ForEachRegularNode([&](int slot, const NodeRecord& node) {
-      if (node.DayPkts > 0) {
+      if (node.day_pkts > 0) {
         recvd_.WriteDayTotals(node);
         store_.CloseNodeDay(slot);
       }
-      state_.DayHeaded[static_cast<std::size_t>(slot)] = first_session;
-      if (first_session) recvd_.WriteDayHeader(store_.Totals().LastStartDate, node);
+      state_.day_headed[static_cast<std::size_t>(slot)] = first_session;
+      if (first_session) recvd_.WriteDayHeader(store_.Totals().last_start_date, node);
     });
   }
 
   // The end of the log closes the last day of every report.
   void CloseRecvdDays() {
     ForEachRegularNode([&](int, const NodeRecord& node) {
-      if (node.DayPkts > 0) recvd_.WriteDayTotals(node);
+      if (node.day_pkts > 0) recvd_.WriteDayTotals(node);
     });
   }
 
   // Packets before the log's first session belong to no day and get no heading.
   void HeadRecvdDay(int slot, const NodeRecord& node) {
-    bool& headed = state_.DayHeaded[static_cast<std::size_t>(slot)];
-    if (headed || store_.Totals().AwaitingFirstSession) return;
-    recvd_.WriteDayHeader(store_.Totals().CurrentDayDate, node);
+    bool& headed = state_.day_headed[static_cast<std::size_t>(slot)];
+    if (headed || store_.Totals().awaiting_first_session) return;
+    recvd_.WriteDayHeader(store_.Totals().current_day_date, node);
     headed = true;
   }
 
   void HandleNetmailScan() {
     const ActivityTotals& totals = store_.Totals();
-    state_.ExtractSeen = false;
+    state_.extract_seen = false;
     NextLine();
     if (At(kExtracting)) {
       NextLine();
       // The block ends at its "extracted" line, or before a line of a shape of its own.
-      while (has_line_ && !state_.ExtractSeen) {
+      while (has_line_ && !state_.extract_seen) {
         if (AtOwnShape()) break;
         if (BlankWordIs<5>(line_, "extracted")) {
           store_.AddTotals({.netmail_extracted = LogNumber(FirstBytes(BlankWord<2>(line_), 8))});
-          ShowNumber(ActivityField::kNetmailExtracted, totals.NetmailExtractedTotal);
-          state_.ExtractSeen = true;
+          ShowNumber(ActivityField::kNetmailExtracted, totals.netmail_extracted_total);
+          state_.extract_seen = true;
         }
         NextLine();
       }
@@ -231,8 +231,8 @@ class LogScanner {
       const int32_t forwarded = FieldNumber<63, 66>(line_);
       store_.AddTotals({.echo_extracted = extracted, .echo_forwarded = forwarded});
       store_.AddConferenceCounts(tag, {.forwarded = forwarded, .extracted = extracted});
-      ShowNumber(ActivityField::kEchoExtracted, totals.EchoExtractedTotal);
-      ShowNumber(ActivityField::kEchoForwarded, totals.EchoForwardedTotal);
+      ShowNumber(ActivityField::kEchoExtracted, totals.echo_extracted_total);
+      ShowNumber(ActivityField::kEchoForwarded, totals.echo_forwarded_total);
       NextLine();
     }
   }
@@ -244,30 +244,30 @@ class LogScanner {
     TakeDuplicates();
     while (At(kImported)) {
       store_.AddTotals({.netmail_imported = 1});
-      ShowNumber(ActivityField::kNetmailImported, store_.Totals().NetmailImportedTotal);
+      ShowNumber(ActivityField::kNetmailImported, store_.Totals().netmail_imported_total);
       NextLine();
     }
     while (At(kConf)) TakePacketConf();
-    if (ctx_.options.ReceivedReports) WritePacketDetail();
+    if (ctx_.options.received_reports) WritePacketDetail();
     if (At(kTossRate)) TakeTossRate();
   }
 
   void TakePacketLine() {
     const ActivityTotals& totals = store_.Totals();
     ScanState& s = state_;
-    s.PacketConfs = 0;
-    s.PacketTossed = 0;
-    s.PacketName = WordOf<2, ' ', '!'>(line_);
-    s.PacketSizeText = WordOf<3, ' ', '!', '-'>(line_);
-    s.PacketSize = LogNumber(s.PacketSizeText);
-    s.FromAddress.Clear();
-    s.FromSlot = 0;
-    s.ToAddress.Clear();
-    store_.AddTotals({.pkts_rcvd = 1, .bytes_rcvd = s.PacketSize});
-    ShowPadded(ActivityField::kPacketName, s.PacketName, 12);
-    ShowPadded(ActivityField::kPacketSize, s.PacketSizeText, 12);
-    ShowNumber(ActivityField::kPktsRcvd, totals.PktsRcvdTotal);
-    ShowNumber(ActivityField::kBytesRcvd, totals.BytesRcvdTotal);
+    s.packet_confs = 0;
+    s.packet_tossed = 0;
+    s.packet_name = WordOf<2, ' ', '!'>(line_);
+    s.packet_size_text = WordOf<3, ' ', '!', '-'>(line_);
+    s.packet_size = LogNumber(s.packet_size_text);
+    s.from_address.Clear();
+    s.from_slot = 0;
+    s.to_address.Clear();
+    store_.AddTotals({.pkts_rcvd = 1, .bytes_rcvd = s.packet_size});
+    ShowPadded(ActivityField::kPacketName, s.packet_name, 12);
+    ShowPadded(ActivityField::kPacketSize, s.packet_size_text, 12);
+    ShowNumber(ActivityField::kPktsRcvd, totals.pkts_rcvd_total);
+    ShowNumber(ActivityField::kBytesRcvd, totals.bytes_rcvd_total);
     NextLine();
   }
 
@@ -276,21 +276,21 @@ class LogScanner {
     if (!At(kOrigin)) return;
     ScanState& s = state_;
     const std::string_view from = WordOf<2, ' ', '!', '-'>(line_);
-    s.FromAddress = from;
-    s.ToAddress = WordOf<4, ' ', '!', '-'>(line_);
-    if (!s.FromAddress.empty()) {
-      s.FromSlot =
-          store_.AddNodeCounts(from, {.pkts_rcvd = 1, .bytes_rcvd = s.PacketSize, .day_pkts = 1});
+    s.from_address = from;
+    s.to_address = WordOf<4, ' ', '!', '-'>(line_);
+    if (!s.from_address.empty()) {
+      s.from_slot =
+          store_.AddNodeCounts(from, {.pkts_rcvd = 1, .bytes_rcvd = s.packet_size, .day_pkts = 1});
     }
-    ShowPadded(ActivityField::kFromAddress, s.FromAddress, 25);
-    ShowPadded(ActivityField::kToAddress, s.ToAddress, 25);
+    ShowPadded(ActivityField::kFromAddress, s.from_address, 25);
+    ShowPadded(ActivityField::kToAddress, s.to_address, 25);
     NextLine();
   }
 
   void TakeDuplicates() {
     if (!has_line_ || !BlankWordIs<3>(line_, "duplicate")) return;
     store_.AddTotals({.duplicates = LogNumber(FirstBytes(BlankWord<2>(line_), 8))});
-    ShowNumber(ActivityField::kDuplicates, store_.Totals().DuplicatesTotal);
+    ShowNumber(ActivityField::kDuplicates, store_.Totals().duplicates_total);
     NextLine();
   }
 
@@ -300,11 +300,11 @@ class LogScanner {
     const int32_t tossed = FieldNumber<46, 51>(line_);
     const int32_t forwarded = FieldNumber<63, 68>(line_);
     store_.AddTotals({.echo_tossed = tossed, .echo_forwarded = forwarded});
-    AddInto(state_.PacketConfs, 1);
-    AddInto(state_.PacketTossed, tossed);
+    AddInto(state_.packet_confs, 1);
+    AddInto(state_.packet_tossed, tossed);
     store_.AddConferenceCounts(tag, {.tossed = tossed, .forwarded = forwarded});
-    ShowNumber(ActivityField::kEchoTossed, totals.EchoTossedTotal);
-    ShowNumber(ActivityField::kEchoForwarded, totals.EchoForwardedTotal);
+    ShowNumber(ActivityField::kEchoTossed, totals.echo_tossed_total);
+    ShowNumber(ActivityField::kEchoForwarded, totals.echo_forwarded_total);
     NextLine();
   }
 
@@ -313,25 +313,25 @@ class LogScanner {
     const ActivityTotals& totals = store_.Totals();
     ScanState& s = state_;
     // The node credited at the origin line, or none when the table had no room for it.
-    const int slot = s.FromSlot;
+    const int slot = s.from_slot;
     if (slot != 0) {
-      store_.AddSlotCounts(slot, {.day_bytes = s.PacketSize, .day_tossed = s.PacketTossed});
-      if (!store_.Node(slot).Visiting) {
+      store_.AddSlotCounts(slot, {.day_bytes = s.packet_size, .day_tossed = s.packet_tossed});
+      if (!store_.Node(slot).visiting) {
         HeadRecvdDay(slot, store_.Node(slot));
-        const std::string_view time_column = totals.LastStartTime == s.LastDetailTime.view()
+        const std::string_view time_column = totals.last_start_time == s.last_detail_time.view()
                                                  ? kBlankTime
-                                                 : totals.LastStartTime.view();
-        recvd_.WriteDetailLine(time_column, s.PacketName, s.PacketSize, s.PacketConfs,
-                               s.PacketTossed, s.ToAddress, store_.Node(slot));
+                                                 : totals.last_start_time.view();
+        recvd_.WriteDetailLine(time_column, s.packet_name, s.packet_size, s.packet_confs,
+                               s.packet_tossed, s.to_address, store_.Node(slot));
       }
     }
-    s.LastDetailTime = totals.LastStartTime.view();
+    s.last_detail_time = totals.last_start_time.view();
   }
 
   void TakeTossRate() {
     store_.AddTossRate(LogRate(FirstBytes(WordOf<4, ' ', '(', '/'>(line_), 8)));
     if (view_ != nullptr) {
-      view_->ShowRate(ActivityField::kTossRate, store_.Totals().TossRateAverage);
+      view_->ShowRate(ActivityField::kTossRate, store_.Totals().toss_rate_average);
     }
     NextLine();
   }
@@ -353,8 +353,8 @@ class LogScanner {
       if (!address.empty()) {
         store_.AddNodeCounts(address, {.pkts_sent = 1, .bytes_sent = bytes});
       }
-      ShowNumber(ActivityField::kPktsSent, totals.PktsSentTotal);
-      ShowNumber(ActivityField::kBytesSent, totals.BytesSentTotal);
+      ShowNumber(ActivityField::kPktsSent, totals.pkts_sent_total);
+      ShowNumber(ActivityField::kBytesSent, totals.bytes_sent_total);
       NextLine();
     }
   }

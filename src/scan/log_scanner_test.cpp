@@ -132,7 +132,7 @@ struct Board : FakeServices<FakeFileSystem> {
   explicit Board(bool with_area_list = true) {
     clock.Set(LocalTime{1994, 2, 1, 9, 0, 0});
     ctx.calendar = CalendarDefaultsNow(clock);
-    ctx.options.LogFileName = "QP.LOG";
+    ctx.options.log_file_name = "QP.LOG";
     if (!with_area_list) return;
     AddConference("ECHO1", {"1:100/1", "1:2345/6789.12"});
     AddConference("ECHO2", {"1:100/1"});
@@ -196,118 +196,118 @@ TEST_F(LogScannerTest, EachShapeChangesItsCounts) {
   const std::vector<ShapeCase> cases = {
       {"session start", {Start("03/15/1993", "10:15:30")}, false,
        [](const Board&, const ActivityStore& s) {
-         EXPECT_EQ(s.Totals().SessionCount, 1);
-         EXPECT_EQ(s.Totals().FirstStartDate, "03/15/1993");
-         EXPECT_EQ(s.Totals().FirstStartTime, "10:15:30");
-         EXPECT_EQ(s.Totals().LastStartDate, "03/15/1993");
-         EXPECT_EQ(s.Totals().LastStartTime, "10:15:30");
-         EXPECT_EQ(s.Totals().CurrentDayDate, "03/15/1993");
-         EXPECT_FALSE(s.Totals().AwaitingFirstSession);
-         EXPECT_EQ(s.Totals().DayIndex, 1);
-         EXPECT_EQ(s.Conference(0).Days[1].DayDate, kMar15);
-         EXPECT_EQ(s.Conference(1).Days[1].DayDate, kMar15);
+         EXPECT_EQ(s.Totals().session_count, 1);
+         EXPECT_EQ(s.Totals().first_start_date, "03/15/1993");
+         EXPECT_EQ(s.Totals().first_start_time, "10:15:30");
+         EXPECT_EQ(s.Totals().last_start_date, "03/15/1993");
+         EXPECT_EQ(s.Totals().last_start_time, "10:15:30");
+         EXPECT_EQ(s.Totals().current_day_date, "03/15/1993");
+         EXPECT_FALSE(s.Totals().awaiting_first_session);
+         EXPECT_EQ(s.Totals().day_index, 1);
+         EXPECT_EQ(s.Conference(0).days[1].day_date, kMar15);
+         EXPECT_EQ(s.Conference(1).days[1].day_date, kMar15);
        }},
       {"later session keeps the first",
        {Start("03/15/1993", "10:15:30"), Start("03/15/1993", "22:00:01")}, false,
        [](const Board&, const ActivityStore& s) {
-         EXPECT_EQ(s.Totals().SessionCount, 2);
-         EXPECT_EQ(s.Totals().FirstStartTime, "10:15:30");
-         EXPECT_EQ(s.Totals().LastStartTime, "22:00:01");
-         EXPECT_EQ(s.Totals().DayIndex, 1);  // two sessions on one day
+         EXPECT_EQ(s.Totals().session_count, 2);
+         EXPECT_EQ(s.Totals().first_start_time, "10:15:30");
+         EXPECT_EQ(s.Totals().last_start_time, "22:00:01");
+         EXPECT_EQ(s.Totals().day_index, 1);  // two sessions on one day
        }},
       {"extract count", {Start("03/15/1993"), kNetmailScan, kExtracting, Extracted("3")}, false,
        [](const Board&, const ActivityStore& s) {
-         EXPECT_EQ(s.Totals().NetmailExtractedTotal, 3);
+         EXPECT_EQ(s.Totals().netmail_extracted_total, 3);
        }},
       {"extract count cut to 8 characters",
        {Start("03/15/1993"), kNetmailScan, kExtracting, Extracted("123456789")}, false,
        [](const Board&, const ActivityStore& s) {
-         EXPECT_EQ(s.Totals().NetmailExtractedTotal, 12345678);
+         EXPECT_EQ(s.Totals().netmail_extracted_total, 12345678);
        }},
       {"scan Conf lines",
        {Start("03/15/1993"), kNetmailScan, kExtracting, Extracted("9"),
         ScanConf("ECHO1", "4", "2"), ScanConf("ECHO2", "1", "0")},
        false,
        [](const Board& t, const ActivityStore& s) {
-         EXPECT_EQ(s.Totals().EchoExtractedTotal, 5);
-         EXPECT_EQ(s.Totals().EchoForwardedTotal, 2);
+         EXPECT_EQ(s.Totals().echo_extracted_total, 5);
+         EXPECT_EQ(s.Totals().echo_forwarded_total, 2);
          const ConferenceRecord& echo1 = t.Conf("ECHO1");
-         EXPECT_EQ(echo1.Extracted, 4);
-         EXPECT_EQ(echo1.Forwarded, 2);
-         EXPECT_EQ(echo1.Tossed, 0);
-         EXPECT_EQ(echo1.Active, 1);
-         EXPECT_EQ(echo1.Days[1].DayMsgs, 4);
-         EXPECT_EQ(echo1.DayExtracted[1], 4);
-         EXPECT_EQ(t.Conf("ECHO2").Extracted, 1);
+         EXPECT_EQ(echo1.extracted, 4);
+         EXPECT_EQ(echo1.forwarded, 2);
+         EXPECT_EQ(echo1.tossed, 0);
+         EXPECT_EQ(echo1.active, 1);
+         EXPECT_EQ(echo1.days[1].day_msgs, 4);
+         EXPECT_EQ(echo1.day_extracted[1], 4);
+         EXPECT_EQ(t.Conf("ECHO2").extracted, 1);
        }},
       {"scan Conf lines without an extract block",
        {Start("03/15/1993"), kNetmailScan, ScanConf("ECHO1", "4", "2")}, false,
        [](const Board& t, const ActivityStore& s) {
-         EXPECT_EQ(s.Totals().EchoExtractedTotal, 4);
-         EXPECT_EQ(t.Conf("ECHO1").Extracted, 4);
+         EXPECT_EQ(s.Totals().echo_extracted_total, 4);
+         EXPECT_EQ(t.Conf("ECHO1").extracted, 4);
        }},
       {"scan Conf line for an unknown tag counts only in the totals",
        {Start("03/15/1993"), kNetmailScan, ScanConf("NOSUCH", "4", "2")}, false,
        [](const Board& t, const ActivityStore& s) {
-         EXPECT_EQ(s.Totals().EchoExtractedTotal, 4);
-         EXPECT_EQ(s.Totals().EchoForwardedTotal, 2);
-         EXPECT_EQ(t.Conf("ECHO1").Active, 0);
+         EXPECT_EQ(s.Totals().echo_extracted_total, 4);
+         EXPECT_EQ(s.Totals().echo_forwarded_total, 2);
+         EXPECT_EQ(t.Conf("ECHO1").active, 0);
        }},
       {"packet", {Start("03/15/1993"), Packet("0000FFFE.PKT", "12345")}, false,
        [](const Board&, const ActivityStore& s) {
-         EXPECT_EQ(s.Totals().PktsRcvdTotal, 1);
-         EXPECT_EQ(s.Totals().BytesRcvdTotal, 12345);
-         EXPECT_EQ(s.Totals().NodeCount, 2);  // no origin, no node
+         EXPECT_EQ(s.Totals().pkts_rcvd_total, 1);
+         EXPECT_EQ(s.Totals().bytes_rcvd_total, 12345);
+         EXPECT_EQ(s.Totals().node_count, 2);  // no origin, no node
        }},
       {"packet origin of a regular node",
        {Start("03/15/1993"), Packet("A.PKT", "1000"), From("1:100/1")}, false,
        [](const Board& t, const ActivityStore&) {
          const NodeRecord& node = t.Node("1:100/1");
-         EXPECT_EQ(node.PktsRcvd, 1);
-         EXPECT_EQ(node.BytesRcvd, 1000);
-         EXPECT_EQ(node.DayPkts, 1);
-         EXPECT_EQ(node.DayBytes, 0);  // only with /D
+         EXPECT_EQ(node.pkts_rcvd, 1);
+         EXPECT_EQ(node.bytes_rcvd, 1000);
+         EXPECT_EQ(node.day_pkts, 1);
+         EXPECT_EQ(node.day_bytes, 0);  // only with /D
        }},
       {"packet origin of a new node makes a visiting node",
        {Start("03/15/1993"), Packet("A.PKT", "1000"), From("2:200/2")}, false,
        [](const Board& t, const ActivityStore& s) {
          EXPECT_EQ(t.SlotOf("2:200/2"), 3);
          const NodeRecord& node = t.Node("2:200/2");
-         EXPECT_EQ(node.Visiting, 1);
-         EXPECT_EQ(node.PktsRcvd, 1);
-         EXPECT_EQ(node.BytesRcvd, 1000);
-         EXPECT_EQ(s.Totals().NodeCount, 3);
-         EXPECT_EQ(s.Totals().RegularNodeCount, 2);
+         EXPECT_EQ(node.visiting, 1);
+         EXPECT_EQ(node.pkts_rcvd, 1);
+         EXPECT_EQ(node.bytes_rcvd, 1000);
+         EXPECT_EQ(s.Totals().node_count, 3);
+         EXPECT_EQ(s.Totals().regular_node_count, 2);
        }},
       {"duplicates",
        {Start("03/15/1993"), Packet("A.PKT", "1000"), From("1:100/1"), Duplicates("7")}, false,
        [](const Board&, const ActivityStore& s) {
-         EXPECT_EQ(s.Totals().DuplicatesTotal, 7);
+         EXPECT_EQ(s.Totals().duplicates_total, 7);
        }},
       {"imported netmail, one per line",
        {Start("03/15/1993"), Packet("A.PKT", "1000"), From("1:100/1"), Duplicates("1"),
         kImported, kImported},
        false,
        [](const Board&, const ActivityStore& s) {
-         EXPECT_EQ(s.Totals().NetmailImportedTotal, 2);
-         EXPECT_EQ(s.Totals().DuplicatesTotal, 1);
+         EXPECT_EQ(s.Totals().netmail_imported_total, 2);
+         EXPECT_EQ(s.Totals().duplicates_total, 1);
        }},
       {"packet Conf lines",
        {Start("03/15/1993"), Packet("A.PKT", "1000"), From("1:100/1"),
         PacketConf("ECHO1", "12", "3"), PacketConf("ECHO2", "5", "0")},
        false,
        [](const Board& t, const ActivityStore& s) {
-         EXPECT_EQ(s.Totals().EchoTossedTotal, 17);
-         EXPECT_EQ(s.Totals().EchoForwardedTotal, 3);
+         EXPECT_EQ(s.Totals().echo_tossed_total, 17);
+         EXPECT_EQ(s.Totals().echo_forwarded_total, 3);
          const ConferenceRecord& echo1 = t.Conf("ECHO1");
-         EXPECT_EQ(echo1.Tossed, 12);
-         EXPECT_EQ(echo1.Forwarded, 3);
-         EXPECT_EQ(echo1.Extracted, 0);
-         EXPECT_EQ(echo1.Active, 1);
-         EXPECT_EQ(echo1.Days[1].DayMsgs, 12);
-         EXPECT_EQ(echo1.DayExtracted[1], 0);
-         EXPECT_EQ(t.Conf("ECHO2").Tossed, 5);
-         EXPECT_EQ(t.Node("1:100/1").DayTossed, 0);  // only with /D
+         EXPECT_EQ(echo1.tossed, 12);
+         EXPECT_EQ(echo1.forwarded, 3);
+         EXPECT_EQ(echo1.extracted, 0);
+         EXPECT_EQ(echo1.active, 1);
+         EXPECT_EQ(echo1.days[1].day_msgs, 12);
+         EXPECT_EQ(echo1.day_extracted[1], 0);
+         EXPECT_EQ(t.Conf("ECHO2").tossed, 5);
+         EXPECT_EQ(t.Node("1:100/1").day_tossed, 0);  // only with /D
        }},
       {"packet Conf lines with /D add to the origin node's day",
        {Start("03/15/1993"), Packet("A.PKT", "1000"), From("1:100/1"),
@@ -315,41 +315,41 @@ TEST_F(LogScannerTest, EachShapeChangesItsCounts) {
        true,
        [](const Board& t, const ActivityStore&) {
          const NodeRecord& node = t.Node("1:100/1");
-         EXPECT_EQ(node.DayPkts, 1);
-         EXPECT_EQ(node.DayBytes, 1000);
-         EXPECT_EQ(node.DayTossed, 17);
-         EXPECT_EQ(node.BytesRcvd, 1000);  // the packet is counted once
-         EXPECT_EQ(node.PktsRcvd, 1);
+         EXPECT_EQ(node.day_pkts, 1);
+         EXPECT_EQ(node.day_bytes, 1000);
+         EXPECT_EQ(node.day_tossed, 17);
+         EXPECT_EQ(node.bytes_rcvd, 1000);  // the packet is counted once
+         EXPECT_EQ(node.pkts_rcvd, 1);
        }},
       {"toss rate",
        {Start("03/15/1993"), Packet("A.PKT", "1000"), From("1:100/1"),
         PacketConf("ECHO1", "12", "3"), Toss("12.5"), Packet("B.PKT", "10"), Toss("7.5")},
        false,
        [](const Board&, const ActivityStore& s) {
-         EXPECT_EQ(s.Totals().TossRateSamples, 2);
-         EXPECT_DOUBLE_EQ(s.Totals().TossRateSum, 20.0);
-         EXPECT_DOUBLE_EQ(s.Totals().TossRateAverage, 10.0);
+         EXPECT_EQ(s.Totals().toss_rate_samples, 2);
+         EXPECT_DOUBLE_EQ(s.Totals().toss_rate_sum, 20.0);
+         EXPECT_DOUBLE_EQ(s.Totals().toss_rate_average, 10.0);
        }},
       {"mail sent",
        {Start("03/15/1993"), MailFor("1:100/1", "500"), MailFor("3:300/3", "70")}, false,
        [](const Board& t, const ActivityStore& s) {
-         EXPECT_EQ(s.Totals().PktsSentTotal, 2);
-         EXPECT_EQ(s.Totals().BytesSentTotal, 570);
+         EXPECT_EQ(s.Totals().pkts_sent_total, 2);
+         EXPECT_EQ(s.Totals().bytes_sent_total, 570);
          const NodeRecord& regular = t.Node("1:100/1");
-         EXPECT_EQ(regular.PktsSent, 1);
-         EXPECT_EQ(regular.BytesSent, 500);
-         EXPECT_EQ(regular.DayBytesSent[1], 500);
+         EXPECT_EQ(regular.pkts_sent, 1);
+         EXPECT_EQ(regular.bytes_sent, 500);
+         EXPECT_EQ(regular.day_bytes_sent[1], 500);
          const NodeRecord& visiting = t.Node("3:300/3");
-         EXPECT_EQ(visiting.Visiting, 1);
-         EXPECT_EQ(visiting.PktsSent, 1);
-         EXPECT_EQ(visiting.DayBytesSent[1], 70);
+         EXPECT_EQ(visiting.visiting, 1);
+         EXPECT_EQ(visiting.pkts_sent, 1);
+         EXPECT_EQ(visiting.day_bytes_sent[1], 70);
        }},
       {"mail sent on the second day goes to slot 2",
        {Start("03/15/1993"), Start("03/16/1993"), MailFor("1:100/1", "500")}, false,
        [](const Board& t, const ActivityStore&) {
          const NodeRecord& node = t.Node("1:100/1");
-         EXPECT_EQ(node.DayBytesSent[1], 0);
-         EXPECT_EQ(node.DayBytesSent[2], 500);
+         EXPECT_EQ(node.day_bytes_sent[1], 0);
+         EXPECT_EQ(node.day_bytes_sent[2], 500);
        }},
       {"session beginning a new day with /D clears the day counters",
        {Start("03/15/1993"), Packet("A.PKT", "1000"), From("1:100/1"),
@@ -357,29 +357,29 @@ TEST_F(LogScannerTest, EachShapeChangesItsCounts) {
        true,
        [](const Board& t, const ActivityStore&) {
          const NodeRecord& node = t.Node("1:100/1");
-         EXPECT_EQ(node.DayPkts, 0);
-         EXPECT_EQ(node.DayBytes, 0);
-         EXPECT_EQ(node.DayTossed, 0);
-         EXPECT_EQ(node.PktsRcvd, 1);
+         EXPECT_EQ(node.day_pkts, 0);
+         EXPECT_EQ(node.day_bytes, 0);
+         EXPECT_EQ(node.day_tossed, 0);
+         EXPECT_EQ(node.pkts_rcvd, 1);
        }},
       {"other lines are read and ignored",
        {kNoise, Start("03/15/1993"), kNoise, "", "#    Conf: ECHO1", kImported, Duplicates("4"),
         Toss("9.0"), "          mail"},
        false,
        [](const Board& t, const ActivityStore& s) {
-         EXPECT_EQ(s.Totals().SessionCount, 1);
-         EXPECT_EQ(s.Totals().EchoTossedTotal, 0);
-         EXPECT_EQ(s.Totals().NetmailImportedTotal, 0);
-         EXPECT_EQ(s.Totals().DuplicatesTotal, 0);
-         EXPECT_EQ(s.Totals().TossRateSamples, 0);
-         EXPECT_EQ(s.Totals().PktsSentTotal, 0);
-         EXPECT_EQ(t.Conf("ECHO1").Active, 0);
+         EXPECT_EQ(s.Totals().session_count, 1);
+         EXPECT_EQ(s.Totals().echo_tossed_total, 0);
+         EXPECT_EQ(s.Totals().netmail_imported_total, 0);
+         EXPECT_EQ(s.Totals().duplicates_total, 0);
+         EXPECT_EQ(s.Totals().toss_rate_samples, 0);
+         EXPECT_EQ(s.Totals().pkts_sent_total, 0);
+         EXPECT_EQ(t.Conf("ECHO1").active, 0);
        }},
   };
   for (const ShapeCase& c : cases) {
     SCOPED_TRACE(c.name);
     Board fresh;
-    fresh.ctx.options.ReceivedReports = c.detail_reports;
+    fresh.ctx.options.received_reports = c.detail_reports;
     fresh.Scan(c.lines);
     c.check(fresh, fresh.store);
   }
@@ -388,9 +388,9 @@ TEST_F(LogScannerTest, EachShapeChangesItsCounts) {
 TEST_F(LogScannerTest, EmptyLogCountsNothing) {
   RecordingView view;
   ScanText("", &view);
-  EXPECT_EQ(store.Totals().SessionCount, 0);
-  EXPECT_TRUE(store.Totals().AwaitingFirstSession);
-  EXPECT_EQ(store.Totals().CurrentDayDate, "01/01/80");
+  EXPECT_EQ(store.Totals().session_count, 0);
+  EXPECT_TRUE(store.Totals().awaiting_first_session);
+  EXPECT_EQ(store.Totals().current_day_date, "01/01/80");
   EXPECT_TRUE(view.shows.empty());
   EXPECT_EQ(view.meter, std::vector<int64_t>{0});
 }
@@ -420,10 +420,10 @@ TEST_F(LogScannerTest, DaySlotsFollowTheDistinctDays) {
     SCOPED_TRACE(c.days);
     Board fresh;
     fresh.Scan(DailyLog(c.days));
-    EXPECT_EQ(fresh.store.Totals().DayIndex, c.day_index);
-    EXPECT_EQ(fresh.store.Totals().MoreThan31Days, c.more_than_31);
-    EXPECT_EQ(fresh.store.Totals().CurrentDayDate, Date(c.days));
-    EXPECT_EQ(fresh.store.Totals().SessionCount, c.days);
+    EXPECT_EQ(fresh.store.Totals().day_index, c.day_index);
+    EXPECT_EQ(fresh.store.Totals().more_than_31_days, c.more_than_31);
+    EXPECT_EQ(fresh.store.Totals().current_day_date, Date(c.days));
+    EXPECT_EQ(fresh.store.Totals().session_count, c.days);
   }
 }
 
@@ -431,14 +431,14 @@ TEST_F(LogScannerTest, FortyDaysPutDays32To40IntoSlot32) {
   Scan(DailyLog(40));
   const ConferenceRecord& echo1 = Conf("ECHO1");
   for (int slot = 1; slot <= 31; ++slot) {
-    EXPECT_EQ(echo1.Days[slot].DayMsgs, slot) << slot;
-    EXPECT_EQ(echo1.Days[slot].DayDate, DayNumberOf(1, 1, 1993) + slot - 1) << slot;
+    EXPECT_EQ(echo1.days[slot].day_msgs, slot) << slot;
+    EXPECT_EQ(echo1.days[slot].day_date, DayNumberOf(1, 1, 1993) + slot - 1) << slot;
   }
-  EXPECT_EQ(echo1.Days[32].DayMsgs, 32 + 33 + 34 + 35 + 36 + 37 + 38 + 39 + 40);
-  EXPECT_EQ(echo1.Days[32].DayDate, DayNumberOf(9, 2, 1993));  // day 40
-  EXPECT_EQ(Conf("ECHO2").Days[32].DayDate, DayNumberOf(9, 2, 1993));
-  EXPECT_EQ(store.Totals().DayIndex, 32);
-  EXPECT_TRUE(store.Totals().MoreThan31Days);
+  EXPECT_EQ(echo1.days[32].day_msgs, 32 + 33 + 34 + 35 + 36 + 37 + 38 + 39 + 40);
+  EXPECT_EQ(echo1.days[32].day_date, DayNumberOf(9, 2, 1993));  // day 40
+  EXPECT_EQ(Conf("ECHO2").days[32].day_date, DayNumberOf(9, 2, 1993));
+  EXPECT_EQ(store.Totals().day_index, 32);
+  EXPECT_TRUE(store.Totals().more_than_31_days);
 }
 
 TEST_F(LogScannerTest, DayChangesByCalendarDate) {
@@ -467,10 +467,10 @@ TEST_F(LogScannerTest, DayChangesByCalendarDate) {
     std::vector<std::string> lines;
     for (const auto& date : c.dates) lines.push_back(Start(date));
     fresh.Scan(lines);
-    EXPECT_EQ(fresh.store.Totals().DayIndex, c.day_index);
-    EXPECT_EQ(fresh.store.Totals().CurrentDayDate, c.current_day);
-    EXPECT_EQ(fresh.store.Totals().FirstStartDate, c.dates.front());
-    EXPECT_EQ(fresh.store.Totals().SessionCount, c.dates.size());
+    EXPECT_EQ(fresh.store.Totals().day_index, c.day_index);
+    EXPECT_EQ(fresh.store.Totals().current_day_date, c.current_day);
+    EXPECT_EQ(fresh.store.Totals().first_start_date, c.dates.front());
+    EXPECT_EQ(fresh.store.Totals().session_count, c.dates.size());
   }
 }
 
@@ -478,10 +478,10 @@ TEST_F(LogScannerTest, NewYearSessionCountsIntoItsOwnSlot) {
   Scan({Start("12/30/1993"), Packet("A.PKT", "1"), PacketConf("ECHO1", "4", "0"),
         Start("01/03/1994"), Packet("B.PKT", "1"), PacketConf("ECHO1", "6", "0")});
   const ConferenceRecord& echo1 = Conf("ECHO1");
-  EXPECT_EQ(echo1.Days[1].DayMsgs, 4);
-  EXPECT_EQ(echo1.Days[2].DayMsgs, 6);
-  EXPECT_EQ(echo1.Days[1].DayDate, DayNumberOf(30, 12, 1993));
-  EXPECT_EQ(echo1.Days[2].DayDate, DayNumberOf(3, 1, 1994));
+  EXPECT_EQ(echo1.days[1].day_msgs, 4);
+  EXPECT_EQ(echo1.days[2].day_msgs, 6);
+  EXPECT_EQ(echo1.days[1].day_date, DayNumberOf(30, 12, 1993));
+  EXPECT_EQ(echo1.days[2].day_date, DayNumberOf(3, 1, 1994));
 }
 
 // ---- No line is lost ------------------------------------------------------------------------
@@ -537,9 +537,9 @@ TEST_F(LogScannerTest, LineWhereAHandlerStoppedIsTestedFromTheFirstShape) {
     SCOPED_TRACE(c.name);
     Board fresh;
     fresh.Scan(c.lines);
-    EXPECT_EQ(fresh.store.Totals().PktsRcvdTotal, c.packets);
-    EXPECT_EQ(fresh.store.Totals().SessionCount, c.sessions);
-    EXPECT_EQ(fresh.store.Totals().PktsSentTotal, c.sent);
+    EXPECT_EQ(fresh.store.Totals().pkts_rcvd_total, c.packets);
+    EXPECT_EQ(fresh.store.Totals().session_count, c.sessions);
+    EXPECT_EQ(fresh.store.Totals().pkts_sent_total, c.sent);
   }
 }
 
@@ -577,12 +577,12 @@ TEST_F(LogScannerTest, OptionalPacketStepsTakeOnlyLinesOfTheirShape) {
     lines.insert(lines.end(), c.after_packet.begin(), c.after_packet.end());
     fresh.Scan(lines);
     const ActivityTotals& t = fresh.store.Totals();
-    EXPECT_EQ(t.PktsRcvdTotal, 1);
-    EXPECT_EQ(t.DuplicatesTotal, c.duplicates);
-    EXPECT_EQ(t.NetmailImportedTotal, c.imported);
-    EXPECT_EQ(t.EchoTossedTotal, c.tossed);
-    EXPECT_EQ(t.TossRateSamples, c.samples);
-    EXPECT_EQ(fresh.Node("1:100/1").PktsRcvd, c.origin_packets);
+    EXPECT_EQ(t.pkts_rcvd_total, 1);
+    EXPECT_EQ(t.duplicates_total, c.duplicates);
+    EXPECT_EQ(t.netmail_imported_total, c.imported);
+    EXPECT_EQ(t.echo_tossed_total, c.tossed);
+    EXPECT_EQ(t.toss_rate_samples, c.samples);
+    EXPECT_EQ(fresh.Node("1:100/1").pkts_rcvd, c.origin_packets);
   }
 }
 
@@ -595,19 +595,19 @@ TEST_F(LogScannerTest, ExtractBlockWithoutExtractedLineEndsAtTheNextShapedLine) 
   const std::vector<Case> cases = {
       {"session", Start("03/16/1993"),
        [](const ActivityStore& s) {
-         EXPECT_EQ(s.Totals().SessionCount, 2);
-         EXPECT_EQ(s.Totals().DayIndex, 2);
+         EXPECT_EQ(s.Totals().session_count, 2);
+         EXPECT_EQ(s.Totals().day_index, 2);
        }},
       {"NETMAIL scan", kNetmailScan,
-       [](const ActivityStore& s) { EXPECT_EQ(s.Totals().EchoExtractedTotal, 0); }},
+       [](const ActivityStore& s) { EXPECT_EQ(s.Totals().echo_extracted_total, 0); }},
       {"packet", Packet("A.PKT", "10"),
-       [](const ActivityStore& s) { EXPECT_EQ(s.Totals().PktsRcvdTotal, 1); }},
+       [](const ActivityStore& s) { EXPECT_EQ(s.Totals().pkts_rcvd_total, 1); }},
       {"mail for", MailFor("1:100/1", "40"),
-       [](const ActivityStore& s) { EXPECT_EQ(s.Totals().BytesSentTotal, 40 + 7); }},
+       [](const ActivityStore& s) { EXPECT_EQ(s.Totals().bytes_sent_total, 40 + 7); }},
       {"scan Conf line", ScanConf("ECHO1", "5", "1"),
        [](const ActivityStore& s) {
-         EXPECT_EQ(s.Totals().EchoExtractedTotal, 5);
-         EXPECT_EQ(s.Conference(0).Extracted, 5);
+         EXPECT_EQ(s.Totals().echo_extracted_total, 5);
+         EXPECT_EQ(s.Conference(0).extracted, 5);
        }},
   };
   for (const Case& c : cases) {
@@ -617,52 +617,52 @@ TEST_F(LogScannerTest, ExtractBlockWithoutExtractedLineEndsAtTheNextShapedLine) 
     fresh.Scan({Start("03/15/1993"), kNetmailScan, kExtracting, kNoise, c.shaped,
                 MailFor("2:200/2", "7"), Extracted("99")});
     c.check(fresh.store);
-    EXPECT_EQ(fresh.store.Totals().NetmailExtractedTotal, 0);
-    EXPECT_EQ(fresh.Node("2:200/2").BytesSent, 7);
+    EXPECT_EQ(fresh.store.Totals().netmail_extracted_total, 0);
+    EXPECT_EQ(fresh.Node("2:200/2").bytes_sent, 7);
   }
 }
 
 TEST_F(LogScannerTest, ExtractBlockEndsAtItsExtractedLine) {
   Scan({Start("03/15/1993"), kNetmailScan, kExtracting, kNoise, Extracted("4"), Extracted("50"),
         ScanConf("ECHO1", "3", "0")});
-  EXPECT_EQ(store.Totals().NetmailExtractedTotal, 4);
+  EXPECT_EQ(store.Totals().netmail_extracted_total, 4);
   // The Conf line is not right after the block, so it belongs to no scan.
-  EXPECT_EQ(store.Totals().EchoExtractedTotal, 0);
+  EXPECT_EQ(store.Totals().echo_extracted_total, 0);
 }
 
 // ---- Node crediting -------------------------------------------------------------------------
 
 TEST_F(LogScannerTest, PacketWithoutOriginCreditsNoNode) {
-  ctx.options.ReceivedReports = true;
+  ctx.options.received_reports = true;
   Scan({Start("03/15/1993"), Packet("A.PKT", "100"), From("1:100/1"),
         PacketConf("ECHO1", "3", "0"), MailFor("3:300/3", "50"), Packet("B.PKT", "700"),
         PacketConf("ECHO1", "9", "0")});
   const NodeRecord& origin = Node("1:100/1");
-  EXPECT_EQ(origin.PktsRcvd, 1);
-  EXPECT_EQ(origin.BytesRcvd, 100);
-  EXPECT_EQ(origin.DayPkts, 1);
-  EXPECT_EQ(origin.DayBytes, 100);
-  EXPECT_EQ(origin.DayTossed, 3);
+  EXPECT_EQ(origin.pkts_rcvd, 1);
+  EXPECT_EQ(origin.bytes_rcvd, 100);
+  EXPECT_EQ(origin.day_pkts, 1);
+  EXPECT_EQ(origin.day_bytes, 100);
+  EXPECT_EQ(origin.day_tossed, 3);
   const NodeRecord& named_last = Node("3:300/3");
-  EXPECT_EQ(named_last.PktsRcvd, 0);
-  EXPECT_EQ(named_last.DayBytes, 0);
-  EXPECT_EQ(named_last.DayTossed, 0);
-  EXPECT_EQ(store.Totals().PktsRcvdTotal, 2);
-  EXPECT_EQ(store.Totals().BytesRcvdTotal, 800);
-  EXPECT_EQ(store.Totals().EchoTossedTotal, 12);
-  EXPECT_EQ(store.Totals().NodeCount, 3);
+  EXPECT_EQ(named_last.pkts_rcvd, 0);
+  EXPECT_EQ(named_last.day_bytes, 0);
+  EXPECT_EQ(named_last.day_tossed, 0);
+  EXPECT_EQ(store.Totals().pkts_rcvd_total, 2);
+  EXPECT_EQ(store.Totals().bytes_rcvd_total, 800);
+  EXPECT_EQ(store.Totals().echo_tossed_total, 12);
+  EXPECT_EQ(store.Totals().node_count, 3);
 }
 
 TEST_F(LogScannerTest, LongFromAddressCreditsItsOwnNode) {
-  ctx.options.ReceivedReports = true;
+  ctx.options.received_reports = true;
   Scan({Start("03/15/1993"), Packet("A.PKT", "100"), From("1:2345/6789.12", "1:100/0"),
         PacketConf("ECHO1", "3", "0")});
   const NodeRecord& node = Node("1:2345/6789.12");
-  EXPECT_EQ(node.Visiting, 0);
-  EXPECT_EQ(node.PktsRcvd, 1);
-  EXPECT_EQ(node.DayTossed, 3);
+  EXPECT_EQ(node.visiting, 0);
+  EXPECT_EQ(node.pkts_rcvd, 1);
+  EXPECT_EQ(node.day_tossed, 3);
   EXPECT_EQ(SlotOf("1:2345/6789."), 0);
-  EXPECT_EQ(store.Totals().NodeCount, 2);
+  EXPECT_EQ(store.Totals().node_count, 2);
 }
 
 TEST_F(LogScannerTest, AddressesAreKeptTo25Characters) {
@@ -670,19 +670,19 @@ TEST_F(LogScannerTest, AddressesAreKeptTo25Characters) {
   Scan({Start("03/15/1993"), Packet("A.PKT", "100"), From(long_address),
         MailFor(long_address, "5")});
   const NodeRecord& node = Node(long_address.substr(0, 25));
-  EXPECT_EQ(node.PktsRcvd, 1);
-  EXPECT_EQ(node.PktsSent, 1);
-  EXPECT_EQ(store.Totals().NodeCount, 3);
+  EXPECT_EQ(node.pkts_rcvd, 1);
+  EXPECT_EQ(node.pkts_sent, 1);
+  EXPECT_EQ(store.Totals().node_count, 3);
 }
 
 TEST_F(LogScannerTest, EmptyNodeAddressCreditsNoNode) {
   Scan({Start("03/15/1993"), "+  Packed mail for", Packet("A.PKT", "100"), "!  From:",
         Duplicates("2"), MailFor("3:300/3", "5")});
-  EXPECT_EQ(store.Totals().PktsSentTotal, 2);
-  EXPECT_EQ(store.Totals().PktsRcvdTotal, 1);
-  EXPECT_EQ(store.Totals().DuplicatesTotal, 2);  // the origin line was still taken
-  EXPECT_EQ(store.Totals().NodeCount, 3);
-  EXPECT_TRUE(store.Node(4).Address.empty());  // the next free slot stays free
+  EXPECT_EQ(store.Totals().pkts_sent_total, 2);
+  EXPECT_EQ(store.Totals().pkts_rcvd_total, 1);
+  EXPECT_EQ(store.Totals().duplicates_total, 2);  // the origin line was still taken
+  EXPECT_EQ(store.Totals().node_count, 3);
+  EXPECT_TRUE(store.Node(4).address.empty());  // the next free slot stays free
   EXPECT_EQ(SlotOf("3:300/3"), 3);
 }
 
@@ -696,10 +696,10 @@ TEST_F(LogScannerTest, SeventySixthNodeInTheLogIsDropped) {
   full.Scan({Start("03/15/1993"), Packet("A.PKT", "100"), From("9:9/9"),
              MailFor("9:9/9", "50"), MailFor("1:1/75", "8")});
   EXPECT_EQ(full.SlotOf("9:9/9"), 0);
-  EXPECT_EQ(full.store.Totals().NodeCount, 75);
-  EXPECT_EQ(full.store.Totals().PktsRcvdTotal, 1);
-  EXPECT_EQ(full.store.Totals().BytesSentTotal, 58);
-  EXPECT_EQ(full.store.Node(75).BytesSent, 8);
+  EXPECT_EQ(full.store.Totals().node_count, 75);
+  EXPECT_EQ(full.store.Totals().pkts_rcvd_total, 1);
+  EXPECT_EQ(full.store.Totals().bytes_sent_total, 58);
+  EXPECT_EQ(full.store.Node(75).bytes_sent, 8);
 }
 
 // ---- Numbers --------------------------------------------------------------------------------
@@ -714,19 +714,19 @@ TEST_F(LogScannerTest, CountsDoNotWrap) {
                          MailFor("1:100/1", "2000000000"), MailFor("1:100/1", "2000000000")});
   Scan(log);
   const ConferenceRecord& echo1 = Conf("ECHO1");
-  EXPECT_EQ(echo1.Tossed, 3 * 65536);
-  EXPECT_EQ(echo1.Forwarded, 3 * 65537);
-  EXPECT_EQ(echo1.Days[1].DayMsgs, 3 * 65536);
-  EXPECT_EQ(store.Totals().EchoTossedTotal, 3 * 65536);
+  EXPECT_EQ(echo1.tossed, 3 * 65536);
+  EXPECT_EQ(echo1.forwarded, 3 * 65537);
+  EXPECT_EQ(echo1.days[1].day_msgs, 3 * 65536);
+  EXPECT_EQ(store.Totals().echo_tossed_total, 3 * 65536);
   const ConferenceRecord& echo2 = Conf("ECHO2");
-  EXPECT_EQ(echo2.Extracted, 300);
-  EXPECT_EQ(echo2.DayExtracted[1], 300);
+  EXPECT_EQ(echo2.extracted, 300);
+  EXPECT_EQ(echo2.day_extracted[1], 300);
   const NodeRecord& node = Node("1:100/1");
-  EXPECT_EQ(node.BytesRcvd, int64_t{6000000000});
-  EXPECT_EQ(node.BytesSent, int64_t{4000000000});
-  EXPECT_EQ(node.DayBytesSent[1], int64_t{4000000000});
-  EXPECT_EQ(store.Totals().BytesRcvdTotal, int64_t{6000000000});
-  EXPECT_EQ(store.Totals().BytesSentTotal, int64_t{4000000000});
+  EXPECT_EQ(node.bytes_rcvd, int64_t{6000000000});
+  EXPECT_EQ(node.bytes_sent, int64_t{4000000000});
+  EXPECT_EQ(node.day_bytes_sent[1], int64_t{4000000000});
+  EXPECT_EQ(store.Totals().bytes_rcvd_total, int64_t{6000000000});
+  EXPECT_EQ(store.Totals().bytes_sent_total, int64_t{4000000000});
 }
 
 TEST_F(LogScannerTest, NumberFieldsThatDoNotReadCountAsZero) {
@@ -734,16 +734,16 @@ TEST_F(LogScannerTest, NumberFieldsThatDoNotReadCountAsZero) {
         Duplicates("many"), PacketConf("ECHO1", "4-", "-"), Toss("fast"),
         MailFor("1:100/1", "?"), Packet("B.PKT", "  77")});
   const ActivityTotals& t = ActivityStoreEditor(store).Totals();
-  EXPECT_EQ(t.BytesRcvdTotal, 77);  // only the clean second size
-  EXPECT_EQ(Node("1:100/1").BytesRcvd, 0);
-  EXPECT_EQ(t.DuplicatesTotal, 0);
-  EXPECT_EQ(t.EchoTossedTotal, 0);
-  EXPECT_EQ(t.EchoForwardedTotal, 0);
-  EXPECT_EQ(t.TossRateSamples, 0);
-  EXPECT_DOUBLE_EQ(t.TossRateSum, 0);
-  EXPECT_EQ(t.BytesSentTotal, 0);
-  EXPECT_EQ(t.PktsSentTotal, 1);
-  EXPECT_EQ(t.PktsRcvdTotal, 2);
+  EXPECT_EQ(t.bytes_rcvd_total, 77);  // only the clean second size
+  EXPECT_EQ(Node("1:100/1").bytes_rcvd, 0);
+  EXPECT_EQ(t.duplicates_total, 0);
+  EXPECT_EQ(t.echo_tossed_total, 0);
+  EXPECT_EQ(t.echo_forwarded_total, 0);
+  EXPECT_EQ(t.toss_rate_samples, 0);
+  EXPECT_DOUBLE_EQ(t.toss_rate_sum, 0);
+  EXPECT_EQ(t.bytes_sent_total, 0);
+  EXPECT_EQ(t.pkts_sent_total, 1);
+  EXPECT_EQ(t.pkts_rcvd_total, 2);
 }
 
 int32_t LongOr0(std::string_view text) {
@@ -763,7 +763,7 @@ TEST_F(LogScannerTest, WordsAreTheWordsOfTheirSeparatorSets) {
     Board fresh;
     RecordingView view;
     fresh.Scan({Start("03/15/1993"), line}, &view);
-    EXPECT_EQ(fresh.store.Totals().BytesRcvdTotal, LongOr0(WordAt(3, line, " !-")));
+    EXPECT_EQ(fresh.store.Totals().bytes_rcvd_total, LongOr0(WordAt(3, line, " !-")));
     EXPECT_EQ(view.Last(ActivityField::kPacketName), PadRight(WordAt(2, line, " !"), 12));
     EXPECT_EQ(view.Last(ActivityField::kPacketSize), PadRight(WordAt(3, line, " !-"), 12));
   }
@@ -775,7 +775,7 @@ TEST_F(LogScannerTest, WordsAreTheWordsOfTheirSeparatorSets) {
     Board fresh;
     RecordingView view;
     fresh.Scan({Start("03/15/1993"), Packet("A.PKT", "9"), line}, &view);
-    EXPECT_EQ(fresh.Node(WordAt(2, line, " !-")).BytesRcvd, 9);
+    EXPECT_EQ(fresh.Node(WordAt(2, line, " !-")).bytes_rcvd, 9);
     EXPECT_EQ(view.Last(ActivityField::kToAddress), PadRight(WordAt(4, line, " !-"), 25));
   }
   const std::vector<std::string> mail = {
@@ -788,12 +788,12 @@ TEST_F(LogScannerTest, WordsAreTheWordsOfTheirSeparatorSets) {
     Board fresh;
     fresh.Scan({Start("03/15/1993"), line});
     const int32_t bytes = LongOr0(WordAt(6, line, " (").substr(0, 10));
-    EXPECT_EQ(fresh.store.Totals().BytesSentTotal, bytes);
+    EXPECT_EQ(fresh.store.Totals().bytes_sent_total, bytes);
     const std::string_view address = WordAt(5, line, " ");
     if (address.empty()) {
-      EXPECT_EQ(fresh.store.Totals().NodeCount, 2);
+      EXPECT_EQ(fresh.store.Totals().node_count, 2);
     } else {
-      EXPECT_EQ(fresh.Node(address).BytesSent, bytes);
+      EXPECT_EQ(fresh.Node(address).bytes_sent, bytes);
     }
   }
 }
@@ -821,10 +821,10 @@ TEST_F(LogScannerTest, RandomLinesReadAsTheWordRulesRead) {
     Board fresh;
     fresh.Scan({Start("03/15/1993"), line});
     const int32_t bytes = LongOr0(WordAt(6, line, " (").substr(0, 10));
-    EXPECT_EQ(fresh.store.Totals().BytesSentTotal, bytes);
+    EXPECT_EQ(fresh.store.Totals().bytes_sent_total, bytes);
     const std::string_view address = WordAt(5, line, " ").substr(0, 25);
     if (!address.empty()) {
-      EXPECT_EQ(fresh.Node(address).BytesSent, bytes);
+      EXPECT_EQ(fresh.Node(address).bytes_sent, bytes);
     }
   }
   for (int round = 0; round < 400; ++round) {
@@ -847,12 +847,12 @@ TEST_F(LogScannerTest, RandomLinesReadAsTheWordRulesRead) {
     };
     const int32_t tossed = LongOr0(field(46, 51));
     const int32_t forwarded = LongOr0(field(63, 68));
-    EXPECT_EQ(fresh.store.Totals().EchoTossedTotal, tossed);
-    EXPECT_EQ(fresh.store.Totals().EchoForwardedTotal, forwarded);
+    EXPECT_EQ(fresh.store.Totals().echo_tossed_total, tossed);
+    EXPECT_EQ(fresh.store.Totals().echo_forwarded_total, forwarded);
     const ConferenceRecord& conference = fresh.store.Conferences().back();
-    EXPECT_EQ(conference.Tossed, tossed);
-    EXPECT_EQ(conference.Forwarded, forwarded);
-    EXPECT_EQ(conference.Active, 1);
+    EXPECT_EQ(conference.tossed, tossed);
+    EXPECT_EQ(conference.forwarded, forwarded);
+    EXPECT_EQ(conference.active, 1);
   }
   for (int round = 0; round < 200; ++round) {
     // Packet and origin lines with their separator sets.
@@ -867,7 +867,7 @@ TEST_F(LogScannerTest, RandomLinesReadAsTheWordRulesRead) {
       return PadRight(WordAt(n, line, separators).substr(0, width), static_cast<int>(width));
     };
     EXPECT_EQ(view.Last(ActivityField::kPacketName), word(2, packet, " !", 12));
-    EXPECT_EQ(fresh.store.Totals().BytesRcvdTotal, LongOr0(WordAt(3, packet, " !-").substr(0, 10)));
+    EXPECT_EQ(fresh.store.Totals().bytes_rcvd_total, LongOr0(WordAt(3, packet, " !-").substr(0, 10)));
     EXPECT_EQ(view.Last(ActivityField::kFromAddress), word(2, origin, " !-", 25));
     EXPECT_EQ(view.Last(ActivityField::kToAddress), word(4, origin, " !-", 25));
   }
@@ -884,7 +884,7 @@ TEST_F(LogScannerTest, NumberFieldsReadAsTheParsersReadThem) {
     fresh.Scan({Start("03/15/1993"), Packet("A.PKT", size)});
     int32_t expected = 0;
     if (!ParseLong(size.substr(0, 10), expected)) expected = 0;
-    EXPECT_EQ(fresh.store.Totals().BytesRcvdTotal, expected);
+    EXPECT_EQ(fresh.store.Totals().bytes_rcvd_total, expected);
   }
   const std::vector<std::string> rates = {"12.5",     "007.25",  "3",      "0.1",    "1.",
                                           ".5",       "+2.5",    "-1.5",   "1e3",    "4.2.1",
@@ -895,24 +895,24 @@ TEST_F(LogScannerTest, NumberFieldsReadAsTheParsersReadThem) {
     fresh.Scan({Start("03/15/1993"), Packet("A.PKT", "1"), Toss(rate)});
     double expected = 0;
     if (!ParseReal(rate.substr(0, 8), expected)) expected = 0;
-    EXPECT_EQ(fresh.store.Totals().TossRateSum, expected);  // bit for bit
-    EXPECT_EQ(fresh.store.Totals().TossRateSamples, expected != 0 ? 1 : 0);
+    EXPECT_EQ(fresh.store.Totals().toss_rate_sum, expected);  // bit for bit
+    EXPECT_EQ(fresh.store.Totals().toss_rate_samples, expected != 0 ? 1 : 0);
   }
 }
 
 TEST_F(LogScannerTest, TossRateZeroIsNoSample) {
   Scan({Start("03/15/1993"), Packet("A.PKT", "1"), Toss("0.00"), Packet("B.PKT", "1"),
         Toss("12.5"), Packet("C.PKT", "1"), Toss("0"), Packet("D.PKT", "1"), Toss("7.5")});
-  EXPECT_EQ(store.Totals().TossRateSamples, 2);
-  EXPECT_DOUBLE_EQ(store.Totals().TossRateSum, 20.0);
-  EXPECT_DOUBLE_EQ(store.Totals().TossRateAverage, 10.0);
+  EXPECT_EQ(store.Totals().toss_rate_samples, 2);
+  EXPECT_DOUBLE_EQ(store.Totals().toss_rate_sum, 20.0);
+  EXPECT_DOUBLE_EQ(store.Totals().toss_rate_average, 10.0);
 }
 
 TEST_F(LogScannerTest, TossRateZeroLeavesTheAverageAsItWas) {
   Scan({Start("03/15/1993"), Packet("A.PKT", "1"), Toss("12.5"), Packet("B.PKT", "1"),
         Toss("0")});
-  EXPECT_EQ(store.Totals().TossRateSamples, 1);
-  EXPECT_DOUBLE_EQ(store.Totals().TossRateAverage, 12.5);
+  EXPECT_EQ(store.Totals().toss_rate_samples, 1);
+  EXPECT_DOUBLE_EQ(store.Totals().toss_rate_average, 12.5);
 }
 
 // ---- What the view is told ------------------------------------------------------------------
@@ -986,7 +986,7 @@ TEST_F(LogScannerTest, MeterCountsTheLinesHandlersRead) {
   Scan(lines, &view);
   ASSERT_EQ(view.meter.size(), 2u);
   EXPECT_LT(view.meter[0], view.meter[1]);
-  EXPECT_EQ(store.Totals().PktsRcvdTotal, 100);
+  EXPECT_EQ(store.Totals().pkts_rcvd_total, 100);
 }
 
 // ---- Lines and read errors ------------------------------------------------------------------
@@ -996,10 +996,10 @@ TEST_F(LogScannerTest, LongLinesAreCutTo80AndLinesEndAtLoneLineFeeds) {
   ScanText(Start("03/15/1993") + "\n" + long_noise + "\r\n" + Packet("A.PKT", "10") + "\n" +
                From("1:100/1") + "\n" + MailFor("1:100/1", "3"),  // no line end at the end
            nullptr, 16);
-  EXPECT_EQ(store.Totals().SessionCount, 1);
-  EXPECT_EQ(store.Totals().PktsRcvdTotal, 1);
-  EXPECT_EQ(Node("1:100/1").PktsRcvd, 1);
-  EXPECT_EQ(store.Totals().BytesSentTotal, 3);
+  EXPECT_EQ(store.Totals().session_count, 1);
+  EXPECT_EQ(store.Totals().pkts_rcvd_total, 1);
+  EXPECT_EQ(Node("1:100/1").pkts_rcvd, 1);
+  EXPECT_EQ(store.Totals().bytes_sent_total, 3);
 }
 
 TEST_F(LogScannerTest, ReadErrorStopsTheRunNamingTheLog) {
@@ -1015,8 +1015,8 @@ TEST_F(LogScannerTest, ReadErrorStopsTheRunNamingTheLog) {
   EXPECT_NE(console.Transcript().find("  ERROR CODE : 100 - "), std::string::npos);
   EXPECT_NE(console.Transcript().find("C:\\BOARD\\QP.LOG"), std::string::npos)
       << console.Transcript();
-  EXPECT_GT(store.Totals().SessionCount, 0);  // lines before the failure were counted
-  EXPECT_LT(store.Totals().SessionCount, 50);
+  EXPECT_GT(store.Totals().session_count, 0);  // lines before the failure were counted
+  EXPECT_LT(store.Totals().session_count, 50);
 }
 
 // ---- RECVD reports ----------------------------------------------------------------------------
@@ -1089,7 +1089,7 @@ TEST(RecvdDays, EachPacketUnderItsOwnDayAndEveryDayWithPacketsTotalled) {
     SCOPED_TRACE(c.name);
     Board board(false);
     board.AddConference("ECHO1", {"1:100/1", "1:100/2"});
-    board.ctx.options.ReceivedReports = true;
+    board.ctx.options.received_reports = true;
     board.fs.AddFile("RECVD-01.RPT", "");
     board.fs.AddFile("RECVD-02.RPT", "");
     board.fs.AddFile("QP.LOG", Join(c.log));

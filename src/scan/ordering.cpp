@@ -12,7 +12,7 @@ namespace tallix {
 
 std::string NodeSortKey(const NodeRecord& node) {
   constexpr std::string_view kParts = ":/";
-  const std::string_view address = node.Address.view();
+  const std::string_view address = node.address.view();
   std::string key = PadLeftWith(WordAt(1, address, kParts), '0', 5);
   key += PadLeftWith(WordAt(2, address, kParts), '0', 5);
   key += PadLeftWith(WordAt(3, address, kParts), '0', 5);
@@ -20,8 +20,8 @@ std::string NodeSortKey(const NodeRecord& node) {
 }
 
 std::string ConferenceSortKey(const ConferenceRecord& conference, bool by_area_name) {
-  if (by_area_name) return conference.AreaTag.str();
-  return PadLeftWith(conference.ConfNumber.view(), '0', 3);
+  if (by_area_name) return conference.area_tag.str();
+  return PadLeftWith(conference.conf_number.view(), '0', 3);
 }
 
 void SortConferenceList(ActivityStore& store, bool by_area_name) {
@@ -40,8 +40,8 @@ void SortConferenceList(ActivityStore& store, bool by_area_name) {
 }
 
 void SortNodeTable(RunContext& ctx, ActivityStore& store) {
-  const int64_t node_count = store.Totals().NodeCount;
-  if (!ctx.options.QuietMode) {
+  const int64_t node_count = store.Totals().node_count;
+  if (!ctx.options.quiet_mode) {
     ctx.console.WriteLine(" Sorting " + LongToText(node_count) + " Node Addresses Found");
   }
   const int n = static_cast<int>(std::clamp<int64_t>(node_count, 0, kNodeSlots));

@@ -20,8 +20,8 @@ std::string ConferenceSortKey(const ConferenceRecord& conference, bool by_area_n
 // Stable: conferences with equal keys keep their list order.
 void SortConferenceList(ActivityStore& store, bool by_area_name);
 
-// Prints the progress line (not with /Q), then orders slots 1..NodeCount. Records move whole,
-// SlotNumber included, so report names and NodeList entries still name the same nodes.
+// Prints the progress line (not with /Q), then orders slots 1..node_count. Records move whole,
+// slot_number included, so report names and node_list entries still name the same nodes.
 void SortNodeTable(RunContext& ctx, ActivityStore& store);
 
 }  // namespace tallix

@@ -19,17 +19,17 @@ class OrderingTest : public ::testing::Test {
   }
   std::vector<std::string> Numbers() const {
     std::vector<std::string> numbers;
-    for (const ConferenceRecord& c : store.Conferences()) numbers.push_back(c.ConfNumber.str());
+    for (const ConferenceRecord& c : store.Conferences()) numbers.push_back(c.conf_number.str());
     return numbers;
   }
   std::vector<std::string> Tags() const {
     std::vector<std::string> tags;
-    for (const ConferenceRecord& c : store.Conferences()) tags.push_back(c.AreaTag.str());
+    for (const ConferenceRecord& c : store.Conferences()) tags.push_back(c.area_tag.str());
     return tags;
   }
   // Puts the addresses into slots 1.. in the given order, as the log would.
   void AddNodes(const std::vector<std::string>& addresses) {
-    ActivityStoreEditor(store).Totals().AwaitingFirstSession = false;
+    ActivityStoreEditor(store).Totals().awaiting_first_session = false;
     for (const std::string& address : addresses) {
       ASSERT_EQ(store.AddNode(address, NodeKind::kVisiting).result,
                 AddNodeResult::kCreatedVisiting);
@@ -37,8 +37,8 @@ class OrderingTest : public ::testing::Test {
   }
   std::vector<std::string> SlotAddresses() const {
     std::vector<std::string> addresses;
-    for (int slot = 1; slot <= store.Totals().NodeCount; ++slot) {
-      addresses.push_back(store.Node(slot).Address.str());
+    for (int slot = 1; slot <= store.Totals().node_count; ++slot) {
+      addresses.push_back(store.Node(slot).address.str());
     }
     return addresses;
   }
@@ -75,12 +75,12 @@ TEST_F(OrderingTest, WithAreaNamesConferencesSortByTagBytes) {
 TEST_F(OrderingTest, SortingMovesWholeRecords) {
   AddConf("2", "TWO");
   AddConf("1", "ONE");
-  ActivityStoreEditor(store).Conference(0).Tossed = 7;
-  ActivityStoreEditor(store).Conference(0).NodeList[1] = 3;
+  ActivityStoreEditor(store).Conference(0).tossed = 7;
+  ActivityStoreEditor(store).Conference(0).node_list[1] = 3;
   SortConferenceList(store, false);
-  EXPECT_EQ(store.Conference(1).AreaTag.view(), "TWO");
-  EXPECT_EQ(store.Conference(1).Tossed, 7);
-  EXPECT_EQ(store.Conference(1).NodeList[1], 3);
+  EXPECT_EQ(store.Conference(1).area_tag.view(), "TWO");
+  EXPECT_EQ(store.Conference(1).tossed, 7);
+  EXPECT_EQ(store.Conference(1).node_list[1], 3);
 }
 
 TEST_F(OrderingTest, EmptyAndSingleListsStayAsTheyAre) {
@@ -93,11 +93,11 @@ TEST_F(OrderingTest, EmptyAndSingleListsStayAsTheyAre) {
 
 TEST_F(OrderingTest, ConferenceSortKeys) {
   ConferenceRecord conference;
-  conference.AreaTag = "SOME_ECHO";
+  conference.area_tag = "SOME_ECHO";
   const std::vector<std::pair<std::string_view, std::string_view>> cases = {
       {"5", "005"}, {"12", "012"}, {"P", "00P"}, {"100", "100"}};
   for (const auto& [number, key] : cases) {
-    conference.ConfNumber = number;
+    conference.conf_number = number;
     EXPECT_EQ(ConferenceSortKey(conference, false), key) << number;
     EXPECT_EQ(ConferenceSortKey(conference, true), "SOME_ECHO");
   }
@@ -113,7 +113,7 @@ TEST_F(OrderingTest, NodeSortKeys) {
   };
   for (const auto& [address, key] : cases) {
     NodeRecord node;
-    node.Address = address;
+    node.address = address;
     EXPECT_EQ(NodeSortKey(node), key) << address;
   }
 }
@@ -134,14 +134,14 @@ TEST_F(OrderingTest, APointAddressSortsAfterSmallerNodeNumbers) {
 
 TEST_F(OrderingTest, NodesKeepTheirSlotNumbersAndCounts) {
   AddNodes({"1:9/9", "1:1/1", "1:5/5"});
-  ActivityStoreEditor(store).Node(1).PktsRcvd = 11;
+  ActivityStoreEditor(store).Node(1).pkts_rcvd = 11;
   SortNodeTable(ctx, store);
-  EXPECT_EQ(store.Node(1).Address.view(), "1:1/1");
-  EXPECT_EQ(store.Node(1).SlotNumber, 2);
-  EXPECT_EQ(store.Node(1).RecvdReportName.view(), "RECVD-02.RPT");
-  EXPECT_EQ(store.Node(3).Address.view(), "1:9/9");
-  EXPECT_EQ(store.Node(3).SlotNumber, 1);
-  EXPECT_EQ(store.Node(3).PktsRcvd, 11);
+  EXPECT_EQ(store.Node(1).address.view(), "1:1/1");
+  EXPECT_EQ(store.Node(1).slot_number, 2);
+  EXPECT_EQ(store.Node(1).recvd_report_name.view(), "RECVD-02.RPT");
+  EXPECT_EQ(store.Node(3).address.view(), "1:9/9");
+  EXPECT_EQ(store.Node(3).slot_number, 1);
+  EXPECT_EQ(store.Node(3).pkts_rcvd, 11);
 }
 
 TEST_F(OrderingTest, EqualNodeKeysCanChangePlacesInTheSelectionSort) {
@@ -170,8 +170,8 @@ TEST_F(OrderingTest, LookupsFollowTheSortedOrder) {
     EXPECT_EQ(store.FindConference(c.tag), c.position) << c.tag;
   }
   store.AddConferenceCounts("TWICE", {.tossed = 7});
-  EXPECT_EQ(store.Conference(1).Tossed, 7);
-  EXPECT_EQ(store.Conference(2).Tossed, 0);
+  EXPECT_EQ(store.Conference(1).tossed, 7);
+  EXPECT_EQ(store.Conference(2).tossed, 0);
 
   AddNodes({"2:10/1", "1:200/5", "1:30/7"});
   SortNodeTable(ctx, store);
@@ -193,7 +193,7 @@ TEST_F(OrderingTest, ProgressLineWithFewNodesAndNoneInQuietMode) {
   EXPECT_EQ(SlotAddresses(), (std::vector<std::string>{"1:1/1"}));
 
   console.Clear();
-  ctx.options.QuietMode = true;
+  ctx.options.quiet_mode = true;
   SortNodeTable(ctx, store);
   EXPECT_EQ(console.Transcript(), "");
 }

@@ -99,12 +99,12 @@ std::string LongDateText(std::string_view date_text, const CalendarDefaults& cal
 }
 
 void RecvdReports::Queue(const NodeRecord& node, std::initializer_list<std::string_view> lines) {
-  if (node.RecvdReportName.empty()) return;  // a line for no file is never queued
+  if (node.recvd_report_name.empty()) return;  // a line for no file is never queued
   // The report's number is kept by the node's slot; the name tells whether it is still the
   // one numbered there.
-  NumberedReport& report = reports_[std::min<std::size_t>(node.SlotNumber, kNodeSlots)];
-  if (report.name.empty() || !(report.name == node.RecvdReportName.view())) {
-    report.name = node.RecvdReportName.view();
+  NumberedReport& report = reports_[std::min<std::size_t>(node.slot_number, kNodeSlots)];
+  if (report.name.empty() || !(report.name == node.recvd_report_name.view())) {
+    report.name = node.recvd_report_name.view();
     report.number = deferred_->NumberFile(report.name.view());
   }
   for (const std::string_view line : lines) deferred_->DeferLine(report.number, line);
@@ -112,12 +112,12 @@ void RecvdReports::Queue(const NodeRecord& node, std::initializer_list<std::stri
 
 void RecvdReports::WriteReportHeader(const NodeRecord& node) {
   if (deferred_ == nullptr) return;
-  const std::string_view report_name = node.RecvdReportName.view();
+  const std::string_view report_name = node.recvd_report_name.view();
   // The report starts empty; the scan's lines are appended to it later.
   CreateEmptyFile(ctx_, report_name, /*clear_first=*/true, FileStep::kCreate, FileStep::kClose);
 
   const TitleBox box =
-      MakeTitleBox(ctx_.clock, " ", 73, CenterText("Received Mail from " + node.Address.str(), 44));
+      MakeTitleBox(ctx_.clock, " ", 73, CenterText("Received Mail from " + node.address.str(), 44));
   Queue(node, {"", box.top, box.title, box.bottom});
 }
 
@@ -160,11 +160,11 @@ void RecvdReports::WriteDayTotals(const NodeRecord& node) {
   if (deferred_ == nullptr) return;
   LineText line;
   line.Add(" Totals =>  Pkt Count: ");
-  line.AddNumber(kDayPkts, node.DayPkts, /*trim_leading=*/true);
+  line.AddNumber(kDayPkts, node.day_pkts, /*trim_leading=*/true);
   line.Add("    Bytes: ");
-  line.AddNumber(kDayBytes, node.DayBytes, /*trim_leading=*/true);
+  line.AddNumber(kDayBytes, node.day_bytes, /*trim_leading=*/true);
   line.Add("     Tossed: ");
-  line.AddNumber(kDayTossed, node.DayTossed, /*trim_leading=*/true);
+  line.AddNumber(kDayTossed, node.day_tossed, /*trim_leading=*/true);
   Queue(node, {"", line.view(), ""});
 }
 

@@ -25,7 +25,7 @@ class RecvdReports {
   // are wanted without the report files.
   explicit RecvdReports(RunContext& ctx) : ctx_(ctx) {}
 
-  // Each block goes into the node's report (its RecvdReportName).
+  // Each block goes into the node's report (its recvd_report_name).
   // Creates the report empty and queues its title block; a report that cannot be created or
   // closed stops the run with the error box naming it.
   void WriteReportHeader(const NodeRecord& node);
@@ -49,7 +49,7 @@ class RecvdReports {
 
   RunContext& ctx_;
   DeferredLines* deferred_ = nullptr;
-  std::array<NumberedReport, kNodeSlots + 1> reports_{};  // by SlotNumber
+  std::array<NumberedReport, kNodeSlots + 1> reports_{};  // by slot_number
   // The centred date line of the last day heading, and the date text it was made from.
   bool heading_made_ = false;
   std::string heading_date_;

@@ -19,9 +19,9 @@ const std::string kRule73(73, '\xC4');
 // A regular node in `slot` with its report name.
 NodeRecord NodeIn(int slot, std::string_view address) {
   NodeRecord node;
-  node.Address = address;
-  node.SlotNumber = static_cast<uint8_t>(slot);
-  node.RecvdReportName = "RECVD-" + ReportNumber(slot) + ".RPT";
+  node.address = address;
+  node.slot_number = static_cast<uint8_t>(slot);
+  node.recvd_report_name = "RECVD-" + ReportNumber(slot) + ".RPT";
   return node;
 }
 
@@ -193,9 +193,9 @@ TEST_F(RecvdReportTest, TotalsBlockFromTheNodesDayCounters) {
   };
   std::vector<std::string> expected;
   for (const auto& c : cases) {
-    node.DayPkts = c.pkts;
-    node.DayBytes = c.bytes;
-    node.DayTossed = c.tossed;
+    node.day_pkts = c.pkts;
+    node.day_bytes = c.bytes;
+    node.day_tossed = c.tossed;
     reports.WriteDayTotals(node);
     expected.insert(expected.end(), {"", c.line, ""});
   }

@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (input.Empty()) break;
     run.fs.AddFile(name, input.Text());
   }
-  run.ctx.options.ReceivedReports = (flags & 1) != 0;
-  run.ctx.options.SortByAreaName = (flags & 2) != 0;
+  run.ctx.options.received_reports = (flags & 1) != 0;
+  run.ctx.options.sort_by_area_name = (flags & 2) != 0;
 
   DeferredLines deferred(run.ctx);
   RecvdReports recvd(run.ctx, deferred);

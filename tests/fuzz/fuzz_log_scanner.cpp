@@ -19,9 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   AddBoard(run.fs);
   run.fs.AddFile("QP.LOG", input.Rest());
   run.fs.SetReadBlockSize((flags >> 1 & 7) * 37u);
-  run.ctx.options.ReceivedReports = (flags & 1) != 0;
-  run.ctx.options.QuietMode = (flags & 16) == 0;
-  run.console.SetShowsScreen(!run.ctx.options.QuietMode);
+  run.ctx.options.received_reports = (flags & 1) != 0;
+  run.ctx.options.quiet_mode = (flags & 16) == 0;
+  run.console.SetShowsScreen(!run.ctx.options.quiet_mode);
 
   DeferredLines deferred(run.ctx);
   RecvdReports recvd(run.ctx, deferred);

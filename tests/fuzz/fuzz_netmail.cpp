@@ -15,10 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   using namespace tallix;
   ByteSource input(data, size);
   TosserConfig config;
-  config.OwnAddress = input.Text();
-  config.DefaultZone = "1";
-  config.NetmailDirectory = "C:\\NETMAIL";
-  config.OutboundDirectory = "C:\\OUTBOUND\\";
+  config.own_address = input.Text();
+  config.default_zone = "1";
+  config.netmail_directory = "C:\\NETMAIL";
+  config.outbound_directory = "C:\\OUTBOUND\\";
   const std::string node(input.Text());
   const std::string archive(input.Text());
   FuzzRun run;

@@ -119,14 +119,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const uint8_t flags = input.Byte();
   FuzzRun run;
   RunOptions& options = run.ctx.options;
-  options.ColourCodes = (flags & 1) != 0;
-  options.HeadersFooters = (flags & 2) == 0;
-  options.ReceivedReports = (flags & 4) != 0;
-  options.HubReport = (flags & 8) != 0;
-  options.TransmittedReports = (flags & 16) != 0;
-  options.SummaryReports = (flags & 32) != 0;
-  options.SortByAreaName = (flags & 64) != 0;
-  options.QuietMode = (flags & 128) != 0;
+  options.colour_codes = (flags & 1) != 0;
+  options.headers_footers = (flags & 2) == 0;
+  options.received_reports = (flags & 4) != 0;
+  options.hub_report = (flags & 8) != 0;
+  options.transmitted_reports = (flags & 16) != 0;
+  options.summary_reports = (flags & 32) != 0;
+  options.sort_by_area_name = (flags & 64) != 0;
+  options.quiet_mode = (flags & 128) != 0;
 
   ActivityStore store;
   for (int step = 0; step < 4096 && !input.Empty(); ++step) Apply(store, input);
