@@ -40,10 +40,6 @@ DeferredLines::DeferredLines(RunContext& ctx)
 }
 
 void DeferredLines::DeferLine(std::string_view file_name, std::string_view line) {
-  if (file_name == kFlushName && line == kFlushLine) {
-    FlushDeferredLines();
-    return;
-  }
   assert(!file_name.empty() && "a deferred line needs the name of its file");
   if (file_name.empty()) return;
   Queue(FileOf(file_name), line);

@@ -22,9 +22,6 @@ class TextWriter;
 class DeferredLines {
  public:
   static constexpr uint16_t kSlots = 650;
-  // The file name and line that ask for a flush instead of queueing a line.
-  static constexpr std::string_view kFlushName = "Flush";
-  static constexpr std::string_view kFlushLine = "Buffer";
   // Files kept open between flushes at most: enough for a RECVD report for every node of a
   // full node table (75). Never more than a quarter of the handles the process may open.
   static constexpr std::size_t kMaxHeldFiles = 75;
@@ -33,8 +30,8 @@ class DeferredLines {
   explicit DeferredLines(RunContext& ctx);
 
   // Queues `line` (cut to 80) for `file_name` (cut to 12), which the caller created beforehand;
-  // the 649th queued line flushes the block. "Flush" / "Buffer" queues nothing and flushes.
-  // A flush that cannot append stops the run with the error box naming the file.
+  // the 649th queued line flushes the block. A flush that cannot append stops the run with the
+  // error box naming the file.
   void DeferLine(std::string_view file_name, std::string_view line);
 
   // A file that takes lines all through the run (a node's report) is known by a number, so

@@ -50,7 +50,7 @@ TEST_F(DeferredLinesTest, EachFileIsOpenedOnceInTheOrderOfItsFirstLine) {
   deferred.DeferLine("C.RPT", "line 4");
   deferred.DeferLine("B.RPT", "line 5");
   EXPECT_TRUE(fs.appended.empty());  // nothing goes out before the flush
-  deferred.DeferLine("Flush", "Buffer");
+  deferred.FlushDeferredLines();
 
   EXPECT_EQ(fs.appended, (std::vector<std::string>{"A.RPT", "B.RPT", "C.RPT"}));
   EXPECT_EQ(Content("A.RPT"), "line 1\r\nline 3\r\n");
@@ -89,7 +89,7 @@ TEST_F(DeferredLinesTest, The649thLineFlushesAndThe650thStartsTheEmptiedBlock) {
   deferred.DeferLine("B.RPT", "line 650");
   EXPECT_EQ(deferred.NextSlot(), 2);
   EXPECT_EQ(Content("B.RPT"), expected_b);  // still queued
-  deferred.DeferLine("Flush", "Buffer");
+  deferred.FlushDeferredLines();
   EXPECT_EQ(Content("B.RPT"), expected_b + "line 650\r\n");
   EXPECT_EQ(Content("A.RPT"), expected_a);
   EXPECT_EQ(fs.appended, (std::vector<std::string>{"A.RPT", "B.RPT"}));
@@ -124,7 +124,7 @@ TEST_F(DeferredLinesTest, FilesStayOpenAcrossFlushesUntilAFlushIsAskedFor) {
   EXPECT_EQ(fs.appended, (std::vector<std::string>{"A.LOG", "B.LOG", "C.LOG"}));
   EXPECT_EQ(fs.OpenHandles(), 3u);
   QueueLines(deferred, {"C.LOG"}, 5, expected);
-  deferred.DeferLine("Flush", "Buffer");
+  deferred.FlushDeferredLines();
   EXPECT_EQ(fs.OpenHandles(), 0u);
   for (const auto& [name, content] : expected) EXPECT_EQ(Content(name), content) << name;
 
@@ -181,7 +181,7 @@ TEST_F(DeferredLinesTest, AHeldFileThatCannotBeClosedGetsTheBoxAtTheFlushThatClo
   QueueBlock(deferred, "B.LOG", 1, expected_b);  // A.LOG stays open: no box yet
   EXPECT_EQ(console.Transcript(), "");
   deferred.DeferLine("B.LOG", "last");
-  EXPECT_EQ(ExitCodeOf([&] { deferred.DeferLine("Flush", "Buffer"); }), 1);
+  EXPECT_EQ(ExitCodeOf([&] { deferred.FlushDeferredLines(); }), 1);
   const std::string& out = console.Transcript();
   EXPECT_EQ(out.rfind("<clear>", 0), 0u) << out;
   EXPECT_NE(out.find("ERROR CODE : 101 - Disk Write Error"), std::string::npos) << out;
@@ -279,23 +279,21 @@ TEST_F(DeferredLinesTest, LongLinesAndNamesAreCutToTheirSlots) {
   ASSERT_EQ(hundred.size(), 100u);
   deferred.DeferLine("RECVD-01.RPT", hundred);
   deferred.DeferLine("RECVD-01.RPTX", "same file once cut to 12");
-  deferred.DeferLine("Flush", "Buffer");
+  deferred.FlushDeferredLines();
   EXPECT_EQ(Content("RECVD-01.RPT"),
             std::string(79, 'x') + "y\r\nsame file once cut to 12\r\n");
   EXPECT_EQ(fs.appended, std::vector<std::string>{"RECVD-01.RPT"});
 }
 
-TEST_F(DeferredLinesTest, OnlyTheExactFlushRequestFlushes) {
-  deferred.DeferLine("Flush", "Buffer");  // nothing queued: no file is opened
-  deferred.FlushDeferredLines();
+// A flush is a call of its own: a file named Flush takes lines like any other.
+TEST_F(DeferredLinesTest, AFlushIsACallAndNoFileNameAsksForOne) {
+  deferred.FlushDeferredLines();  // nothing queued: no file is opened
   EXPECT_TRUE(fs.appended.empty());
   EXPECT_EQ(deferred.NextSlot(), 1);
 
-  // Any other spelling is an ordinary line for a file of that name.
+  deferred.DeferLine("Flush", "Buffer");
   deferred.DeferLine("FLUSH", "Buffer");
-  deferred.DeferLine("Flush", "buffer");
-  deferred.DeferLine("Flush", "Buffer ");
-  EXPECT_EQ(deferred.NextSlot(), 4);
+  EXPECT_EQ(deferred.NextSlot(), 3);
   EXPECT_TRUE(fs.appended.empty());
 }
 
@@ -310,7 +308,7 @@ TEST_F(DeferredLinesTest, AFileNotCreatedFirstStopsTheFlushWithThe002Box) {
   deferred.DeferLine("RECVD-09.RPT", "lost");
   deferred.DeferLine("A.RPT", "also kept");
   console.WriteLine("Reading in AREAS.BBS...");
-  EXPECT_EQ(ExitCodeOf([&] { deferred.DeferLine("Flush", "Buffer"); }), 1);
+  EXPECT_EQ(ExitCodeOf([&] { deferred.FlushDeferredLines(); }), 1);
   EXPECT_TRUE(ShowsErrorCode(console, 2));
   // The file of the first slot went out whole before the missing one was reached.
   EXPECT_EQ(Content("A.RPT"), "kept\r\nalso kept\r\n");

@@ -169,7 +169,7 @@ void SplitLogByMonth(RunContext& ctx, DeferredLines& deferred, std::string_view 
       }
       deferred.DeferLine(months.Current(), line);
     } while (lines.Next(line));
-    deferred.DeferLine(DeferredLines::kFlushName, DeferredLines::kFlushLine);
+    deferred.FlushDeferredLines();
   } while (log.ReadOn() && lines.Next(line));
 
   // The log's name is never empty: the .BAK becomes a second name of the log (or a copy on

@@ -170,7 +170,7 @@ void RecvdReports::WriteDayTotals(const NodeRecord& node) {
 
 void RecvdReports::Flush() {
   if (deferred_ == nullptr) return;
-  deferred_->DeferLine(DeferredLines::kFlushName, DeferredLines::kFlushLine);
+  deferred_->FlushDeferredLines();
 }
 
 }  // namespace tallix
