@@ -151,13 +151,13 @@ void WriteNodeActivity(RunContext& ctx, const ActivityStore& store, std::string_
   if (ctx.options.headers_footers) WriteHeader(file, ctx, layout.header, c);
   WritePeriodLines(file, ctx, store.Totals(), kTablePeriod, c);
 
-  // 11, 12: column heading and rule.
+  // The column heading and its rule.
   file.WriteLine("   " + Code(c, kLabel) +
                  "Node Address            Pkts Sent  Bytes Sent   Pkts Rcvd  Bytes Rcvd");
   file.WriteLine(Blanks(3) + Code(c, kRule) + Bar(22) + Blanks(2) + Bar(9) + Blanks(2) + Bar(11) +
                  Blanks(2) + Bar(9) + Blanks(2) + Bar(11) + Code(c, kValue));
 
-  // R: one row per node of the file's kind, in table order; exclusion does not hide a node.
+  // One row per node of the file's kind, in table order; exclusion does not hide a node.
   int64_t rows = 0, pkts_sent = 0, bytes_sent = 0, pkts_rcvd = 0, bytes_rcvd = 0;
   const int last_slot =
       static_cast<int>(std::clamp<int64_t>(store.Totals().node_count, 0, kNodeSlots));
@@ -179,7 +179,7 @@ void WriteNodeActivity(RunContext& ctx, const ActivityStore& store, std::string_
     AddInto(bytes_rcvd, node.bytes_rcvd);
   }
 
-  // S1 to S8: the totals block.
+  // The totals block under the table.
   file.WriteLine("");
   file.WriteLine("");
   file.WriteLine(Blanks(24) + Code(c, kRule) + "S U M M A R Y   T O T A L S");
@@ -267,7 +267,7 @@ void WriteConferenceActivity(RunContext& ctx, const ActivityStore& store,
                  Blanks(2) + Bar(7) + Blanks(2) + Bar(7) + Blanks(2) + Bar(5) +
                  Code(c, layout.colour_rule_end));
 
-  // R: one row per listed conference, in report order.
+  // One row per listed conference, in report order.
   int64_t rows = 0, tossed = 0, extracted = 0, forwarded = 0;
   for (const ConferenceRecord& conference : store.Conferences()) {
     if (!IsListed(conference, layout.pass_thru)) continue;
@@ -283,7 +283,7 @@ void WriteConferenceActivity(RunContext& ctx, const ActivityStore& store,
     AddInto(forwarded, conference.forwarded);
   }
 
-  // S1 to S8: the totals block.
+  // The totals block under the table.
   const CountPlace count = c ? layout.colour_count : layout.count;
   file.WriteLine("");
   file.WriteLine("");
@@ -364,7 +364,7 @@ void WriteEchomailSummary(RunContext& ctx, const ActivityStore& store, std::stri
                  RealToText(t.toss_rate_average, 6, 2));
   file.WriteLine("");
 
-  // 15, 16: column heading and rule.
+  // The column heading and its rule.
   file.WriteLine("   " + Code(c, kLabel) +
                  "Echomail Messages    Netmail Messages     Mail Packets   Bytes Processed");
   file.WriteLine(Blanks(3) + Code(c, kRule) + Bar(17) + Blanks(4) + Bar(17) + Blanks(4) + Bar(12) +
