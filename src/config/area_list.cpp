@@ -7,9 +7,7 @@
 #include "common/run_context.h"
 #include "common/text.h"
 #include "config/tosser_config.h"
-#include "scan/activity_store.h"
-#include "scan/ordering.h"
-#include "scan/recvd_report.h"
+#include "model/activity_store.h"
 
 namespace tallix {
 
@@ -23,7 +21,8 @@ constexpr std::string_view kConferenceExclusionList = "EX-CONFS.LST";
 constexpr std::string_view kAddressParts = "./:";
 
 void LoadAreaLine(RunContext& ctx, ActivityStore& store, NodeAddressCarry& carry,
-                  const TosserConfig& config, RecvdReports& recvd, std::string_view line) {
+                  const TosserConfig& config, const RegularNodeCreated& created,
+                  std::string_view line) {
   const std::string_view area_file = ctx.options.area_file_name.view();
   const int word_count = CountWords(line, " ");
   if (word_count <= 2) return;
@@ -41,8 +40,8 @@ void LoadAreaLine(RunContext& ctx, ActivityStore& store, NodeAddressCarry& carry
     if (added.result == AddNodeResult::kTooManyNodes) {
       StopWithErrorBox(ctx, kErrorTooManyNodes, area_file);
     }
-    if (added.result == AddNodeResult::kCreatedRegular && ctx.options.received_reports) {
-      recvd.WriteReportHeader(store.Node(added.slot));
+    if (added.result == AddNodeResult::kCreatedRegular && created) {
+      created(store.Node(added.slot));
     }
   }
 }
@@ -75,7 +74,7 @@ FixedText<25> CompleteNodeAddress(NodeAddressCarry& carry, std::string_view defa
 }
 
 void LoadAreaList(RunContext& ctx, ActivityStore& store, const TosserConfig& config,
-                  RecvdReports& recvd) {
+                  const RegularNodeCreated& created) {
   const std::string_view area_file = ctx.options.area_file_name.view();
   ctx.console.Write("Reading in " + UpperCase(area_file) + "... ");
 
@@ -87,22 +86,13 @@ void LoadAreaList(RunContext& ctx, ActivityStore& store, const TosserConfig& con
   do {
     std::string_view line = file.ReadLine(kAreaLineCapacity);
     while (!line.empty() && line.front() == ';') line = file.ReadLine(kAreaLineCapacity);
-    LoadAreaLine(ctx, store, carry, config, recvd, line);
+    LoadAreaLine(ctx, store, carry, config, created, line);
   } while (!file.AtEnd());
   file.Close();
 
   LoadNodeExclusions(ctx, store);
   LoadConferenceExclusions(ctx, store);
   ctx.console.WriteLine(" Done!");
-
-  ctx.console.Write("Performing initial conference sort... ");
-  SortConferenceList(store, ctx.options.sort_by_area_name);
-  ctx.console.WriteLine(" Done!");
-
-  if (ctx.options.quiet_mode) {
-    ctx.console.WriteLine();
-    ctx.console.WriteLine("Quiet mode selected.  Processing log file - please wait...");
-  }
 }
 
 void LoadNodeExclusions(RunContext& ctx, ActivityStore& store) {

@@ -1,7 +1,8 @@
 #pragma once
 // AREAS.BBS (or the /A: file) into the activity store: one conference per line with its node
-// addresses, then the node and conference exclusion lists, then the initial conference order.
+// addresses, then the node and conference exclusion lists.
 
+#include <functional>
 #include <string_view>
 
 #include "common/fixed_text.h"
@@ -11,7 +12,7 @@ namespace tallix {
 struct RunContext;
 struct TosserConfig;
 class ActivityStore;
-class RecvdReports;
+struct NodeRecord;
 
 // The zone and net an abbreviated address borrows, carried from word to word and line to line.
 struct NodeAddressCarry {
@@ -24,10 +25,13 @@ struct NodeAddressCarry {
 FixedText<25> CompleteNodeAddress(NodeAddressCarry& carry, std::string_view default_zone,
                                   std::string_view word, int word_number);
 
-// Loads the area list, both exclusion lists and sorts the conferences, with the console lines.
-// A file error, a 76th node or a full conference list stops the run.
+// Told of each regular node the area list creates, as it is created (for its RECVD report).
+using RegularNodeCreated = std::function<void(const NodeRecord& node)>;
+
+// Loads the area list and both exclusion lists into the store, with the console line. A file
+// error, a 76th node or a full conference list stops the run.
 void LoadAreaList(RunContext& ctx, ActivityStore& store, const TosserConfig& config,
-                  RecvdReports& recvd);
+                  const RegularNodeCreated& created);
 
 // EX-NODES.LST and EX-CONFS.LST in the current directory; a missing list excludes nothing.
 void LoadNodeExclusions(RunContext& ctx, ActivityStore& store);

@@ -9,17 +9,14 @@
 #include "common/fatal.h"
 #include "common/run_context.h"
 #include "config/tosser_config.h"
-#include "scan/activity_store.h"
-#include "scan/fake/activity_store_editor.h"
-#include "scan/recvd_report.h"
+#include "model/activity_store.h"
+#include "model/fake/activity_store_editor.h"
 
 namespace tallix {
 namespace {
 
 constexpr std::string_view kHeader = "; AREAS.BBS of the board\r\n";
-constexpr std::string_view kNormalTranscript =
-    "Reading in AREAS.BBS...  Done!\n"
-    "Performing initial conference sort...  Done!\n";
+constexpr std::string_view kNormalTranscript = "Reading in AREAS.BBS...  Done!\n";
 
 class AreaListTest : public ::testing::Test {
  protected:
@@ -27,7 +24,7 @@ class AreaListTest : public ::testing::Test {
 
   void Load(std::string_view body) {
     fs.AddFile("AREAS.BBS", std::string(kHeader) + std::string(body));
-    LoadAreaList(ctx, store, config, recvd);
+    LoadAreaList(ctx, store, config, created);
   }
   // Loads and expects the run to stop; returns the exit code.
   int LoadExpectingStop(std::string_view body) {
@@ -67,7 +64,11 @@ class AreaListTest : public ::testing::Test {
   RunContext& ctx = run.ctx;
   TosserConfig config;
   ActivityStore store;
-  RecvdReports recvd{ctx};
+  // The regular nodes in the order the load told of them.
+  std::vector<std::string> created_nodes;
+  RegularNodeCreated created = [this](const NodeRecord& node) {
+    created_nodes.push_back(node.address.str());
+  };
 };
 
 TEST_F(AreaListTest, AbbreviatedAddressesBorrowZoneAndNet) {
@@ -137,7 +138,7 @@ TEST_F(AreaListTest, CommentsShortLinesAndTheFirstLineLoadNothing) {
              "\r\n"
              "p pass_area 1:2/2 ;remark\r\n"
              ";9 LAST 1:9/9\r\n");
-  LoadAreaList(ctx, store, config, recvd);
+  LoadAreaList(ctx, store, config, created);
   EXPECT_EQ(Tags(), (std::vector<std::string>{"PASS_AREA"}));
   EXPECT_EQ(store.Conference(0).conf_number.view(), "P");
   // A ';' after the start of a line is part of an ordinary word.
@@ -152,7 +153,7 @@ TEST_F(AreaListTest, AFileOfOnlyItsFirstLineLoadsNothing) {
     ActivityStore fresh;
     console.Clear();
     fs.AddFile("AREAS.BBS", content);
-    LoadAreaList(ctx, fresh, config, recvd);
+    LoadAreaList(ctx, fresh, config, created);
     EXPECT_TRUE(fresh.Conferences().empty()) << content;
     EXPECT_EQ(fresh.Totals().node_count, 0) << content;
     EXPECT_EQ(console.Transcript(), kNormalTranscript) << content;
@@ -226,7 +227,7 @@ TEST_F(AreaListTest, FileErrorsStopTheLoadNamingTheAreaList) {
   ctx.options.area_file_name = "NOAREAS.BBS";
   fs.AddFile("AREAS.BBS", "header\r\n1 ECHO 1:1/1\r\n");
   try {
-    LoadAreaList(ctx, store, config, recvd);
+    LoadAreaList(ctx, store, config, created);
     ADD_FAILURE() << "a missing area list did not stop the load";
   } catch (const RunStop& stop) {
     EXPECT_EQ(stop.exit_code, 1);
@@ -239,7 +240,7 @@ TEST_F(AreaListTest, FileErrorsStopTheLoadNamingTheAreaList) {
   ctx.options.area_file_name = "AREAS.BBS";
   fs.FailReadsAfter("AREAS.BBS", 10);
   try {
-    LoadAreaList(ctx, store, config, recvd);
+    LoadAreaList(ctx, store, config, created);
     ADD_FAILURE() << "a read error did not stop the load";
   } catch (const RunStop& stop) {
     EXPECT_EQ(stop.exit_code, 1);
@@ -250,31 +251,17 @@ TEST_F(AreaListTest, FileErrorsStopTheLoadNamingTheAreaList) {
 TEST_F(AreaListTest, ConsoleLinesNameTheAreaFileInCapitals) {
   ctx.options.area_file_name = "lists\\areas.bbs";
   fs.AddFile("LISTS\\AREAS.BBS", "header\r\n1 ECHO 1:1/1\r\n");
-  LoadAreaList(ctx, store, config, recvd);
+  LoadAreaList(ctx, store, config, created);
   EXPECT_EQ(console.Transcript(),
-            "Reading in LISTS\\AREAS.BBS...  Done!\n"
-            "Performing initial conference sort...  Done!\n");
+            "Reading in LISTS\\AREAS.BBS...  Done!\n");
 }
 
-TEST_F(AreaListTest, QuietModeAddsItsLine) {
-  ctx.options.quiet_mode = true;
-  Load("1 ECHO 1:1/1\r\n");
-  EXPECT_EQ(console.Transcript(),
-            std::string(kNormalTranscript) +
-                "\nQuiet mode selected.  Processing log file - please wait...\n");
-}
-
-TEST_F(AreaListTest, ConferencesEndTheLoadSorted) {
-  const std::string body = "10 BETA 1:1/1\r\nP ALPHA 1:1/1\r\n2 GAMMA 1:1/1\r\n";
-  Load(body);
-  EXPECT_EQ(Tags(), (std::vector<std::string>{"GAMMA", "ALPHA", "BETA"}));
-
-  ActivityStore by_name;
-  ctx.options.sort_by_area_name = true;
-  LoadAreaList(ctx, by_name, config, recvd);
-  std::vector<std::string> tags;
-  for (const ConferenceRecord& c : by_name.Conferences()) tags.push_back(c.area_tag.str());
-  EXPECT_EQ(tags, (std::vector<std::string>{"ALPHA", "BETA", "GAMMA"}));
+// Each regular node is told of as it is made, in area-list order; a node named again is not.
+TEST_F(AreaListTest, EachNewRegularNodeIsToldOfOnce) {
+  Load("1 ECHO 1:1/1 2 3\r\n2 OTHER 1:1/2 1:5/5\r\n");
+  EXPECT_EQ(created_nodes, (std::vector<std::string>{"1:1/1", "1:1/2", "1:1/3", "1:5/5"}));
+  // The list's own order stays: sorting is the run's next step.
+  EXPECT_EQ(Tags(), (std::vector<std::string>{"ECHO", "OTHER"}));
 }
 
 TEST_F(AreaListTest, ExclusionListsMarkNodesExactlyAndTagsInAnyCase) {
@@ -322,12 +309,11 @@ TEST_F(AreaListTest, AnExclusionListThatCannotBeOpenedStopsNamingItself) {
     FakeFileSystem& files = each.fs;
     FakeConsole& screen = each.console;
     ActivityStore fresh;
-    RecvdReports reports{each.ctx};
     files.AddFile("AREAS.BBS", "header\r\n1 ECHO 1:1/1\r\n");
     files.AddFile(list, "1:1/1\r\n");
     files.FailOpen(list, 5);
     try {
-      LoadAreaList(each.ctx, fresh, config, reports);
+      LoadAreaList(each.ctx, fresh, config, created);
       ADD_FAILURE() << list;
     } catch (const RunStop& stop) {
       EXPECT_EQ(stop.exit_code, 1);

@@ -16,14 +16,15 @@
 #include "driver/command_line.h"
 #include "driver/run_times.h"
 #include "driver/run_warnings.h"
+#include "model/activity_store.h"
+#include "model/ordering.h"
 #include "netmail/report_packing.h"
 #include "platform/cp437.h"
+#include "reports/recvd_report.h"
 #include "reports/report_run.h"
-#include "scan/activity_screen.h"
-#include "scan/activity_store.h"
 #include "scan/log_scanner.h"
 #include "scan/monthly_split.h"
-#include "scan/recvd_report.h"
+#include "ui/activity_screen.h"
 
 namespace tallix {
 
@@ -53,6 +54,17 @@ void LockTheBoard(RunContext& ctx, std::string_view log_name) {
   if (log_name.empty()) return;  // no log to open: the open says so
   if (const uint16_t error = ctx.fs.LockDirectoryOf(log_name); error != kDosOk) {
     StopWithErrorBox(ctx, error, log_name, false, FileStep::kLock);
+  }
+}
+
+// The conference order the scan and the reports start from.
+void SortConferencesFirst(RunContext& ctx, ActivityStore& store) {
+  ctx.console.Write("Performing initial conference sort... ");
+  SortConferenceList(store, ctx.options.sort_by_area_name);
+  ctx.console.WriteLine(" Done!");
+  if (ctx.options.quiet_mode) {
+    ctx.console.WriteLine();
+    ctx.console.WriteLine("Quiet mode selected.  Processing log file - please wait...");
   }
 }
 
@@ -130,7 +142,10 @@ void RunProgram(RunContext& ctx, const std::vector<std::string>& args) {
 
   ActivityStore store;
   RecvdReports recvd(ctx, deferred);
-  LoadAreaList(ctx, store, config, recvd);
+  LoadAreaList(ctx, store, config, [&](const NodeRecord& node) {
+    if (ctx.options.received_reports) recvd.WriteReportHeader(node);
+  });
+  SortConferencesFirst(ctx, store);
 
   const std::unique_ptr<ActivityScreen> screen = DrawActivityScreen(ctx, store);
   ScanLog(ctx, store, log, screen.get(), recvd);

@@ -103,6 +103,24 @@ TEST(RunProgram, StopsBeforeWritingWhenTheBoardIsLockedOrTheDirectoryGone) {
   EXPECT_EQ(out.find("Reading in QP.CFG"), std::string::npos) << out;
 }
 
+// After the area list the conferences are put in order, and /Q says that the scan begins.
+TEST(RunProgram, TheInitialSortAndTheQuietLineFollowTheAreaList) {
+  for (const bool quiet : {false, true}) {
+    FakeRun run;
+    run.fs.AddFile("QP.CFG", "LOG QP.LOG\r\n");
+    run.fs.AddFile("QP.LOG", "");
+    run.fs.AddFile("AREAS.BBS", "header\r\n10 BETA 1:1/1\r\nP ALPHA 1:1/1\r\n");
+    std::vector<std::string> args;
+    if (quiet) args.push_back("/Q");
+    ASSERT_EQ(run.ExitCodeOf([&] { RunProgram(run.ctx, args); }), -1);
+    const std::string want = std::string("Reading in AREAS.BBS...  Done!\n") +
+                             "Performing initial conference sort...  Done!\n" +
+                             (quiet ? "\nQuiet mode selected.  Processing log file - please wait...\n"
+                                    : "");
+    EXPECT_NE(run.console.Transcript().find(want), std::string::npos) << run.console.Transcript();
+  }
+}
+
 // What a cron job sees: help and a complete run succeed, a command line the program cannot take
 // fails with 2 before any report is written.
 TEST(RunProgram, ExitCodesOfTheCommandLine) {

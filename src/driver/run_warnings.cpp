@@ -4,7 +4,7 @@
 
 #include "common/run_context.h"
 #include "common/text.h"
-#include "scan/activity_store.h"
+#include "model/activity_store.h"
 
 namespace tallix {
 

@@ -8,11 +8,11 @@
 #include "common/run_context.h"
 #include "common/text.h"
 #include "config/tosser_config.h"
+#include "model/activity_store.h"
 #include "netmail/batch_interpreter.h"
 #include "netmail/find_on_path.h"
 #include "netmail/ftn_address.h"
 #include "netmail/netmail_message.h"
-#include "scan/activity_store.h"
 
 namespace tallix {
 namespace {

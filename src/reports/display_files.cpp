@@ -10,8 +10,8 @@
 #include "common/output_file.h"
 #include "common/run_context.h"
 #include "common/text.h"
+#include "model/activity_store.h"
 #include "platform/cp437.h"
-#include "scan/activity_store.h"
 
 namespace tallix {
 namespace {

@@ -8,7 +8,7 @@
 #include "common/program_name.h"
 #include "common/run_context.h"
 #include "common/text.h"
-#include "scan/activity_store.h"
+#include "model/activity_store.h"
 
 namespace tallix {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "common/dates.h"
 #include "common/fake/fake_run.h"
-#include "scan/activity_store.h"
-#include "scan/fake/activity_store_editor.h"
+#include "model/activity_store.h"
+#include "model/fake/activity_store_editor.h"
 
 namespace tallix {
 namespace {

@@ -12,9 +12,9 @@
 #include "common/output_file.h"
 #include "common/run_context.h"
 #include "common/text.h"
+#include "model/activity_store.h"
 #include "platform/cp437.h"
 #include "reports/hub_report.h"
-#include "scan/activity_store.h"
 
 namespace tallix {
 namespace {

@@ -7,12 +7,12 @@
 #include "common/fatal.h"
 #include "common/run_context.h"
 #include "common/text.h"
+#include "model/activity_store.h"
+#include "model/ordering.h"
 #include "netmail/report_packing.h"
 #include "reports/display_files.h"
 #include "reports/hub_report.h"
 #include "reports/node_reports.h"
-#include "scan/activity_store.h"
-#include "scan/ordering.h"
 
 namespace tallix {
 

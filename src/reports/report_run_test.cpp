@@ -4,9 +4,9 @@
 
 #include "common/fake/fake_run.h"
 #include "config/tosser_config.h"
+#include "model/activity_store.h"
+#include "model/fake/activity_store_editor.h"
 #include "reports/hub_report.h"
-#include "scan/activity_store.h"
-#include "scan/fake/activity_store_editor.h"
 
 namespace tallix {
 namespace {

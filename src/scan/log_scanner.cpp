@@ -9,12 +9,12 @@
 #include "common/fixed_text.h"
 #include "common/run_context.h"
 #include "common/text.h"
+#include "model/activity_store.h"
 #include "platform/file_system.h"
-#include "scan/activity_store.h"
 #include "scan/activity_view.h"
 #include "scan/log_fields.h"
 #include "scan/log_lines.h"
-#include "scan/recvd_report.h"
+#include "scan/received_mail_view.h"
 
 namespace tallix {
 
@@ -57,7 +57,7 @@ struct ScanState {
 class LogScanner {
  public:
   LogScanner(RunContext& ctx, ActivityStore& store, InputFile& log, ActivityView* view,
-             RecvdReports& recvd)
+             ReceivedMailView& recvd)
       : ctx_(ctx), store_(store), log_(log), view_(view), recvd_(recvd) {
     state_.current_day = LogDate(store_.Totals().current_day_date);
   }
@@ -364,7 +364,7 @@ class LogScanner {
   InputFile& log_;
   LogLines lines_{log_};
   ActivityView* view_;
-  RecvdReports& recvd_;
+  ReceivedMailView& recvd_;
   ScanState state_;
   MailForStart mail_for_start_;
   FixedText<10> last_date_text_;  // a session's date is at most 10 columns
@@ -386,7 +386,7 @@ InputFile OpenLog(RunContext& ctx, std::string_view log_name) {
 }
 
 void ScanLog(RunContext& ctx, ActivityStore& store, InputFile& log, ActivityView* view,
-             RecvdReports& recvd) {
+             ReceivedMailView& recvd) {
   LogScanner(ctx, store, log, view, recvd).Run();
 }
 

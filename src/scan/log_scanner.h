@@ -12,7 +12,7 @@ namespace tallix {
 struct RunContext;
 class ActivityStore;
 class ActivityView;
-class RecvdReports;
+class ReceivedMailView;
 
 // Opens the log for reading and keeps every output of the run off it (ProtectFile). A log that
 // cannot be opened, or no name at all, stops the run with the error box naming it.
@@ -22,6 +22,6 @@ InputFile OpenLog(RunContext& ctx, std::string_view log_name);
 // lines in `recvd`; `view` (null with /Q) is told every value that changes and the meter's
 // position. A read error stops the run with the error box naming the log.
 void ScanLog(RunContext& ctx, ActivityStore& store, InputFile& log, ActivityView* view,
-             RecvdReports& recvd);
+             ReceivedMailView& recvd);
 
 }  // namespace tallix

@@ -16,11 +16,11 @@
 #include "common/fake/fake_services.h"
 #include "common/fatal.h"
 #include "common/text.h"
+#include "model/activity_store.h"
+#include "model/fake/activity_store_editor.h"
 #include "platform/fake/fake_file_system.h"
-#include "scan/activity_store.h"
-#include "scan/fake/activity_store_editor.h"
 #include "scan/activity_view.h"
-#include "scan/recvd_report.h"
+#include "scan/fake/received_mail_recorder.h"
 
 namespace tallix {
 namespace {
@@ -155,7 +155,6 @@ struct Board : FakeServices<FakeFileSystem> {
     fs.AddFile("QP.LOG", text);
     fs.SetReadBlockSize(block_size);
     InputFile log = InputFile::Open(ctx, "QP.LOG");
-    RecvdReports recvd(ctx);
     ScanLog(ctx, store, log, view, recvd);
   }
   void Scan(const std::vector<std::string>& lines, ActivityView* view = nullptr) {
@@ -177,6 +176,7 @@ struct Board : FakeServices<FakeFileSystem> {
   }
 
   ActivityStore store;
+  ReceivedMailRecorder recvd;  // what the RECVD reports were told
 };
 
 class LogScannerTest : public ::testing::Test, public Board {};
@@ -1023,31 +1023,13 @@ TEST_F(LogScannerTest, ReadErrorStopsTheRunNamingTheLog) {
 
 // Each line of a report that carries something, as a short mark: "day " and the date of a day
 // heading, a detail line's packet name, "totals " and the packet count of a totals block.
-std::vector<std::string> Outline(std::string_view report) {
-  std::vector<std::string> marks;
-  std::size_t start = 0;
-  while (start < report.size()) {
-    const std::size_t end = report.find("\r\n", start);
-    const std::string_view line = report.substr(start, end - start);
-    start = end == std::string_view::npos ? report.size() : end + 2;
-    if (const std::size_t at = line.find("Received Mail For "); at != std::string_view::npos) {
-      marks.push_back("day " + std::string(TrimBlanks(line.substr(at + 18))));
-    } else if (line.starts_with(" Totals =>")) {
-      marks.push_back("totals " + std::string(WordAt(5, line, " ")));
-    } else if (line.find(".PKT") != std::string_view::npos) {
-      marks.push_back(std::string(TrimBlanks(line.substr(9, 15))));  // columns 10 to 24
-    }
-  }
-  return marks;
-}
-
 // Every packet stands under the heading of the day it came on, and every day with packets
 // ends with its totals, also the log's last day.
 TEST(RecvdDays, EachPacketUnderItsOwnDayAndEveryDayWithPacketsTotalled) {
   using Marks = std::vector<std::string>;
-  const std::string kMon = "day Monday - March 15, 1993";
-  const std::string kTue = "day Tuesday - March 16, 1993";
-  const std::string kWed = "day Wednesday - March 17, 1993";
+  const std::string kMon = "day 03/15/1993";
+  const std::string kTue = "day 03/16/1993";
+  const std::string kWed = "day 03/17/1993";
   struct Case {
     const char* name;
     std::vector<std::string> log;
@@ -1090,15 +1072,13 @@ TEST(RecvdDays, EachPacketUnderItsOwnDayAndEveryDayWithPacketsTotalled) {
     Board board(false);
     board.AddConference("ECHO1", {"1:100/1", "1:100/2"});
     board.ctx.options.received_reports = true;
-    board.fs.AddFile("RECVD-01.RPT", "");
-    board.fs.AddFile("RECVD-02.RPT", "");
     board.fs.AddFile("QP.LOG", Join(c.log));
     InputFile log = InputFile::Open(board.ctx, "QP.LOG");
-    DeferredLines deferred(board.ctx);
-    RecvdReports recvd(board.ctx, deferred);
+    ReceivedMailRecorder recvd;
     ScanLog(board.ctx, board.store, log, nullptr, recvd);
-    EXPECT_EQ(Outline(board.fs.FileContent("RECVD-01.RPT").value_or("")), c.first);
-    EXPECT_EQ(Outline(board.fs.FileContent("RECVD-02.RPT").value_or("")), c.second);
+    EXPECT_EQ(recvd.ToldFor("1:100/1"), c.first);
+    EXPECT_EQ(recvd.ToldFor("1:100/2"), c.second);
+    EXPECT_EQ(recvd.Flushes(), 1);
   }
 }
 

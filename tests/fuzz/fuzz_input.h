@@ -10,8 +10,9 @@
 #include "common/fake/fake_services.h"
 #include "config/area_list.h"
 #include "config/tosser_config.h"
-#include "scan/activity_store.h"
-#include "scan/recvd_report.h"
+#include "model/activity_store.h"
+#include "model/ordering.h"
+#include "reports/recvd_report.h"
 
 namespace tallix {
 
@@ -103,7 +104,10 @@ inline void AddBoard(FakeFileSystem& fs) {
 inline void LoadBoard(RunContext& ctx, ActivityStore& store, RecvdReports& recvd) {
   TosserConfig config;
   ReadTosserConfig(ctx, config);
-  LoadAreaList(ctx, store, config, recvd);
+  LoadAreaList(ctx, store, config, [&](const NodeRecord& node) {
+    if (ctx.options.received_reports) recvd.WriteReportHeader(node);
+  });
+  SortConferenceList(store, ctx.options.sort_by_area_name);
 }
 
 }  // namespace tallix

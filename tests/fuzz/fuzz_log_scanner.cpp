@@ -6,10 +6,10 @@
 #include <cstdint>
 
 #include "common/deferred_lines.h"
-#include "fuzz_input.h"
 #include "common/input_file.h"
-#include "scan/activity_screen.h"
+#include "fuzz_input.h"
 #include "scan/log_scanner.h"
+#include "ui/activity_screen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   using namespace tallix;

@@ -5,10 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fuzz_input.h"
 #include "config/tosser_config.h"
+#include "fuzz_input.h"
+#include "model/activity_store.h"
 #include "reports/report_run.h"
-#include "scan/activity_store.h"
 
 namespace tallix {
 namespace {

@@ -1,4 +1,4 @@
-#include "scan/recvd_report.h"
+#include "reports/recvd_report.h"
 
 #include <algorithm>
 #include <array>

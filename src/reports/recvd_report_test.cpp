@@ -1,4 +1,4 @@
-#include "scan/recvd_report.h"
+#include "reports/recvd_report.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "common/deferred_lines.h"
 #include "common/fake/fake_run.h"
-#include "scan/activity_store.h"
+#include "model/activity_store.h"
 
 namespace tallix {
 namespace {

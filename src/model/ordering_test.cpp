@@ -1,4 +1,4 @@
-#include "scan/ordering.h"
+#include "model/ordering.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "common/fake/fake_run.h"
 #include "common/run_context.h"
-#include "scan/fake/activity_store_editor.h"
+#include "model/fake/activity_store_editor.h"
 
 namespace tallix {
 namespace {

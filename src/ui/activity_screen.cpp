@@ -1,4 +1,4 @@
-#include "scan/activity_screen.h"
+#include "ui/activity_screen.h"
 
 #include <array>
 #include <cmath>
@@ -9,8 +9,8 @@
 #include "common/program_name.h"
 #include "common/run_context.h"
 #include "common/text.h"
+#include "model/activity_store.h"
 #include "platform/cp437.h"
-#include "scan/activity_store.h"
 
 namespace tallix {
 

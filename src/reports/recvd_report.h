@@ -11,14 +11,15 @@
 
 #include "common/deferred_lines.h"
 #include "common/fixed_text.h"
-#include "scan/activity_store.h"
+#include "model/activity_store.h"
+#include "scan/received_mail_view.h"
 
 namespace tallix {
 
 struct RunContext;
 struct CalendarDefaults;
 
-class RecvdReports {
+class RecvdReports final : public ReceivedMailView {
  public:
   RecvdReports(RunContext& ctx, DeferredLines& deferred) : ctx_(ctx), deferred_(&deferred) {}
   // Reports that go nowhere: no file is created and no line is queued. For runs whose counts
@@ -29,14 +30,12 @@ class RecvdReports {
   // Creates the report empty and queues its title block; a report that cannot be created or
   // closed stops the run with the error box naming it.
   void WriteReportHeader(const NodeRecord& node);
-  void WriteDayHeader(std::string_view date_text, const NodeRecord& node);
+  void WriteDayHeader(std::string_view date_text, const NodeRecord& node) override;
   void WriteDetailLine(std::string_view time_column, std::string_view packet_name,
                        int32_t packet_size, int64_t conferences, int64_t tossed,
-                       std::string_view to_address, const NodeRecord& node);
-  // The totals block of the day that ended, from the node's day counters.
-  void WriteDayTotals(const NodeRecord& node);
-  // Writes out every queued line (end of the scan).
-  void Flush();
+                       std::string_view to_address, const NodeRecord& node) override;
+  void WriteDayTotals(const NodeRecord& node) override;
+  void Flush() override;
 
  private:
   // A node's report as the deferred output numbers it.

@@ -1,4 +1,4 @@
-#include "scan/activity_store.h"
+#include "model/activity_store.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "scan/fake/activity_store_editor.h"
+#include "model/fake/activity_store_editor.h"
 
 namespace tallix {
 namespace {

@@ -1,4 +1,4 @@
-#include "scan/ordering.h"
+#include "model/ordering.h"
 
 #include <algorithm>
 #include <numeric>

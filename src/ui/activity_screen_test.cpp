@@ -1,4 +1,4 @@
-#include "scan/activity_screen.h"
+#include "ui/activity_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 
 #include "common/fake/fake_run.h"
 #include "common/text.h"
+#include "model/activity_store.h"
+#include "model/fake/activity_store_editor.h"
 #include "platform/cp437.h"
-#include "scan/activity_store.h"
-#include "scan/fake/activity_store_editor.h"
 
 namespace tallix {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "scan/activity_store.h"
+#include "model/activity_store.h"
 
 namespace tallix {
 

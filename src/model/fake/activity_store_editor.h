@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "scan/activity_store.h"
+#include "model/activity_store.h"
 
 namespace tallix {
 

@@ -1,4 +1,4 @@
-#include "scan/activity_store.h"
+#include "model/activity_store.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,1 +1,0 @@
-// Keeps the common layer library non-empty while it grows.

@@ -1,1 +1,0 @@
-// Keeps the config layer library non-empty while it grows.

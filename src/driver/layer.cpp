@@ -1,1 +1,0 @@
-// Keeps the driver layer library non-empty while it grows.

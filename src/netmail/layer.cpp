@@ -1,1 +1,0 @@
-// Keeps the netmail layer library non-empty while it grows.

@@ -1,1 +1,0 @@
-// Keeps the platform layer library non-empty while it grows.

@@ -1,1 +1,0 @@
-// Keeps the reports layer library non-empty while it grows.

@@ -1,1 +1,0 @@
-// Keeps the scan layer library non-empty while it grows.
