@@ -107,9 +107,9 @@ wait "${pids[@]}" || true
 # The files each target aims at, for the edge coverage of the corpus it ends with.
 focus_of() {
   case $1 in
-    log_scanner) echo scan/log_scanner.cpp scan/recvd_report.cpp scan/activity_screen.cpp common/deferred_lines.cpp ;;
+    log_scanner) echo scan/log_scanner.cpp reports/recvd_report.cpp ui/activity_screen.cpp common/deferred_lines.cpp ;;
     tosser_config) echo config/tosser_config.cpp ;;
-    area_list) echo config/area_list.cpp scan/ordering.cpp ;;
+    area_list) echo config/area_list.cpp model/ordering.cpp ;;
     command_line) echo driver/command_line.cpp driver/run_driver.cpp scan/monthly_split.cpp ;;
     reports) echo reports/report_run.cpp reports/display_files.cpp reports/hub_report.cpp reports/node_reports.cpp ;;
     netmail) echo netmail/netmail_message.cpp netmail/ftn_address.cpp ;;
