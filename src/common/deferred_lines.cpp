@@ -106,7 +106,7 @@ void DeferredLines::Flush(bool close_all) {
   }
   for (HeldFile& held : held_) {
     if (flush_count_ - held.last_flush != kIdleFlushes) continue;
-    if (const uint16_t error = held.writer->Flush(); error != kDosOk) {
+    if (const DosError error = held.writer->Flush(); error != DosError::kOk) {
       StopWithErrorBox(ctx_, error, held.name.view(), /*clear_first=*/true);
     }
   }
@@ -135,10 +135,10 @@ std::size_t DeferredLines::HeldIndexOf(std::string_view name) {
 }
 
 std::unique_ptr<TextWriter> DeferredLines::OpenForAppend(std::string_view name) {
-  uint16_t error = kDosOk;
+  DosError error = DosError::kOk;
   // The file's own writer, not the checked output file: a failed write here gets the box.
   std::unique_ptr<TextWriter> writer = ctx_.fs.Append(name, error);
-  if (!writer && error == kDosTooManyOpenFiles && !held_.empty()) {
+  if (!writer && error == DosError::kTooManyOpenFiles && !held_.empty()) {
     // Handles are short elsewhere in the run: the held files give theirs back first.
     CloseAll();
     writer = ctx_.fs.Append(name, error);
@@ -155,7 +155,7 @@ void DeferredLines::AppendLinesOf(uint16_t file, HeldFile& held) {
     while (block.next[slot] == slot + 1) ++slot;
     const std::string_view run{block.text.data() + start, block.ends[slot] - start};
     slot = block.next[slot];
-    if (const uint16_t error = held.writer->WriteText(run); error != kDosOk) {
+    if (const DosError error = held.writer->WriteText(run); error != DosError::kOk) {
       StopWithErrorBox(ctx_, error, held.name.view(), /*clear_first=*/true);
     }
     // Only the last kAppendTailSize bytes decide where a reopened file is appended to.
@@ -174,7 +174,7 @@ void DeferredLines::Close(std::size_t held_index) {
   HeldFile held = std::move(held_[held_index]);
   if (held_index + 1 < held_.size()) held_[held_index] = std::move(held_.back());
   held_.pop_back();
-  if (const uint16_t error = held.writer->Close(); error != kDosOk) {
+  if (const DosError error = held.writer->Close(); error != DosError::kOk) {
     StopWithErrorBox(ctx_, error, held.name.view(), /*clear_first=*/true, FileStep::kClose);
   }
 }

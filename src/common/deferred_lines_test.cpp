@@ -24,7 +24,7 @@ namespace {
 // Notes every file opened for appending, so a test sees how often and in which order.
 class AppendRecordingFileSystem : public FakeFileSystem {
  public:
-  std::unique_ptr<TextWriter> Append(std::string_view name, uint16_t& error) override {
+  std::unique_ptr<TextWriter> Append(std::string_view name, DosError& error) override {
     appended.emplace_back(name);
     return FakeFileSystem::Append(name, error);
   }
@@ -177,7 +177,7 @@ TEST_F(DeferredLinesTest, AHeldFileThatCannotBeClosedGetsTheBoxAtTheFlushThatClo
   std::string expected_a;
   std::string expected_b;
   QueueBlock(deferred, "A.LOG", 1, expected_a);
-  fs.FailClose("A.LOG", kDosWriteError);
+  fs.FailClose("A.LOG", DosError::kWriteError);
   QueueBlock(deferred, "B.LOG", 1, expected_b);  // A.LOG stays open: no box yet
   EXPECT_EQ(console.Transcript(), "");
   deferred.DeferLine("B.LOG", "last");
@@ -198,9 +198,9 @@ TEST_F(DeferredLinesTest, NoFreeHandleClosesTheHeldFilesAndTriesOnceMore) {
   QueueLines(held, {"A.LOG", "B.LOG"}, 649, expected);
   // The rest of the run takes every handle left.
   std::vector<std::unique_ptr<TextReader>> others;
-  uint16_t error = kDosOk;
+  DosError error = DosError::kOk;
   while (auto reader = fs.OpenRead("OTHER.TXT", error)) others.push_back(std::move(reader));
-  ASSERT_EQ(error, kDosTooManyOpenFiles);
+  ASSERT_EQ(error, DosError::kTooManyOpenFiles);
   ASSERT_EQ(fs.OpenHandles(), 12u);
 
   QueueLines(held, {"C.LOG"}, 649, expected);
@@ -210,7 +210,7 @@ TEST_F(DeferredLinesTest, NoFreeHandleClosesTheHeldFilesAndTriesOnceMore) {
   for (const auto& [name, content] : expected) EXPECT_EQ(Content(name), content) << name;
 
   // Once more without a handle for the file: the box names it.
-  fs.FailOpen("D.LOG", kDosTooManyOpenFiles);
+  fs.FailOpen("D.LOG", DosError::kTooManyOpenFiles);
   held.DeferLine("D.LOG", "lost");
   EXPECT_EQ(ExitCodeOf([&] { held.FlushDeferredLines(); }), 1);
   EXPECT_EQ(fs.OpenHandles(), 10u);  // C.LOG gave its handle back before the second try
@@ -309,7 +309,7 @@ TEST_F(DeferredLinesTest, AFileNotCreatedFirstStopsTheFlushWithThe002Box) {
   deferred.DeferLine("A.RPT", "also kept");
   console.WriteLine("Reading in AREAS.BBS...");
   EXPECT_EQ(ExitCodeOf([&] { deferred.FlushDeferredLines(); }), 1);
-  EXPECT_TRUE(ShowsErrorCode(console, 2));
+  EXPECT_TRUE(ShowsErrorCode(console, DosError::kFileNotFound));
   // The file of the first slot went out whole before the missing one was reached.
   EXPECT_EQ(Content("A.RPT"), "kept\r\nalso kept\r\n");
   EXPECT_FALSE(fs.FileExists("RECVD-09.RPT"));
@@ -324,15 +324,15 @@ TEST_F(DeferredLinesTest, WriteAndCloseFailuresStopWithTheBoxNotTheRuntimeError)
   struct Case {
     const char* name;
     std::function<void(FakeFileSystem&)> fail;
-    uint16_t code;
+    DosError code;
     const char* title;
   };
   const std::vector<Case> cases = {
-      {"open denied", [](FakeFileSystem& f) { f.FailOpen("B.RPT", kDosAccessDenied); }, 5,
+      {"open denied", [](FakeFileSystem& f) { f.FailOpen("B.RPT", DosError::kAccessDenied); }, DosError::kAccessDenied,
        "ERROR CODE : 005 - File Access Denied"},
-      {"disk full", [](FakeFileSystem& f) { f.FailWritesAfter("B.RPT", 12); }, 101,
+      {"disk full", [](FakeFileSystem& f) { f.FailWritesAfter("B.RPT", 12); }, DosError::kWriteError,
        "ERROR CODE : 101 - Disk Write Error"},
-      {"close fails", [](FakeFileSystem& f) { f.FailClose("B.RPT", kDosWriteError); }, 101,
+      {"close fails", [](FakeFileSystem& f) { f.FailClose("B.RPT", DosError::kWriteError); }, DosError::kWriteError,
        "ERROR CODE : 101 - Disk Write Error"},
   };
   for (const Case& c : cases) {

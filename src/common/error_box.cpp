@@ -15,42 +15,42 @@ namespace tallix {
 namespace {
 
 struct BoxText {
-  uint16_t code;
+  DosError code;
   std::string_view title;
   std::array<std::string_view, 5> lines;
 };
 
 constexpr std::array<BoxText, 8> kBoxes = {{
-    {2, "File Not Found",
+    {DosError::kFileNotFound, "File Not Found",
      {"  The specified file name does not exist.  Please make",
       "  sure that the file exists in the current directory", "  and restart the program."}},
-    {3, "Path Not Found",
+    {DosError::kPathNotFound, "Path Not Found",
      {"  The specified DOS path does not exist.  Please make",
       "  sure that you use a valid DOS directory that exists", "  and restart the program."}},
-    {4, "Too Many Open Files",
+    {DosError::kTooManyOpenFiles, "Too Many Open Files",
      {"  If you get this error, it may indicate that the",
       "  CONFIG.SYS file does not specify a suitable value",
       "  for the FILES= statement.  Recheck this value and",
       "  increase it as necessary then reboot your PC."}},
-    {5, "File Access Denied",
+    {DosError::kAccessDenied, "File Access Denied",
      {"  An attempt has been made to access a file and DOS",
       "  has prohibited this action.  This can occur if the",
       "  file is in-use by another program, access rights",
       "  contention on a LAN or various other possibilities.",
       "  Recheck the file attributes and restart the program."}},
-    {100, "Disk Read Error",
+    {DosError::kReadError, "Disk Read Error",
      {"  An attempt has been made to read past the end of",
       "  file marker.  This can occur on corrupted files.",
       "  Recheck the file in question for integrity and then", "  restart the program."}},
-    {101, "Disk Write Error",
+    {DosError::kWriteError, "Disk Write Error",
      {"  An attempt has been made to save information to the",
       "  disk when insufficient space is available.  Please",
       "  free up some disk space and restart the program."}},
-    {kErrorTooManyNodes, "Exceeded Maximum Nodes Supported",
+    {DosError::kTooManyNodes, "Exceeded Maximum Nodes Supported",
      {"  While loading the node information, there were more",
       "  than 75 node addresses specified.  You will need to",
       "  reduce this number before re-executing TALLIX!."}},
-    {kErrorInsufficientMemory, "Insufficient Memory",
+    {DosError::kInsufficientMemory, "Insufficient Memory",
      {"  While loading the conference information, there was",
       "  insufficient memory available.  You'll need to free",
       "  up some more memory before re-executing TALLIX!."}},
@@ -65,7 +65,7 @@ std::string FramedLine(std::string_view text) {
 
 }  // namespace
 
-void ShowErrorBox(RunContext& ctx, uint16_t code, std::string_view file_name) {
+void ShowErrorBox(RunContext& ctx, DosError code, std::string_view file_name) {
   Console& out = ctx.console;
   const BoxText* box = nullptr;
   for (const BoxText& candidate : kBoxes) {
@@ -75,7 +75,7 @@ void ShowErrorBox(RunContext& ctx, uint16_t code, std::string_view file_name) {
   out.WriteLine();
   if (box == nullptr) {
     std::string line = "An unexpected error ";
-    line += LongToText(code);
+    line += LongToText(DosNumber(code));
     line += " occurred accessing ";
     line += file_name;
     line += " aborting process!";
@@ -87,7 +87,7 @@ void ShowErrorBox(RunContext& ctx, uint16_t code, std::string_view file_name) {
   out.WriteLine(
       BoxLine(kIndent, cp437::kTopLeftDoubleSide, Bar(kInner), cp437::kTopRightDoubleSide));
   std::string title = "  ERROR CODE : ";
-  title += PadLeftWith(LongToText(code), '0', 3);
+  title += PadLeftWith(LongToText(DosNumber(code)), '0', 3);
   title += " - ";
   title += box->title;
   out.WriteLine(FramedLine(title));

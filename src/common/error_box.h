@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/dos_error.h"
+
 namespace tallix {
 
 struct RunContext;
 
 // Prints the box for the I/O result `code` naming `file_name`; returns to the caller.
-void ShowErrorBox(RunContext& ctx, uint16_t code, std::string_view file_name);
+void ShowErrorBox(RunContext& ctx, DosError code, std::string_view file_name);
 
 }  // namespace tallix

@@ -14,7 +14,7 @@ std::vector<std::string> BoxLines(uint16_t code, const std::string& name,
                                   const char* directory = "C:\\BOARD") {
   FakeRun run;
   run.fs.SetCurrentDirectory(directory);
-  ShowErrorBox(run.ctx, code, name);
+  ShowErrorBox(run.ctx, static_cast<DosError>(code), name);
   std::vector<std::string> lines;
   std::istringstream in(run.console.Transcript());
   for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -93,7 +93,7 @@ TEST(ShowErrorBox, OtherCodesGetOneLineWithTheNameAsPassed) {
 
 TEST(StopWithErrorBox, ShowsTheCodeAndEndsWithExitCodeOne) {
   FakeRun run;
-  EXPECT_EQ(run.ExitCodeOf([&] { StopWithErrorBox(run.ctx, 5, "TALLIX1.ASC"); }), 1);
+  EXPECT_EQ(run.ExitCodeOf([&] { StopWithErrorBox(run.ctx, DosError::kAccessDenied, "TALLIX1.ASC"); }), 1);
   EXPECT_NE(run.console.Transcript().find("005 - File Access Denied"), std::string::npos);
 }
 

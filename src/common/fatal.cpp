@@ -10,9 +10,9 @@ namespace tallix {
 
 namespace {
 
-std::string_view Doing(uint16_t code, FileStep step) {
-  if (code == kDosReadError) return "cannot read";
-  if (code == kDosWriteError) return "cannot write";
+std::string_view Doing(DosError code, FileStep step) {
+  if (code == DosError::kReadError) return "cannot read";
+  if (code == DosError::kWriteError) return "cannot write";
   switch (step) {
     case FileStep::kCreate:
       return "cannot create";
@@ -28,7 +28,7 @@ std::string_view Doing(uint16_t code, FileStep step) {
 
 // The line for standard error: the file as the run named it, what failed on its host path, the
 // reason (the host's unless given) and the number the box or the runtime error shows.
-std::string FailureLine(RunContext& ctx, std::string_view doing, uint16_t code,
+std::string FailureLine(RunContext& ctx, std::string_view doing, DosError code,
                         std::string_view file_name, std::string_view number_label,
                         std::string reason = {}) {
   std::string line(file_name);
@@ -43,19 +43,19 @@ std::string FailureLine(RunContext& ctx, std::string_view doing, uint16_t code,
   }
   line += " (";
   line += number_label;
-  line += PadLeftWith(LongToText(code), '0', 3);
+  line += PadLeftWith(LongToText(DosNumber(code)), '0', 3);
   line += ')';
   return line;
 }
 
-std::string ErrorBoxLine(RunContext& ctx, uint16_t code, std::string_view file_name,
+std::string ErrorBoxLine(RunContext& ctx, DosError code, std::string_view file_name,
                          FileStep step) {
   // The program's own limits name the file they were met in.
-  if (code == kErrorTooManyNodes) {
+  if (code == DosError::kTooManyNodes) {
     return std::string(file_name) + ": more than 75 node addresses in " +
            ctx.fs.HostPath(file_name);
   }
-  if (code == kErrorInsufficientMemory) {
+  if (code == DosError::kInsufficientMemory) {
     return std::string(file_name) + ": insufficient memory for the conferences of " +
            ctx.fs.HostPath(file_name);
   }
@@ -74,7 +74,7 @@ void EndRun(RunContext& ctx, int exit_code) {
   throw RunStop(exit_code);
 }
 
-void StopWithErrorBox(RunContext& ctx, uint16_t code, std::string_view file_name,
+void StopWithErrorBox(RunContext& ctx, DosError code, std::string_view file_name,
                       bool clear_first, FileStep step) {
   ctx.console.RestoreTerminal();
   if (clear_first) ctx.console.ClearWindow();
@@ -84,10 +84,10 @@ void StopWithErrorBox(RunContext& ctx, uint16_t code, std::string_view file_name
   EndRun(ctx, 1);
 }
 
-void StopWithRuntimeError(RunContext& ctx, uint16_t code, std::string_view file_name) {
+void StopWithRuntimeError(RunContext& ctx, DosError code, std::string_view file_name) {
   ctx.console.RestoreTerminal();
   std::string line = "Runtime error ";
-  line += LongToText(code);
+  line += LongToText(DosNumber(code));
   line += " at ";
   line += file_name;
   line += '.';
@@ -95,7 +95,7 @@ void StopWithRuntimeError(RunContext& ctx, uint16_t code, std::string_view file_
   ctx.console.SetNormalCursor();
   ctx.console.WriteDiagnostic(
       FailureLine(ctx, "cannot write", code, file_name, "runtime error "));
-  EndRun(ctx, code);
+  EndRun(ctx, DosNumber(code));
 }
 
 }  // namespace tallix

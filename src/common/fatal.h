@@ -6,13 +6,11 @@
 #include <exception>
 #include <string_view>
 
+#include "platform/dos_error.h"
+
 namespace tallix {
 
 struct RunContext;
-
-// The program's own error codes, beside the DOS I/O results.
-inline constexpr uint16_t kErrorTooManyNodes = 254;
-inline constexpr uint16_t kErrorInsufficientMemory = 255;
 
 // The run's end, carrying its exit code; what it says has been printed already.
 struct RunStop : std::exception {
@@ -30,10 +28,10 @@ enum class FileStep { kOpen, kCreate, kClose, kLock };
 
 // Shows the error box for `file_name`, sets the normal cursor and ends with
 // exit code 1. `clear_first` clears the console window before the box.
-[[noreturn]] void StopWithErrorBox(RunContext& ctx, uint16_t code, std::string_view file_name,
+[[noreturn]] void StopWithErrorBox(RunContext& ctx, DosError code, std::string_view file_name,
                                    bool clear_first = false, FileStep step = FileStep::kOpen);
 
 // A failed line write to an open output file: "Runtime error N at FILE." and exit code N.
-[[noreturn]] void StopWithRuntimeError(RunContext& ctx, uint16_t code, std::string_view file_name);
+[[noreturn]] void StopWithRuntimeError(RunContext& ctx, DosError code, std::string_view file_name);
 
 }  // namespace tallix

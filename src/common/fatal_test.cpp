@@ -52,7 +52,7 @@ TEST(StopDiagnostics, EachFailureNamesTheHostPathAndTheReason) {
        [](FakeRun& run) { OutputFile::Create(run.ctx, "qp.log"); }, 1,
        "qp.log: cannot create /BOARD/QP.LOG: it leads to the log being read (DOS error 005)"},
       {"a close that fails",
-       [](FakeRun& run) { run.fs.FailClose("TALLIX2.BBS", kDosAccessDenied); },
+       [](FakeRun& run) { run.fs.FailClose("TALLIX2.BBS", DosError::kAccessDenied); },
        [](FakeRun& run) {
          OutputFile file = OutputFile::Create(run.ctx, "TALLIX2.BBS");
          file.Close();
@@ -80,10 +80,10 @@ TEST(StopDiagnostics, EachFailureNamesTheHostPathAndTheReason) {
        "RECVD-01.RPT: cannot write /BOARD/RECVD-01.RPT: No space left on device (DOS error "
        "101)"},
       {"too many nodes in the area list", [](FakeRun&) {},
-       [](FakeRun& run) { StopWithErrorBox(run.ctx, kErrorTooManyNodes, "AREAS.BBS"); }, 1,
+       [](FakeRun& run) { StopWithErrorBox(run.ctx, DosError::kTooManyNodes, "AREAS.BBS"); }, 1,
        "AREAS.BBS: more than 75 node addresses in /BOARD/AREAS.BBS"},
       {"a code of no table", [](FakeRun&) {},
-       [](FakeRun& run) { StopWithErrorBox(run.ctx, 150, "C:\\X\\Y.LOG"); }, 1,
+       [](FakeRun& run) { StopWithErrorBox(run.ctx, DosError::kOtherFailure, "C:\\X\\Y.LOG"); }, 1,
        "C:\\X\\Y.LOG: cannot open /X/Y.LOG (DOS error 150)"},
   };
   for (const Case& c : cases) {

@@ -6,7 +6,7 @@
 namespace tallix {
 
 InputFile InputFile::Open(RunContext& ctx, std::string_view name) {
-  uint16_t error = kDosOk;
+  DosError error = DosError::kOk;
   std::unique_ptr<TextReader> reader = ctx.fs.OpenRead(name, error);
   if (!reader) StopWithErrorBox(ctx, error, name);
   return InputFile(ctx, name, std::move(reader));
@@ -31,7 +31,7 @@ bool InputFile::NextLine(std::size_t capacity, std::string_view& line) {
 }
 
 void InputFile::StopOnReadError() {
-  if (const uint16_t error = reader_->Error(); error != kDosOk) {
+  if (const DosError error = reader_->Error(); error != DosError::kOk) {
     StopWithErrorBox(ctx_, error, name_);
   }
 }

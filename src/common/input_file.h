@@ -38,6 +38,8 @@ class InputFile {
   // At the end of the text: true when the file has grown since, and the next lines are the
   // new ones.
   bool ReadOn() { return reader_->ReadOn(); }
+  // The file is read on after its end: see TextReader::FollowGrowth.
+  void FollowGrowth() { reader_->FollowGrowth(); }
   // As ReadOn, waiting up to `milliseconds` for the file to grow.
   bool AwaitGrowth(int milliseconds) { return reader_->AwaitGrowth(milliseconds); }
   // Closes the file; nothing is read after this.

@@ -26,7 +26,7 @@ TEST(InputFile, LinesUntilTheEndOfTheText) {
 TEST(InputFile, FilesThatCannotBeOpenedOrReadStopWithTheBox) {
   FakeRun missing;
   EXPECT_EQ(missing.ExitCodeOf([&] { InputFile::Open(missing.ctx, "AREAS.BBS"); }), 1);
-  EXPECT_TRUE(ShowsErrorCode(missing.console, kDosFileNotFound));
+  EXPECT_TRUE(ShowsErrorCode(missing.console, DosError::kFileNotFound));
   EXPECT_NE(missing.console.Transcript().find("Assoc File : C:\\BOARD\\AREAS.BBS"),
             std::string::npos);
 
@@ -41,7 +41,7 @@ TEST(InputFile, FilesThatCannotBeOpenedOrReadStopWithTheBox) {
       std::string_view line;
       for (int i = 0; i < 3; ++i) walk ? (void)file.NextLine(80, line) : (void)file.ReadLine(80);
     }), 1);
-    EXPECT_TRUE(ShowsErrorCode(broken.console, kDosReadError));
+    EXPECT_TRUE(ShowsErrorCode(broken.console, DosError::kReadError));
     EXPECT_NE(broken.console.Transcript().find("Assoc File : C:\\BOARD\\QP.LOG"),
               std::string::npos);
   }

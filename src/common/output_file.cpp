@@ -7,25 +7,25 @@ namespace tallix {
 
 void CreateEmptyFile(RunContext& ctx, std::string_view name, bool clear_first, FileStep create_step,
                      FileStep close_step) {
-  uint16_t error = kDosOk;
+  DosError error = DosError::kOk;
   std::unique_ptr<TextWriter> file = ctx.fs.Create(name, error);
   if (!file) StopWithErrorBox(ctx, error, name, clear_first, create_step);
   error = file->Close();
   file.reset();
-  if (error != kDosOk) StopWithErrorBox(ctx, error, name, clear_first, close_step);
+  if (error != DosError::kOk) StopWithErrorBox(ctx, error, name, clear_first, close_step);
 }
 
 OutputFile OutputFile::Create(RunContext& ctx, std::string_view name, bool clear_first) {
-  uint16_t error = kDosOk;
+  DosError error = DosError::kOk;
   std::unique_ptr<TextWriter> writer = ctx.fs.Create(name, error);
   if (!writer) StopWithErrorBox(ctx, error, name, clear_first, FileStep::kCreate);
   return OutputFile(ctx, name, std::move(writer), clear_first);
 }
 
 std::optional<OutputFile> OutputFile::CreateNew(RunContext& ctx, std::string_view name) {
-  uint16_t error = kDosOk;
+  DosError error = DosError::kOk;
   std::unique_ptr<TextWriter> writer = ctx.fs.CreateNew(name, error);
-  if (error == kDosFileExists) return std::nullopt;
+  if (error == DosError::kFileExists) return std::nullopt;
   if (!writer) StopWithErrorBox(ctx, error, name, false, FileStep::kCreate);
   OutputFile file(ctx, name, std::move(writer), false);
   file.erase_on_failure_ = true;
@@ -33,7 +33,7 @@ std::optional<OutputFile> OutputFile::CreateNew(RunContext& ctx, std::string_vie
 }
 
 OutputFile OutputFile::Append(RunContext& ctx, std::string_view name, bool clear_first) {
-  uint16_t error = kDosOk;
+  DosError error = DosError::kOk;
   std::unique_ptr<TextWriter> writer = ctx.fs.Append(name, error);
   if (!writer) StopWithErrorBox(ctx, error, name, clear_first);
   return OutputFile(ctx, name, std::move(writer), clear_first);
@@ -54,8 +54,8 @@ void OutputFile::WriteLine(std::string_view line) {
 }
 
 void OutputFile::WriteBytes(std::string_view bytes) {
-  const uint16_t error = writer_->WriteText(bytes);
-  if (error != kDosOk) {
+  const DosError error = writer_->WriteText(bytes);
+  if (error != DosError::kOk) {
     writer_.reset();
     DiscardIfNew();
     StopWithRuntimeError(ctx_, error, name_);
@@ -67,15 +67,15 @@ void OutputFile::DiscardIfNew() {
 }
 
 void OutputFile::Close() {
-  const uint16_t flushed = writer_->Flush();
-  if (flushed != kDosOk) {
+  const DosError flushed = writer_->Flush();
+  if (flushed != DosError::kOk) {
     writer_.reset();
     DiscardIfNew();
     StopWithRuntimeError(ctx_, flushed, name_);
   }
-  const uint16_t closed = writer_->Close();
+  const DosError closed = writer_->Close();
   writer_.reset();
-  if (closed != kDosOk) {
+  if (closed != DosError::kOk) {
     DiscardIfNew();
     StopWithErrorBox(ctx_, closed, name_, clear_first_, FileStep::kClose);
   }

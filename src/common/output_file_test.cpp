@@ -33,7 +33,7 @@ TEST(OutputFile, FileThatCannotBeCreatedStopsWithTheBox) {
   FakeRun run;
   run.fs.AddDirectory("TALLIX1.ASC");
   EXPECT_EQ(run.ExitCodeOf([&] { OutputFile::Create(run.ctx, "TALLIX1.ASC"); }), 1);
-  EXPECT_TRUE(ShowsErrorCode(run.console, kDosAccessDenied));
+  EXPECT_TRUE(ShowsErrorCode(run.console, DosError::kAccessDenied));
   EXPECT_NE(run.console.Transcript().find("Assoc File : C:\\BOARD\\TALLIX1.ASC"),
             std::string::npos);
 }
@@ -51,7 +51,7 @@ TEST(OutputFile, FailedWriteIsARuntimeErrorNamingTheFile) {
 
 TEST(OutputFile, CloseThatFailsStopsWithTheBoxAfterClearingTheWindow) {
   FakeRun run;
-  run.fs.FailClose("TALLIX2.BBS", kDosAccessDenied);
+  run.fs.FailClose("TALLIX2.BBS", DosError::kAccessDenied);
   EXPECT_EQ(run.ExitCodeOf([&] {
     OutputFile file = OutputFile::Create(run.ctx, "TALLIX2.BBS", /*clear_first=*/true);
     file.WriteLine("x");
@@ -118,14 +118,14 @@ TEST(CreateEmptyFile, FailureStopsWithTheBoxNamingTheGivenStep) {
   for (const Case& c : cases) {
     FakeRun run;
     if (c.fail_close) {
-      run.fs.FailClose("QP-0393.LOG", kDosAccessDenied);
+      run.fs.FailClose("QP-0393.LOG", DosError::kAccessDenied);
     } else {
-      run.fs.FailOpen("QP-0393.LOG", kDosAccessDenied);
+      run.fs.FailOpen("QP-0393.LOG", DosError::kAccessDenied);
     }
     EXPECT_EQ(run.ExitCodeOf([&] {
       CreateEmptyFile(run.ctx, "QP-0393.LOG", c.clear_first, c.create_step, c.close_step);
     }), 1) << c.what;
-    EXPECT_TRUE(ShowsErrorCode(run.console, kDosAccessDenied)) << c.what;
+    EXPECT_TRUE(ShowsErrorCode(run.console, DosError::kAccessDenied)) << c.what;
     EXPECT_EQ(run.console.Transcript().rfind("<clear>\n", 0) == 0, c.clear_first) << c.what;
     ASSERT_EQ(run.console.diagnostics().size(), 1u) << c.what;
     EXPECT_NE(run.console.diagnostics()[0].find(c.doing), std::string::npos)

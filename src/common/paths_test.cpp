@@ -17,35 +17,38 @@ class DrivesOnlyFileSystem : public FileSystem {
   DrivesOnlyFileSystem(char drive, std::map<char, std::string> directories)
       : drive_(drive), directories_(std::move(directories)) {}
 
-  std::unique_ptr<TextReader> OpenRead(std::string_view, uint16_t& error) override {
-    error = kDosFileNotFound;
+  std::unique_ptr<TextReader> OpenRead(std::string_view, DosError& error) override {
+    error = DosError::kFileNotFound;
     return nullptr;
   }
-  std::unique_ptr<TextWriter> Create(std::string_view, uint16_t& error) override {
-    error = kDosAccessDenied;
+  std::unique_ptr<TextWriter> Create(std::string_view, DosError& error) override {
+    error = DosError::kAccessDenied;
     return nullptr;
   }
-  std::unique_ptr<TextWriter> Append(std::string_view, uint16_t& error) override {
-    error = kDosFileNotFound;
+  std::unique_ptr<TextWriter> Append(std::string_view, DosError& error) override {
+    error = DosError::kFileNotFound;
     return nullptr;
   }
-  std::unique_ptr<TextWriter> CreateNew(std::string_view, uint16_t& error) override {
-    error = kDosAccessDenied;
+  std::unique_ptr<TextWriter> CreateNew(std::string_view, DosError& error) override {
+    error = DosError::kAccessDenied;
     return nullptr;
+  }
+  DosError AppendBytes(std::string_view, std::string_view) override {
+    return DosError::kFileNotFound;
   }
   bool FileExists(std::string_view) override { return false; }
   bool IsRegularFile(std::string_view) override { return false; }
-  uint16_t Erase(std::string_view) override { return kDosFileNotFound; }
-  uint16_t Rename(std::string_view, std::string_view) override { return kDosFileNotFound; }
-  uint16_t LinkOrCopy(std::string_view, std::string_view) override { return kDosFileNotFound; }
-  uint16_t ReplaceFile(std::string_view, std::string_view) override { return kDosFileNotFound; }
-  uint16_t LockDirectoryOf(std::string_view) override { return kDosOk; }
+  DosError Erase(std::string_view) override { return DosError::kFileNotFound; }
+  DosError Rename(std::string_view, std::string_view) override { return DosError::kFileNotFound; }
+  DosError LinkOrCopy(std::string_view, std::string_view) override { return DosError::kFileNotFound; }
+  DosError ReplaceFile(std::string_view, std::string_view) override { return DosError::kFileNotFound; }
+  DosError LockDirectoryOf(std::string_view) override { return DosError::kOk; }
   std::vector<std::string> List(std::string_view) override { return {}; }
   void ProtectFile(std::string_view) override {}
   bool IsProtected(std::string_view) override { return false; }
   std::size_t OpenFileLimit() override { return 0; }
-  uint16_t ReadHead(std::string_view, std::size_t, std::string&) override {
-    return kDosFileNotFound;
+  DosError ReadHead(std::string_view, std::size_t, std::string&) override {
+    return DosError::kFileNotFound;
   }
   std::string HostPath(std::string_view name) override { return std::string(name); }
   std::optional<std::string> DosPath(std::string_view) override { return std::nullopt; }

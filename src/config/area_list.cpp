@@ -29,7 +29,7 @@ void LoadAreaLine(RunContext& ctx, ActivityStore& store, NodeAddressCarry& carry
 
   const int conference = store.AddConference(UpperCase(WordAt(2, line, " ")),
                                              UpperCase(WordAt(1, line, " ")), word_count);
-  if (conference == kNoConference) StopWithErrorBox(ctx, kErrorInsufficientMemory, area_file);
+  if (conference == kNoConference) StopWithErrorBox(ctx, DosError::kInsufficientMemory, area_file);
   Words words(line, " ");
   words.Next();
   words.Next();
@@ -38,7 +38,7 @@ void LoadAreaLine(RunContext& ctx, ActivityStore& store, NodeAddressCarry& carry
         CompleteNodeAddress(carry, config.default_zone.view(), words.Next(), i);
     const AddedNode added = store.AddNode(address.view(), NodeKind::kRegular, conference);
     if (added.result == AddNodeResult::kTooManyNodes) {
-      StopWithErrorBox(ctx, kErrorTooManyNodes, area_file);
+      StopWithErrorBox(ctx, DosError::kTooManyNodes, area_file);
     }
     if (added.result == AddNodeResult::kCreatedRegular && created) {
       created(store.Node(added.slot));

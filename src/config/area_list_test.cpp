@@ -311,7 +311,7 @@ TEST_F(AreaListTest, AnExclusionListThatCannotBeOpenedStopsNamingItself) {
     ActivityStore fresh;
     files.AddFile("AREAS.BBS", "header\r\n1 ECHO 1:1/1\r\n");
     files.AddFile(list, "1:1/1\r\n");
-    files.FailOpen(list, 5);
+    files.FailOpen(list, DosError::kAccessDenied);
     try {
       LoadAreaList(each.ctx, fresh, config, created);
       ADD_FAILURE() << list;

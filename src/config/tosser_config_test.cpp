@@ -65,7 +65,7 @@ TEST(ReadTosserConfig, MissingOrUnreadableFileStopsWithItsBox) {
     TosserConfig config;
     ReadTosserConfig(missing.ctx, config);
   }), 1);
-  EXPECT_TRUE(ShowsErrorCode(missing.console, 2));
+  EXPECT_TRUE(ShowsErrorCode(missing.console, DosError::kFileNotFound));
   const std::string transcript = missing.console.Transcript();
   // The unfinished progress line is only ended: no empty line before the box.
   EXPECT_EQ(transcript.rfind("\nReading in QP.CFG file... \n         \xD6", 0), 0u) << transcript;
@@ -73,7 +73,7 @@ TEST(ReadTosserConfig, MissingOrUnreadableFileStopsWithItsBox) {
 
   FakeRun denied;
   denied.fs.AddFile("QP.CFG", "ZONE 1\r\n");
-  denied.fs.FailOpen("QP.CFG", kDosAccessDenied);
+  denied.fs.FailOpen("QP.CFG", DosError::kAccessDenied);
   TosserConfig config;
   EXPECT_EQ(denied.ExitCodeOf([&] { ReadTosserConfig(denied.ctx, config); }), 1);
   EXPECT_NE(denied.console.Transcript().find("005 - File Access Denied"), std::string::npos);
@@ -82,7 +82,7 @@ TEST(ReadTosserConfig, MissingOrUnreadableFileStopsWithItsBox) {
   broken.fs.AddFile("QP.CFG", "ZONE 1\r\nADDRESS 1/2\r\nLOG X\r\n");
   broken.fs.FailReadsAfter("QP.CFG", 4);
   EXPECT_EQ(broken.ExitCodeOf([&] { ReadTosserConfig(broken.ctx, config); }), 1);
-  EXPECT_TRUE(ShowsErrorCode(broken.console, kDosReadError));
+  EXPECT_TRUE(ShowsErrorCode(broken.console, DosError::kReadError));
 }
 
 }  // namespace

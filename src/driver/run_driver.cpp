@@ -52,7 +52,7 @@ void AnswerLongOptions(RunContext& ctx, const std::vector<std::string>& args) {
 // that says the log is in use by another program.
 void LockTheBoard(RunContext& ctx, std::string_view log_name) {
   if (log_name.empty()) return;  // no log to open: the open says so
-  if (const uint16_t error = ctx.fs.LockDirectoryOf(log_name); error != kDosOk) {
+  if (const DosError error = ctx.fs.LockDirectoryOf(log_name); error != DosError::kOk) {
     StopWithErrorBox(ctx, error, log_name, false, FileStep::kLock);
   }
 }
@@ -134,7 +134,7 @@ void RunProgram(RunContext& ctx, const std::vector<std::string>& args) {
   ctx.console.WriteLine(Banner());
   // A working directory removed under the run leaves no current directory to read QP.CFG in,
   // never the root in its place.
-  if (!ctx.env.WorkingDirectory()) StopWithErrorBox(ctx, kDosPathNotFound, ".");
+  if (!ctx.env.WorkingDirectory()) StopWithErrorBox(ctx, DosError::kPathNotFound, ".");
 
   TosserConfig config;
   ReadTosserConfig(ctx, config);

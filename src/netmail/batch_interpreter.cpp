@@ -155,14 +155,14 @@ BatchCommand ParseBatchLine(std::string_view line) {
   return command;
 }
 
-uint16_t RunBatchFile(std::string_view name, FileSystem& fs, Environment& env, Console& console,
+DosError RunBatchFile(std::string_view name, FileSystem& fs, Environment& env, Console& console,
                       ProcessRunner& runner) {
-  uint16_t error = kDosOk;
+  DosError error = DosError::kOk;
   std::unique_ptr<TextReader> file = fs.OpenRead(name, error);
   if (!file) return error;
   while (!file->AtEnd()) {
     const std::string line(file->ReadLine(kBatchLineCapacity));
-    if (file->Error() != kDosOk) return file->Error();
+    if (file->Error() != DosError::kOk) return file->Error();
     const BatchCommand command = ParseBatchLine(line);
     switch (command.kind) {
       case BatchCommand::Kind::kNothing:

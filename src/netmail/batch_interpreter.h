@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+
+#include "platform/dos_error.h"
 namespace tallix {
 
 class Console;
@@ -38,9 +40,9 @@ BatchCommand ParseBatchLine(std::string_view line);
 
 // Runs the batch file `name` line by line: echo text goes to the console, programs through
 // `runner`; one that cannot be found or started prints "Bad command or file name" and the next
-// line runs, and a program's exit status is not looked at. Returns 0, or the DOS error of
-// opening or reading the file.
-uint16_t RunBatchFile(std::string_view name, FileSystem& fs, Environment& env, Console& console,
+// line runs, and a program's exit status is not looked at. Returns the DOS result of opening and
+// reading the file.
+[[nodiscard]] DosError RunBatchFile(std::string_view name, FileSystem& fs, Environment& env, Console& console,
                       ProcessRunner& runner);
 
 }  // namespace tallix

@@ -66,7 +66,7 @@ TEST(ParseBatchLineTest, TheLinesOfABatchFile) {
 // The fake file system's host view: every drive at "/", C:\BOARD\X is /BOARD/X.
 class RunBatchFileTest : public ::testing::Test {
  protected:
-  uint16_t Run(std::string_view batch) {
+  DosError Run(std::string_view batch) {
     fs.AddFile("IN-PACK.BAT", batch);
     return RunBatchFile("IN-PACK.BAT", fs, env, console, runner);
   }
@@ -81,7 +81,7 @@ TEST_F(RunBatchFileTest, EchoesAndRunsProgramsWithHostPaths) {
   EXPECT_EQ(Run("@echo off\r\n"
                 "echo ZIPing TALLIX! Reports for 1:3645/12 ^& more\r\n"
                 "PKZIP.EXE -m OUTBOUND\\RPTS-01.ZIP RECVD-01.RPT C:\\BOARD\\X.RPT D:Y -Z > NUL\r\n"),
-            0);
+            DosError::kOk);
   ASSERT_EQ(runner.Starts().size(), 1u);
   const FakeProcessRunner::Start& start = runner.Starts()[0];
   EXPECT_EQ(start.program, "/BOARD/pkzip.exe");  // the host's spelling
@@ -105,7 +105,7 @@ TEST_F(RunBatchFileTest, ProgramsAreFoundWhereTheLineNamesThemOrAlongPath) {
                 "\\BOARD\\PKZIP.EXE e\r\n"
                 "NOSUCH.EXE f\r\n"
                 "echo last\r\n"),
-            0);
+            DosError::kOk);
   std::vector<std::string> programs;
   for (const auto& start : runner.Starts()) programs.push_back(start.program);
   EXPECT_EQ(programs, (std::vector<std::string>{"/UTIL/PKZIP.EXE", "/UTIL/PKZIP.EXE", "/BIN/ZIP",
@@ -116,20 +116,20 @@ TEST_F(RunBatchFileTest, ProgramsAreFoundWhereTheLineNamesThemOrAlongPath) {
 
 TEST_F(RunBatchFileTest, AProgramThatCannotStartIsABadCommandAndTheNextLineRuns) {
   fs.AddFile("PKZIP.EXE", "");
-  runner.SetResult("/BOARD/PKZIP.EXE", kDosAccessDenied);
+  runner.SetResult("/BOARD/PKZIP.EXE", DosNumber(DosError::kAccessDenied));
   EXPECT_EQ(Run("PKZIP.EXE -m A.ZIP A.RPT\r\n"
                 "echo a ^> NUL | more\r\n"
                 "echo next\r\n"),
-            0);
+            DosError::kOk);
   EXPECT_EQ(runner.Starts().size(), 1u);
   EXPECT_EQ(console.Transcript(), "Bad command or file name\nBad command or file name\nnext\n");
 }
 
 TEST_F(RunBatchFileTest, ABatchFileThatCannotBeReadGivesItsDosError) {
-  EXPECT_EQ(RunBatchFile("IN-PACK.BAT", fs, env, console, runner), kDosFileNotFound);
+  EXPECT_EQ(RunBatchFile("IN-PACK.BAT", fs, env, console, runner), DosError::kFileNotFound);
   fs.AddFile("IN-PACK.BAT", "echo one\r\necho two\r\n");
   fs.FailReadsAfter("IN-PACK.BAT", 10);
-  EXPECT_EQ(RunBatchFile("IN-PACK.BAT", fs, env, console, runner), kDosReadError);
+  EXPECT_EQ(RunBatchFile("IN-PACK.BAT", fs, env, console, runner), DosError::kReadError);
   EXPECT_EQ(console.Transcript(), "one\n");
 }
 

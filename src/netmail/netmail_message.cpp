@@ -121,12 +121,12 @@ MessageNumbers HighestMessageNumber(FileSystem& fs, std::string_view directory) 
   }
   if (highest == 0) highest = 1;
   std::string first;
-  const uint16_t read = fs.ReadHead(folder + "1.MSG", kMessageHeaderSize, first);
+  const DosError read = fs.ReadHead(folder + "1.MSG", kMessageHeaderSize, first);
   // No 1.MSG, or no directory (which the create then reports), leaves no mark.
-  if (read != kDosOk && read != kDosFileNotFound && read != kDosPathNotFound) {
+  if (read != DosError::kOk && read != DosError::kFileNotFound && read != DosError::kPathNotFound) {
     numbers.mark_error = read;
   }
-  if (read == kDosOk && first.size() == kMessageHeaderSize) {
+  if (read == DosError::kOk && first.size() == kMessageHeaderSize) {
     const auto mark = static_cast<int64_t>(static_cast<uint8_t>(first[kHighWaterOffset]) |
                                            static_cast<uint8_t>(first[kHighWaterOffset + 1]) << 8);
     if (mark > highest) highest = mark;
@@ -148,11 +148,13 @@ std::optional<std::string> WriteNetmailMessage(RunContext& ctx, const TosserConf
   const std::string body = Body(*to, *from);
   const std::string folder = EnsureTrailingBackslash(config.netmail_directory);
   const MessageNumbers numbers = HighestMessageNumber(ctx.fs, config.netmail_directory);
-  if (numbers.mark_error != kDosOk) StopWithErrorBox(ctx, numbers.mark_error, folder + "1.MSG");
+  if (numbers.mark_error != DosError::kOk) {
+    StopWithErrorBox(ctx, numbers.mark_error, folder + "1.MSG");
+  }
   // A name another program takes between the listing and the create goes to the next number.
   for (int64_t number = numbers.highest;;) {
     if (number == std::numeric_limits<int64_t>::max()) {
-      StopWithErrorBox(ctx, kDosAccessDenied, folder + "*.MSG");
+      StopWithErrorBox(ctx, DosError::kAccessDenied, folder + "*.MSG");
     }
     ++number;
     const std::string path = folder + std::to_string(number) + ".MSG";

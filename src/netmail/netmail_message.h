@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+
+#include "platform/dos_error.h"
 namespace tallix {
 
 class FileSystem;
@@ -20,7 +22,7 @@ inline constexpr std::size_t kMessageHeaderSize = 190;
 
 struct MessageNumbers {
   int64_t highest = 1;  // the number the next message goes after
-  uint16_t mark_error = 0;  // a 1.MSG that exists but cannot be read: the DOS number
+  DosError mark_error = DosError::kOk;  // a 1.MSG that exists but cannot be read
 };
 
 // The number the next message in `directory` goes after: the largest n of the n.MSG names there,

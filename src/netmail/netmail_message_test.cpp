@@ -238,7 +238,7 @@ TEST_F(NetmailMessageTest, AMessageNeverReplacesAnotherFile) {
 
 TEST_F(NetmailMessageTest, AnUnreadableHighWaterMarkStopsTheRun) {
   run.fs.AddFile("C:\\NETMAIL\\1.MSG", Field("", 190));
-  run.fs.FailOpen("C:\\NETMAIL\\1.MSG", kDosAccessDenied);
+  run.fs.FailOpen("C:\\NETMAIL\\1.MSG", DosError::kAccessDenied);
   EXPECT_EQ(run.ExitCodeOf([&] { Write("1:3645/12"); }), 1);
   EXPECT_NE(run.console.Transcript().find("ERROR CODE : 005 - "), std::string::npos);
   EXPECT_NE(run.console.Transcript().find("Assoc File : C:\\NETMAIL\\1.MSG"), std::string::npos);
@@ -273,7 +273,7 @@ TEST_F(NetmailMessageTest, AFailedWriteIsTheRuntimeErrorAndLeavesNoMessage) {
 
   FakeRun closing;
   closing.fs.AddDirectory("C:\\NETMAIL");
-  closing.fs.FailClose("C:\\NETMAIL\\2.MSG", kDosWriteError);
+  closing.fs.FailClose("C:\\NETMAIL\\2.MSG", DosError::kWriteError);
   EXPECT_EQ(closing.ExitCodeOf([&] {
     WriteNetmailMessage(closing.ctx, config, "1:3645/12", "RPTS-02.ZIP");
   }), 1);

@@ -51,8 +51,8 @@ std::optional<std::string> PackingFault(RunContext& ctx, const std::string& outb
 // A message already taken by the tosser is gone as well; any other failure leaves a message
 // attaching an archive that is not there, which the run must not end quietly with.
 void EraseMessage(RunContext& ctx, const std::string& message) {
-  const uint16_t error = ctx.fs.Erase(message);
-  if (error != kDosOk && error != kDosFileNotFound) StopWithErrorBox(ctx, error, message);
+  const DosError error = ctx.fs.Erase(message);
+  if (error != DosError::kOk && error != DosError::kFileNotFound) StopWithErrorBox(ctx, error, message);
 }
 
 void WritePackerNotFound(Console& out) {
@@ -154,7 +154,7 @@ std::vector<PackedNode> PrepareReportPacking(RunContext& ctx, const TosserConfig
   // the log under another name or through a link is refused before the batch file is made.
   for (const PackedNode& node : nodes) {
     const std::string archive = outbound + ArchiveName(node);
-    if (ctx.fs.IsProtected(archive)) StopWithErrorBox(ctx, kDosAccessDenied, archive);
+    if (ctx.fs.IsProtected(archive)) StopWithErrorBox(ctx, DosError::kAccessDenied, archive);
   }
 
   OutputFile batch = OutputFile::Create(ctx, kPackingBatchName);
@@ -180,7 +180,8 @@ std::vector<UnpackedNode> RunPackingBatch(RunContext& ctx, const TosserConfig& c
   if (!interpreter.empty()) {
     result = ctx.processes.Run(interpreter, {"/C", std::string(kPackingBatchName)}, false);
   } else {
-    result = RunBatchFile(kPackingBatchName, ctx.fs, ctx.env, ctx.console, ctx.processes);
+    result = DosNumber(
+        RunBatchFile(kPackingBatchName, ctx.fs, ctx.env, ctx.console, ctx.processes));
   }
   ctx.console.EndChildProgram();
   if (result != 0) {
@@ -189,7 +190,7 @@ std::vector<UnpackedNode> RunPackingBatch(RunContext& ctx, const TosserConfig& c
     ctx.console.WriteDiagnostic(std::string(kPackingBatchName) + " could not be run through " +
                                 through + ": " + ExecFailureText(result));
   }
-  if (const uint16_t error = ctx.fs.Erase(kPackingBatchName); error != kDosOk) {
+  if (const DosError error = ctx.fs.Erase(kPackingBatchName); error != DosError::kOk) {
     StopWithRuntimeError(ctx, error, kPackingBatchName);
   }
 

@@ -234,12 +234,12 @@ TEST_F(ReportPackingTest, OnTheScreenTheMissingPkzipStaysReadableAfterTheRun) {
 
 TEST_F(ReportPackingTest, ABatchFileThatCannotBeMadeStopsWithItsBox) {
   run.fs.AddFile("PKZIP.EXE", "");
-  run.fs.FailOpen("IN-PACK.BAT", kDosAccessDenied);
+  run.fs.FailOpen("IN-PACK.BAT", DosError::kAccessDenied);
   EXPECT_EQ(run.ExitCodeOf([&] { Prepare(); }), 1);
   EXPECT_NE(run.console.Transcript().find("Assoc File : C:\\BOARD\\IN-PACK.BAT"),
             std::string::npos);
-  run.fs.FailOpen("IN-PACK.BAT", kDosOk);
-  run.fs.FailClose("IN-PACK.BAT", kDosWriteError);
+  run.fs.FailOpen("IN-PACK.BAT", DosError::kOk);
+  run.fs.FailClose("IN-PACK.BAT", DosError::kWriteError);
   EXPECT_EQ(run.ExitCodeOf([&] { Prepare(); }), 1);
   EXPECT_NE(run.console.Transcript().find("ERROR CODE : 101 - "), std::string::npos);
 }
@@ -252,7 +252,7 @@ TEST_F(ReportPackingTest, AnArchiveThatIsTheLogIsRefusedFirst) {
   Node(1, "1:3645/12", 1);
   Node(2, "1:3645/15", 2);
   EXPECT_EQ(run.ExitCodeOf([&] { Prepare(); }), 1);
-  EXPECT_TRUE(ShowsErrorCode(run.console, 5));
+  EXPECT_TRUE(ShowsErrorCode(run.console, DosError::kAccessDenied));
   EXPECT_NE(run.console.Transcript().find("Assoc File : C:\\OUTBOUND\\RPTS-02.ZIP "),
             std::string::npos);
   EXPECT_FALSE(run.fs.FileExists("IN-PACK.BAT"));
@@ -290,7 +290,7 @@ TEST_F(ReportPackingTest, WithComspecThatProgramRunsTheBatch) {
 TEST_F(ReportPackingTest, ABatchThatCannotRunIsReportedAndTheRunGoesOn) {
   run.fs.AddFile("IN-PACK.BAT", "@echo off\r\n");
   run.env.Set("COMSPEC", "/bin/missing");
-  run.processes.SetResult("/bin/missing", kDosFileNotFound);
+  run.processes.SetResult("/bin/missing", DosNumber(DosError::kFileNotFound));
   RunPackingBatch(run.ctx, config, {});
   EXPECT_EQ(run.console.Transcript(), "<child></child>DOS error 2\n");
   EXPECT_FALSE(run.fs.FileExists("IN-PACK.BAT"));
@@ -388,7 +388,7 @@ TEST_F(PackingOutcomeTest, EveryArchiveMadeKeepsEveryMessage) {
 
 TEST_F(PackingOutcomeTest, ABatchThatCannotRunLeavesNoMessage) {
   run.env.Set("COMSPEC", "/bin/missing");
-  run.processes.SetResult("/bin/missing", kDosFileNotFound);
+  run.processes.SetResult("/bin/missing", DosNumber(DosError::kFileNotFound));
   Node(1, "1:3645/1", 1);
   Node(2, "1:3645/12", 2);
   AddReports("01");
@@ -416,7 +416,7 @@ TEST_F(PackingOutcomeTest, AMessageThatCannotBeTakenBackStopsWithItsBox) {
   const std::vector<PackedNode> again = PrepareReportPacking(run.ctx, config, store);
   run.fs.ProtectFile(*again[1].message);
   EXPECT_EQ(run.ExitCodeOf([&] { RunPackingBatch(run.ctx, config, again); }), 1);
-  EXPECT_TRUE(ShowsErrorCode(run.console, 5));
+  EXPECT_TRUE(ShowsErrorCode(run.console, DosError::kAccessDenied));
   EXPECT_NE(run.console.Transcript().find("Assoc File : C:\\NETMAIL\\3.MSG"), std::string::npos);
 }
 

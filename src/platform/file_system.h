@@ -10,18 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_error.h"
+
 namespace tallix {
 
-// DOS I/O result numbers the program reacts to; other failures keep numbers outside this set.
-inline constexpr uint16_t kDosOk = 0;
-inline constexpr uint16_t kDosFileNotFound = 2;
-inline constexpr uint16_t kDosPathNotFound = 3;
-inline constexpr uint16_t kDosTooManyOpenFiles = 4;
-inline constexpr uint16_t kDosAccessDenied = 5;
-inline constexpr uint16_t kDosFileExists = 80;
-inline constexpr uint16_t kDosReadError = 100;
-inline constexpr uint16_t kDosWriteError = 101;
-inline constexpr uint16_t kDosFileNotOpen = 103;
 
 // A text file open for reading. Lines end at CR LF or a lone LF; a Ctrl-Z (26) ends the text.
 class TextReader {
@@ -39,17 +31,20 @@ class TextReader {
   [[nodiscard]] virtual bool NextLine(std::size_t capacity, std::string_view& line) {
     if (AtEnd()) return false;
     line = ReadLine(capacity);
-    return Error() == kDosOk;
+    return Error() == DosError::kOk;
   }
   // Bytes of the file consumed so far (the progress meter's position).
   [[nodiscard]] virtual int64_t Position() = 0;
   // Size of the file in bytes, -1 when it cannot be measured.
   [[nodiscard]] virtual int64_t Size() = 0;
   // The I/O result of the last operation, 0 when it succeeded.
-  [[nodiscard]] virtual uint16_t Error() const = 0;
+  [[nodiscard]] virtual DosError Error() const = 0;
   // At the end of the text: true when the file has grown since (the tosser appends to it), and
   // the next reads give the new bytes. A text ended by a Ctrl-Z or a failed read stays ended.
   [[nodiscard]] virtual bool ReadOn() { return false; }
+  // From now on the file is read on after its end (ReadOn): a last line without its line end is
+  // held back until the rest of it comes, or ReadOn finds that nothing more does.
+  virtual void FollowGrowth() {}
   // As ReadOn, waiting up to `milliseconds` for the file to grow (another program that opened
   // it a moment ago may still be writing). Never waits on a file that does not grow here.
   [[nodiscard]] virtual bool AwaitGrowth(int milliseconds) {
@@ -64,17 +59,17 @@ class TextWriter {
   virtual ~TextWriter() = default;
   // Writes the bytes as they stand (whole lines with their CR LF); returns the DOS I/O result of
   // the write (0 on success).
-  [[nodiscard]] virtual uint16_t WriteText(std::string_view text) = 0;
+  [[nodiscard]] virtual DosError WriteText(std::string_view text) = 0;
   // Writes the line and its CR LF.
-  [[nodiscard]] uint16_t WriteLine(std::string_view line) {
-    if (const uint16_t error = WriteText(line); error != 0) return error;
+  [[nodiscard]] DosError WriteLine(std::string_view line) {
+    if (const DosError error = WriteText(line); error != DosError::kOk) return error;
     return WriteText("\r\n");
   }
   // Writes out what is buffered and gives back the buffer's memory; returns the DOS I/O result
   // of that write.
-  [[nodiscard]] virtual uint16_t Flush() = 0;
+  [[nodiscard]] virtual DosError Flush() = 0;
   // Writes out what is buffered and closes; returns the DOS I/O result.
-  [[nodiscard]] virtual uint16_t Close() = 0;
+  [[nodiscard]] virtual DosError Close() = 0;
 };
 
 // Why an output was refused when its name reaches the protected log.
@@ -85,37 +80,40 @@ class FileSystem {
   virtual ~FileSystem() = default;
   // Each open returns null and sets `error` on failure.
   [[nodiscard]] virtual std::unique_ptr<TextReader> OpenRead(std::string_view name,
-                                                             uint16_t& error) = 0;
+                                                             DosError& error) = 0;
   // Creates the file empty, replacing a file of the same name in any case.
   [[nodiscard]] virtual std::unique_ptr<TextWriter> Create(std::string_view name,
-                                                           uint16_t& error) = 0;
+                                                           DosError& error) = 0;
   // Creates the file only when nothing of that name exists in any case, never replacing
   // anything: 80 when the name is taken (another program saved a file under it meanwhile).
   [[nodiscard]] virtual std::unique_ptr<TextWriter> CreateNew(std::string_view name,
-                                                              uint16_t& error) = 0;
+                                                              DosError& error) = 0;
   // Opens an existing file for appending at its end.
   [[nodiscard]] virtual std::unique_ptr<TextWriter> Append(std::string_view name,
-                                                           uint16_t& error) = 0;
+                                                           DosError& error) = 0;
+  // Appends `bytes` to the end of the existing file in one write, so that another program
+  // appending at the same moment never lands inside them; the DOS result.
+  [[nodiscard]] virtual DosError AppendBytes(std::string_view name, std::string_view bytes) = 0;
   // True when a file of that name exists and is not a directory.
   [[nodiscard]] virtual bool FileExists(std::string_view name) = 0;
   // True when `name` is a regular file: not a directory, a pipe or a device.
   [[nodiscard]] virtual bool IsRegularFile(std::string_view name) = 0;
-  [[nodiscard]] virtual uint16_t Erase(std::string_view name) = 0;
+  [[nodiscard]] virtual DosError Erase(std::string_view name) = 0;
   // Fails with 5 when `to` already exists; moves the file when the two lie on different devices.
-  [[nodiscard]] virtual uint16_t Rename(std::string_view from, std::string_view to) = 0;
+  [[nodiscard]] virtual DosError Rename(std::string_view from, std::string_view to) = 0;
   // Gives the regular file `from` the second name `to`, which must not exist (5 when it does),
   // leaving `from` as it is: a hard link, or where none can be made a copy that is on the disk
   // under a temporary name before it takes the name `to`.
-  [[nodiscard]] virtual uint16_t LinkOrCopy(std::string_view from, std::string_view to) = 0;
+  [[nodiscard]] virtual DosError LinkOrCopy(std::string_view from, std::string_view to) = 0;
   // Puts the file `from` in the place of `to` in one step, under the spelling `to` has on disk:
   // at every moment `to` names the old file or all of the new one, and the new one is on the
   // disk before it takes the name. Across devices it is copied beside `to` under a temporary
   // name first; `from` is gone afterwards. `to` may be the protected file, `from` may not.
-  [[nodiscard]] virtual uint16_t ReplaceFile(std::string_view from, std::string_view to) = 0;
+  [[nodiscard]] virtual DosError ReplaceFile(std::string_view from, std::string_view to) = 0;
   // Takes the run's exclusive lock on the directory holding `name` (the log), held until the
   // process ends however it ends, and not inherited by programs the run starts; 5 when another
   // run holds it. Where the host has no lock to give, the run goes on without.
-  [[nodiscard]] virtual uint16_t LockDirectoryOf(std::string_view name) = 0;
+  [[nodiscard]] virtual DosError LockDirectoryOf(std::string_view name) = 0;
   // Names (without directory) of everything matching a DOS wildcard such as C:\MAIL\*.MSG,
   // matched case-insensitively: files, directories and any other entry, so a name that is
   // taken shows whatever holds it.
@@ -137,7 +135,7 @@ class FileSystem {
   // Up to `count` bytes from the start of a file, as they stand (no line or Ctrl-Z rules), into
   // `bytes`; returns the DOS I/O result of the open or the read, 2 when no regular file has the
   // name (a pipe or a device is never opened).
-  [[nodiscard]] virtual uint16_t ReadHead(std::string_view name, std::size_t count,
+  [[nodiscard]] virtual DosError ReadHead(std::string_view name, std::size_t count,
                                           std::string& bytes) = 0;
   // The absolute host path a DOS name stands for, existing components in their host spelling:
   // what an outside program is given.
@@ -148,7 +146,7 @@ class FileSystem {
   // The host's own words for the DOS I/O result `code` that an operation on `name` gave, such
   // as "No such file or directory" for 2, or kLogGuardText when the guard of ProtectFile refused
   // it; empty when there are none (this program's own codes).
-  [[nodiscard]] virtual std::string HostErrorText(std::string_view name, uint16_t code) {
+  [[nodiscard]] virtual std::string HostErrorText(std::string_view name, DosError code) {
     (void)name;
     (void)code;
     return {};

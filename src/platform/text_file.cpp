@@ -93,7 +93,7 @@ BlockTextReader::BlockTextReader()
 }
 
 bool BlockTextReader::Refill() {
-  if (failure_ != 0) {
+  if (failure_ != DosError::kOk) {
     error_ = failure_;
     return false;
   }
@@ -105,7 +105,7 @@ bool BlockTextReader::Refill() {
   next_end_ = 0;
   end_count_ = 0;
   std::string_view next;
-  if (const uint16_t failure = NextBlock(next); failure != 0) {
+  if (const DosError failure = NextBlock(next); failure != DosError::kOk) {
     failure_ = failure;
     error_ = failure;
     return false;
@@ -153,20 +153,20 @@ void BlockTextReader::ScanSegment() {
 }
 
 bool BlockTextReader::ReadOn() {
-  if (failure_ != 0 || ended_at_mark_) return false;
+  if (failure_ != DosError::kOk || ended_at_mark_) return false;
   text_ended_ = false;
   return !AtEnd();
 }
 
 bool BlockTextReader::AtEnd() {
-  error_ = 0;
+  error_ = DosError::kOk;
   for (;;) {
     // Bytes already scanned hold no Ctrl-Z, so one of them left means text is left.
     if (pos_ < scanned_) return false;
     if (scanned_ < block_.size()) {
       ScanSegment();
     } else if (!Refill()) {
-      return failure_ == 0;
+      return failure_ == DosError::kOk;
     }
   }
 }
@@ -191,7 +191,7 @@ std::string_view BlockTextReader::ReadLineSlowly(std::size_t capacity) {
 bool BlockTextReader::NextLineSlowly(std::size_t capacity, std::string_view& line) {
   if (BlockTextReader::AtEnd()) return false;
   line = ReadLineSlowly(capacity);
-  return error_ == kDosOk;
+  return error_ == DosError::kOk;
 }
 
 // The block is scanned to its end and holds no line end after pos_: the line runs on into the
@@ -209,7 +209,7 @@ std::string_view BlockTextReader::ReadLineAcrossBlocks(std::size_t capacity) {
       pos_ = block_.size();
     }
     if (!Refill()) {
-      if (failure_ != 0) return {};
+      if (failure_ != DosError::kOk) return {};
       return carry_;  // the text ends without a line end
     }
     while (next_end_ == end_count_ && scanned_ < block_.size()) ScanSegment();

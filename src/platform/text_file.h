@@ -26,12 +26,12 @@ class BlockTextReader : public TextReader {
   // A failed read makes AtEnd false and sets Error(), so that the next ReadLine reports it too.
   bool AtEnd() override;
   std::string_view ReadLine(std::size_t capacity) override {
-    error_ = 0;
+    error_ = DosError::kOk;
     if (next_end_ < end_count_) [[likely]] return TakeLine(capacity);
     return ReadLineSlowly(capacity);
   }
   bool NextLine(std::size_t capacity, std::string_view& line) final {
-    error_ = 0;
+    error_ = DosError::kOk;
     if (next_end_ < end_count_) [[likely]] {
       line = TakeLine(capacity);
       return true;
@@ -39,7 +39,7 @@ class BlockTextReader : public TextReader {
     return NextLineSlowly(capacity, line);
   }
   int64_t Position() override { return block_offset_ + static_cast<int64_t>(pos_); }
-  uint16_t Error() const override { return error_; }
+  DosError Error() const override { return error_; }
   bool ReadOn() override;
 
   // Bytes of a block whose line ends are listed in one pass.
@@ -49,7 +49,7 @@ class BlockTextReader : public TextReader {
   BlockTextReader();
   // The next block of the file, empty at its end; returns a DOS number on failure, else 0. The
   // block stays valid until the next call.
-  virtual uint16_t NextBlock(std::string_view& block) = 0;
+  virtual DosError NextBlock(std::string_view& block) = 0;
 
  private:
   // The line from pos_ to the next listed line end.
@@ -78,8 +78,8 @@ class BlockTextReader : public TextReader {
   int64_t block_offset_ = 0;
   bool text_ended_ = false;
   bool ended_at_mark_ = false;  // a Ctrl-Z ended the text: nothing after it is read
-  uint16_t failure_ = 0;  // a failed read stays failed
-  uint16_t error_ = 0;
+  DosError failure_ = DosError::kOk;  // a failed read stays failed
+  DosError error_ = DosError::kOk;
   std::string carry_;
   // Line ends of the segment starting at segment_start_, as offsets from it; the ones from
   // next_end_ on are still to come. Room for the few entries written past the last one.

@@ -123,7 +123,7 @@ TEST(BlockTextReaderTest, LinesAcrossSegmentsAndBlocksFollowTheRules) {
           FakeFileSystem fs;
           fs.AddFile("A.LOG", text);
           fs.SetReadBlockSize(block);
-          uint16_t error = 99;
+          DosError error = static_cast<DosError>(99);
           const auto reader = fs.OpenRead("A.LOG", error);
           ASSERT_NE(reader, nullptr);
           std::vector<std::pair<std::string, int64_t>> lines;
@@ -132,7 +132,7 @@ TEST(BlockTextReaderTest, LinesAcrossSegmentsAndBlocksFollowTheRules) {
                               : !reader->AtEnd() && (line = reader->ReadLine(capacity), true)) {
             lines.emplace_back(std::string(line), reader->Position());
           }
-          EXPECT_EQ(reader->Error(), kDosOk);
+          EXPECT_EQ(reader->Error(), DosError::kOk);
           EXPECT_TRUE(reader->AtEnd());
           ASSERT_EQ(lines.size(), expected.size());
           for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -149,14 +149,14 @@ TEST(BlockTextReaderTest, NextLineStopsAtAFailedRead) {
   fs.AddFile("QP.LOG", "abc\r\ndef\r\nghi\r\n");
   fs.SetReadBlockSize(5);
   fs.FailReadsAfter("QP.LOG", 5);
-  uint16_t error = 99;
+  DosError error = static_cast<DosError>(99);
   const auto reader = fs.OpenRead("QP.LOG", error);
   ASSERT_NE(reader, nullptr);
   std::string_view line;
   ASSERT_TRUE(reader->NextLine(80, line));
   EXPECT_EQ(line, "abc");
   EXPECT_FALSE(reader->NextLine(80, line));
-  EXPECT_EQ(reader->Error(), kDosReadError);
+  EXPECT_EQ(reader->Error(), DosError::kReadError);
   EXPECT_FALSE(reader->AtEnd());  // the failure is not the end of the text
 }
 

@@ -737,7 +737,7 @@ TEST_F(DisplayFilesTest, FileThatCannotBeCreatedStopsWithTheBoxNamingIt) {
     FakeRun blocked;
     blocked.fs.AddDirectory(c.name);
     EXPECT_EQ(blocked.ExitCodeOf([&] { c.writer(blocked.ctx, store, c.name, false); }), 1);
-    EXPECT_TRUE(ShowsErrorCode(blocked.console, kDosAccessDenied));
+    EXPECT_TRUE(ShowsErrorCode(blocked.console, DosError::kAccessDenied));
     EXPECT_NE(blocked.console.Transcript().find(std::string("Assoc File : C:\\BOARD\\") + c.name),
               std::string::npos);
     EXPECT_FALSE(blocked.console.CursorHidden());

@@ -159,7 +159,7 @@ TEST_F(HubReportTest, WithoutConferencesTheDayHeadingsAreBlank) {
 TEST_F(HubReportTest, FileThatCannotBeCreatedStopsWithTheBoxNamingIt) {
   run.fs.AddDirectory("DTL-HUB.RPT");
   EXPECT_EQ(run.ExitCodeOf([&] { WriteHubReport(run.ctx, store); }), 1);
-  EXPECT_TRUE(ShowsErrorCode(run.console, kDosAccessDenied));
+  EXPECT_TRUE(ShowsErrorCode(run.console, DosError::kAccessDenied));
   const std::string& transcript = run.console.Transcript();
   EXPECT_NE(transcript.find("Assoc File : C:\\BOARD\\DTL-HUB.RPT"), std::string::npos);
   // The box stands under what the status window already shows.
@@ -168,7 +168,7 @@ TEST_F(HubReportTest, FileThatCannotBeCreatedStopsWithTheBoxNamingIt) {
 
 TEST_F(HubReportTest, FileThatCannotBeClosedStopsWithTheBox) {
   AddConference("1", "LOCAL");
-  run.fs.FailClose("DTL-HUB.RPT", kDosWriteError);
+  run.fs.FailClose("DTL-HUB.RPT", DosError::kWriteError);
   EXPECT_EQ(run.ExitCodeOf([&] { WriteHubReport(run.ctx, store); }), 1);
   EXPECT_NE(run.console.Transcript().find("DTL-HUB.RPT"), std::string::npos);
 }

@@ -232,7 +232,7 @@ TEST_F(NodeReportsTest, ReportThatCannotBeCreatedStopsTheRunThere) {
   AddConference("1", "LOCAL", {1, 2, 3});
   run.fs.AddDirectory("SUMRY-02.RPT");
   EXPECT_EQ(run.ExitCodeOf([&] { WriteNodeSummaryReports(run.ctx, store); }), 1);
-  EXPECT_TRUE(ShowsErrorCode(run.console, kDosAccessDenied));
+  EXPECT_TRUE(ShowsErrorCode(run.console, DosError::kAccessDenied));
   const std::string& transcript = run.console.Transcript();
   // Announced first; the box stands under the window's lines.
   EXPECT_NE(transcript.find(" Generating Node Summary Mail Report for 1:100/2\n"),
@@ -247,7 +247,7 @@ TEST_F(NodeReportsTest, ReportThatCannotBeCreatedStopsTheRunThere) {
 TEST_F(NodeReportsTest, ReportThatCannotBeClosedStopsWithTheBox) {
   AddNode("1:100/1", 1);
   AddConference("1", "LOCAL", {1});
-  run.fs.FailClose("NDMSG-01.RPT", kDosWriteError);
+  run.fs.FailClose("NDMSG-01.RPT", DosError::kWriteError);
   EXPECT_EQ(run.ExitCodeOf([&] { WriteTransmittedMailReports(run.ctx, store); }), 1);
   EXPECT_NE(run.console.Transcript().find("NDMSG-01.RPT"), std::string::npos);
 }

@@ -80,13 +80,14 @@ TEST_F(RecvdReportTest, AReportThatCannotBeCreatedOrClosedStopsWithTheBox) {
     DeferredLines lines{fresh.ctx};
     RecvdReports recvd{fresh.ctx, lines};
     if (fail_close) {
-      fresh.fs.FailClose("RECVD-03.RPT", kDosWriteError);
+      fresh.fs.FailClose("RECVD-03.RPT", DosError::kWriteError);
     } else {
       fresh.fs.AddDirectory("RECVD-03.RPT");
     }
     fresh.console.Write("Reading in AREAS.BBS... ");
     EXPECT_EQ(fresh.ExitCodeOf([&] { recvd.WriteReportHeader(NodeIn(3, "1:1/3")); }), 1);
-    EXPECT_TRUE(ShowsErrorCode(fresh.console, fail_close ? kDosWriteError : kDosAccessDenied));
+    EXPECT_TRUE(
+        ShowsErrorCode(fresh.console, fail_close ? DosError::kWriteError : DosError::kAccessDenied));
     const std::string& out = fresh.console.Transcript();
     EXPECT_EQ(out.rfind("Reading in AREAS.BBS... <clear>\n", 0), 0u) << out;
     EXPECT_NE(out.find("Assoc File : C:\\BOARD\\RECVD-03.RPT"), std::string::npos) << out;

@@ -377,7 +377,7 @@ class LogScanner {
 
 InputFile OpenLog(RunContext& ctx, std::string_view log_name) {
   // No name at all is a missing file, never standard input.
-  if (log_name.empty()) StopWithErrorBox(ctx, kDosFileNotFound, log_name);
+  if (log_name.empty()) StopWithErrorBox(ctx, DosError::kFileNotFound, log_name);
   InputFile log = InputFile::Open(ctx, log_name);
   // A report, display file or month file that is the log under another name or through a link
   // would empty it.

@@ -100,7 +100,7 @@ class MonthFiles {
 // the log.
 void RefuseToOverwriteTheLog(RunContext& ctx, std::string_view log_name,
                              std::string_view bak_name) {
-  if (ctx.fs.IsProtected(bak_name)) StopWithErrorBox(ctx, kDosAccessDenied, bak_name);
+  if (ctx.fs.IsProtected(bak_name)) StopWithErrorBox(ctx, DosError::kAccessDenied, bak_name);
 
   // Month files are QP-mmyy.LOG in the current directory (cut to twelve characters when a
   // month word is odd); only when one of those is the log does it cost a first pass over the
@@ -117,7 +117,7 @@ void RefuseToOverwriteTheLog(RunContext& ctx, std::string_view log_name,
   while (lines.Next(line)) {
     if (line.starts_with(kSessionStart) && months.IsNewMonth(line) &&
         ctx.fs.IsProtected(months.Current())) {
-      StopWithErrorBox(ctx, kDosAccessDenied, months.Current());
+      StopWithErrorBox(ctx, DosError::kAccessDenied, months.Current());
     }
   }
 }
@@ -139,9 +139,10 @@ void SplitLogByMonth(RunContext& ctx, DeferredLines& deferred, std::string_view 
 
   // A pipe or a device has no lines to keep in a .BAK file.
   if (ctx.fs.FileExists(log_name) && !ctx.fs.IsRegularFile(log_name)) {
-    StopWithErrorBox(ctx, kDosAccessDenied, log_name);
+    StopWithErrorBox(ctx, DosError::kAccessDenied, log_name);
   }
   InputFile log = OpenLog(ctx, log_name);
+  log.FollowGrowth();  // the tosser may be writing a line as the split reaches the end
   LogLines lines(log);
   const FixedText<12> bak_name{FileStem(log_name) + ".BAK"};
   RefuseToOverwriteTheLog(ctx, log_name, bak_name);
@@ -175,29 +176,33 @@ void SplitLogByMonth(RunContext& ctx, DeferredLines& deferred, std::string_view 
   // The log's name is never empty: the .BAK becomes a second name of the log (or a copy on
   // the disk), then the last month takes the log's place in one step.
   if (ctx.fs.FileExists(bak_name)) {
-    if (const uint16_t error = ctx.fs.Erase(bak_name); error != kDosOk) {
+    if (const DosError error = ctx.fs.Erase(bak_name); error != DosError::kOk) {
       StopWithErrorBox(ctx, error, bak_name);
     }
   }
-  if (const uint16_t error = ctx.fs.LinkOrCopy(log_name, bak_name); error != kDosOk) {
+  if (const DosError error = ctx.fs.LinkOrCopy(log_name, bak_name); error != DosError::kOk) {
     StopWithErrorBox(ctx, error, bak_name, false, FileStep::kCreate);
   }
-  if (const uint16_t error = ctx.fs.ReplaceFile(months.Current(), log_name); error != kDosOk) {
+  if (const DosError error = ctx.fs.ReplaceFile(months.Current(), log_name); error != DosError::kOk) {
     StopWithErrorBox(ctx, error, months.Current());
   }
   // Lines the tosser wrote to the old log after it was last read belong to the new one. A
   // session it began there just before the rename may still be coming: the old log is read on
   // until it has been quiet for a moment (a bounded number of times, so no writer holds the
   // split for ever).
+  // The tosser appends to the new log meanwhile: each round goes in with one write, so that
+  // neither lands inside the other's lines.
   constexpr int kQuietMilliseconds = 50;
   constexpr int kMostRounds = 100;
-  if (log.AwaitGrowth(kQuietMilliseconds)) {
-    OutputFile new_log = OutputFile::Append(ctx, log_name);
-    int rounds = 0;
-    do {
-      while (lines.Next(line)) new_log.WriteLine(line);
-    } while (++rounds < kMostRounds && log.AwaitGrowth(kQuietMilliseconds));
-    new_log.Close();
+  for (int round = 0; round < kMostRounds && log.AwaitGrowth(kQuietMilliseconds); ++round) {
+    std::string late;
+    while (lines.Next(line)) {
+      late += line;
+      late += "\r\n";
+    }
+    if (const DosError error = ctx.fs.AppendBytes(log_name, late); error != DosError::kOk) {
+      StopWithRuntimeError(ctx, error, log_name);
+    }
   }
   log.Close();
 

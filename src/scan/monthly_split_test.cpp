@@ -36,24 +36,24 @@ std::string Dos(const std::vector<std::string>& lines) {
 // every file held when the backup was asked for.
 class SplitFileSystem : public FakeFileSystem {
  public:
-  uint16_t Erase(std::string_view name) override {
-    return erase_error != 0 ? erase_error : FakeFileSystem::Erase(name);
+  DosError Erase(std::string_view name) override {
+    return erase_error != DosError::kOk ? erase_error : FakeFileSystem::Erase(name);
   }
-  uint16_t Rename(std::string_view from, std::string_view to) override {
+  DosError Rename(std::string_view from, std::string_view to) override {
     renames.emplace_back(from, to);
     return FakeFileSystem::Rename(from, to);
   }
-  uint16_t LinkOrCopy(std::string_view from, std::string_view to) override {
+  DosError LinkOrCopy(std::string_view from, std::string_view to) override {
     if (renames.empty()) {
       for (const std::string& file : AllFiles()) at_first_rename[file] = *FileContent(file);
     }
     renames.emplace_back(from, to);
-    if (from == fail_rename_from) return kDosAccessDenied;
+    if (from == fail_rename_from) return DosError::kAccessDenied;
     return FakeFileSystem::LinkOrCopy(from, to);
   }
-  uint16_t ReplaceFile(std::string_view from, std::string_view to) override {
+  DosError ReplaceFile(std::string_view from, std::string_view to) override {
     renames.emplace_back(from, to);
-    if (from == fail_rename_from) return kDosAccessDenied;
+    if (from == fail_rename_from) return DosError::kAccessDenied;
     return FakeFileSystem::ReplaceFile(from, to);
   }
   // Every file by its full path, with its content.
@@ -63,7 +63,7 @@ class SplitFileSystem : public FakeFileSystem {
     return files;
   }
 
-  uint16_t erase_error = 0;
+  DosError erase_error = DosError::kOk;
   std::string fail_rename_from;
   std::vector<std::pair<std::string, std::string>> renames;  // renames, the backup, the replace
   std::map<std::string, std::string> at_first_rename;
@@ -321,16 +321,16 @@ TEST_F(MonthlySplitTest, FailuresStopWithTheBoxAndKeepTheLog) {
        "C:\\BOARD\\QP.LOG", false},
       {"read error", [](SplitFileSystem& f) { f.FailReadsAfter("QP.LOG", 60); },
        "100 - Disk Read Error", "C:\\BOARD\\QP.LOG", true},
-      {"month file not creatable", [](SplitFileSystem& f) { f.FailOpen("QP-0493.LOG", 4); },
+      {"month file not creatable", [](SplitFileSystem& f) { f.FailOpen("QP-0493.LOG", DosError::kTooManyOpenFiles); },
        "004 - Too Many Open Files", "C:\\BOARD\\QP-0493.LOG", true},
-      {"month file not closable", [](SplitFileSystem& f) { f.FailClose("QP-0393.LOG", 5); },
+      {"month file not closable", [](SplitFileSystem& f) { f.FailClose("QP-0393.LOG", DosError::kAccessDenied); },
        "005 - File Access Denied", "C:\\BOARD\\QP-0393.LOG", true},
       {"disk full", [](SplitFileSystem& f) { f.FailWritesAfter("QP-0393.LOG", 100); },
        "101 - Disk Write Error", "C:\\BOARD\\QP-0393.LOG", true},
       {"old backup not erasable",
        [](SplitFileSystem& f) {
          f.AddFile("QP.BAK", "old\r\n");
-         f.erase_error = kDosAccessDenied;
+         f.erase_error = DosError::kAccessDenied;
        },
        "005 - File Access Denied", "C:\\BOARD\\QP.BAK", true},
       {"backup name taken by a directory", [](SplitFileSystem& f) { f.AddDirectory("QP.BAK"); },

@@ -15,6 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   run.fs.AddFile("C:\\TOOLS\\ZIP", "");
   run.env.Set("PATH", "/TOOLS:/usr/bin");
   run.processes.SetResult("/TOOLS/ZIP", 2);
-  RunBatchFile("IN-PACK.BAT", run.fs, run.env, run.console, run.processes);
+  (void)RunBatchFile("IN-PACK.BAT", run.fs, run.env, run.console, run.processes);
   return 0;
 }

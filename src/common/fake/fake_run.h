@@ -44,9 +44,9 @@ struct BasicFakeRun : FakeServices<FileSystemType> {
 using FakeRun = BasicFakeRun<FakeFileSystem>;
 
 // Whether the console shows the error box, or its one-line form, for `code`.
-inline bool ShowsErrorCode(const FakeConsole& console, int code) {
+inline bool ShowsErrorCode(const FakeConsole& console, DosError code) {
   const std::string& out = console.Transcript();
-  std::string number = std::to_string(code);
+  std::string number = std::to_string(DosNumber(code));
   const std::string box = "  ERROR CODE : " + std::string(3 - std::min<std::size_t>(3, number.size()), '0') + number + " - ";
   return out.find(box) != std::string::npos ||
          out.find("An unexpected error " + number + " occurred") != std::string::npos;

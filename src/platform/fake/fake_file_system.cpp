@@ -31,7 +31,7 @@ class FakeFileSystem::Reader final : public BlockTextReader {
   int64_t Size() override { return static_cast<int64_t>(content_.size()); }
 
  protected:
-  uint16_t NextBlock(std::string_view& block) override {
+  DosError NextBlock(std::string_view& block) override {
     std::size_t end = content_.size();
     if (failure_) {
       if (offset_ >= failure_->after) return failure_->error;
@@ -40,7 +40,7 @@ class FakeFileSystem::Reader final : public BlockTextReader {
     if (block_size_ > 0) end = std::min(end, offset_ + block_size_);
     block = std::string_view(content_).substr(offset_, end - offset_);
     offset_ = end;
-    return kDosOk;
+    return DosError::kOk;
   }
 
  private:
@@ -62,37 +62,37 @@ class FakeFileSystem::Writer final : public TextWriter {
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
 
-  uint16_t WriteText(std::string_view bytes) override {
-    if (closed_) return kDosFileNotOpen;
-    if (failure_ != 0) return failure_;
+  DosError WriteText(std::string_view bytes) override {
+    if (closed_) return DosError::kFileNotOpen;
+    if (failure_ != DosError::kOk) return failure_;
     File* file = fs_.FindFile(key_);
-    if (file == nullptr) return kDosOk;  // erased while open: the lines go nowhere
+    if (file == nullptr) return DosError::kOk;  // erased while open: the lines go nowhere
     const std::size_t room = limit_ > file->content.size() ? limit_ - file->content.size() : 0;
     if (bytes.size() > room) {
       file->content.append(bytes, 0, room);
-      failure_ = kDosWriteError;
+      failure_ = DosError::kWriteError;
       return failure_;
     }
     file->content += bytes;
-    return kDosOk;
+    return DosError::kOk;
   }
 
-  uint16_t Flush() override { return closed_ ? kDosFileNotOpen : failure_; }
+  DosError Flush() override { return closed_ ? DosError::kFileNotOpen : failure_; }
 
-  uint16_t Close() override {
-    if (closed_) return kDosFileNotOpen;
+  DosError Close() override {
+    if (closed_) return DosError::kFileNotOpen;
     closed_ = true;
     fs_.ReturnHandle();
-    if (failure_ != 0) return failure_;
+    if (failure_ != DosError::kOk) return failure_;
     const auto it = fs_.close_failures_.find(key_);
-    return it != fs_.close_failures_.end() ? it->second : kDosOk;
+    return it != fs_.close_failures_.end() ? it->second : DosError::kOk;
   }
 
  private:
   FakeFileSystem& fs_;
   std::string key_;
   std::size_t limit_;
-  uint16_t failure_ = 0;
+  DosError failure_ = DosError::kOk;
   bool closed_ = false;
 };
 
@@ -148,7 +148,7 @@ void FakeFileSystem::SetCurrentDirectory(std::string_view directory) {
   AddDirectories(current_drive_, current_parts_);
 }
 
-void FakeFileSystem::FailOpen(std::string_view name, uint16_t error) {
+void FakeFileSystem::FailOpen(std::string_view name, DosError error) {
   open_failures_[KeyOf(name).key] = error;
 }
 
@@ -156,11 +156,11 @@ void FakeFileSystem::FailWritesAfter(std::string_view name, std::size_t bytes) {
   write_limits_[KeyOf(name).key] = bytes;
 }
 
-void FakeFileSystem::FailClose(std::string_view name, uint16_t error) {
+void FakeFileSystem::FailClose(std::string_view name, DosError error) {
   close_failures_[KeyOf(name).key] = error;
 }
 
-void FakeFileSystem::FailReadsAfter(std::string_view name, std::size_t bytes, uint16_t error) {
+void FakeFileSystem::FailReadsAfter(std::string_view name, std::size_t bytes, DosError error) {
   read_failures_[KeyOf(name).key] = ReadFailure{bytes, error};
 }
 
@@ -182,25 +182,25 @@ std::vector<std::string> FakeFileSystem::AllFiles() const {
   return names;
 }
 
-uint16_t FakeFileSystem::TakeHandle() {
-  if (open_handles_ >= handle_limit_) return kDosTooManyOpenFiles;
+DosError FakeFileSystem::TakeHandle() {
+  if (open_handles_ >= handle_limit_) return DosError::kTooManyOpenFiles;
   most_open_handles_ = std::max(most_open_handles_, ++open_handles_);
-  return kDosOk;
+  return DosError::kOk;
 }
 
-uint16_t FakeFileSystem::OpenCheck(const Key& key, bool must_exist, bool reading) const {
+DosError FakeFileSystem::OpenCheck(const Key& key, bool must_exist, bool reading) const {
   if (const auto it = open_failures_.find(key.key); it != open_failures_.end()) return it->second;
-  if (!reading && IsProtectedKey(key)) return kDosAccessDenied;
-  if (!key.parent.empty() && !DirectoryExists(key.parent)) return kDosPathNotFound;
-  if (DirectoryExists(key.key)) return kDosAccessDenied;
-  if (must_exist && files_.count(key.key) == 0) return kDosFileNotFound;
-  return kDosOk;
+  if (!reading && IsProtectedKey(key)) return DosError::kAccessDenied;
+  if (!key.parent.empty() && !DirectoryExists(key.parent)) return DosError::kPathNotFound;
+  if (DirectoryExists(key.key)) return DosError::kAccessDenied;
+  if (must_exist && files_.count(key.key) == 0) return DosError::kFileNotFound;
+  return DosError::kOk;
 }
 
-std::unique_ptr<TextReader> FakeFileSystem::OpenRead(std::string_view name, uint16_t& error) {
+std::unique_ptr<TextReader> FakeFileSystem::OpenRead(std::string_view name, DosError& error) {
   const Key key = KeyOf(name);
-  if ((error = OpenCheck(key, true, true)) != kDosOk) return nullptr;
-  if ((error = TakeHandle()) != kDosOk) return nullptr;
+  if ((error = OpenCheck(key, true, true)) != DosError::kOk) return nullptr;
+  if ((error = TakeHandle()) != DosError::kOk) return nullptr;
   std::optional<ReadFailure> failure;
   if (const auto it = read_failures_.find(key.key); it != read_failures_.end()) {
     failure = it->second;
@@ -208,34 +208,34 @@ std::unique_ptr<TextReader> FakeFileSystem::OpenRead(std::string_view name, uint
   return std::make_unique<Reader>(*this, files_.at(key.key).content, read_block_size_, failure);
 }
 
-std::unique_ptr<TextWriter> FakeFileSystem::Create(std::string_view name, uint16_t& error) {
+std::unique_ptr<TextWriter> FakeFileSystem::Create(std::string_view name, DosError& error) {
   const Key key = KeyOf(name);
-  if ((error = OpenCheck(key, false)) != kDosOk) return nullptr;
-  if ((error = TakeHandle()) != kDosOk) return nullptr;
+  if ((error = OpenCheck(key, false)) != DosError::kOk) return nullptr;
+  if ((error = TakeHandle()) != DosError::kOk) return nullptr;
   files_[key.key] = File{key.full, {}};
   const auto limit = write_limits_.find(key.key);
   return std::make_unique<Writer>(*this, key.key,
                                   limit == write_limits_.end() ? SIZE_MAX : limit->second);
 }
 
-std::unique_ptr<TextWriter> FakeFileSystem::CreateNew(std::string_view name, uint16_t& error) {
+std::unique_ptr<TextWriter> FakeFileSystem::CreateNew(std::string_view name, DosError& error) {
   if (before_create_new_) before_create_new_(KeyOf(name).full);
   const Key key = KeyOf(name);
-  if ((error = OpenCheck(key, false)) != kDosOk) {
-    if (error == kDosAccessDenied && DirectoryExists(key.key)) error = kDosFileExists;
+  if ((error = OpenCheck(key, false)) != DosError::kOk) {
+    if (error == DosError::kAccessDenied && DirectoryExists(key.key)) error = DosError::kFileExists;
     return nullptr;
   }
   if (files_.count(key.key) > 0) {
-    error = kDosFileExists;
+    error = DosError::kFileExists;
     return nullptr;
   }
   return Create(name, error);
 }
 
-std::unique_ptr<TextWriter> FakeFileSystem::Append(std::string_view name, uint16_t& error) {
+std::unique_ptr<TextWriter> FakeFileSystem::Append(std::string_view name, DosError& error) {
   const Key key = KeyOf(name);
-  if ((error = OpenCheck(key, true)) != kDosOk) return nullptr;
-  if ((error = TakeHandle()) != kDosOk) return nullptr;
+  if ((error = OpenCheck(key, true)) != DosError::kOk) return nullptr;
+  if ((error = TakeHandle()) != DosError::kOk) return nullptr;
   std::string& content = files_.at(key.key).content;
   const std::size_t start = content.size() - std::min(content.size(), kAppendTailSize);
   content.resize(start + AppendPointInTail(std::string_view(content).substr(start)));
@@ -244,67 +244,74 @@ std::unique_ptr<TextWriter> FakeFileSystem::Append(std::string_view name, uint16
                                   limit == write_limits_.end() ? SIZE_MAX : limit->second);
 }
 
+DosError FakeFileSystem::AppendBytes(std::string_view name, std::string_view bytes) {
+  const Key key = KeyOf(name);
+  if (const DosError error = OpenCheck(key, true); error != DosError::kOk) return error;
+  files_.at(key.key).content += bytes;
+  return DosError::kOk;
+}
+
 bool FakeFileSystem::FileExists(std::string_view name) {
   return files_.count(KeyOf(name).key) > 0;
 }
 
-uint16_t FakeFileSystem::Erase(std::string_view name) {
+DosError FakeFileSystem::Erase(std::string_view name) {
   const Key key = KeyOf(name);
-  if (!key.parent.empty() && !DirectoryExists(key.parent)) return kDosPathNotFound;
-  if (DirectoryExists(key.key) || IsProtectedKey(key)) return kDosAccessDenied;
-  return files_.erase(key.key) > 0 ? kDosOk : kDosFileNotFound;
+  if (!key.parent.empty() && !DirectoryExists(key.parent)) return DosError::kPathNotFound;
+  if (DirectoryExists(key.key) || IsProtectedKey(key)) return DosError::kAccessDenied;
+  return files_.erase(key.key) > 0 ? DosError::kOk : DosError::kFileNotFound;
 }
 
-uint16_t FakeFileSystem::Rename(std::string_view from, std::string_view to) {
+DosError FakeFileSystem::Rename(std::string_view from, std::string_view to) {
   const Key source = KeyOf(from);
   const Key target = KeyOf(to);
-  if (!source.parent.empty() && !DirectoryExists(source.parent)) return kDosPathNotFound;
-  if (DirectoryExists(source.key)) return kDosAccessDenied;
+  if (!source.parent.empty() && !DirectoryExists(source.parent)) return DosError::kPathNotFound;
+  if (DirectoryExists(source.key)) return DosError::kAccessDenied;
   const auto it = files_.find(source.key);
-  if (it == files_.end()) return kDosFileNotFound;
-  if (!target.parent.empty() && !DirectoryExists(target.parent)) return kDosPathNotFound;
-  if (DirectoryExists(target.key)) return kDosAccessDenied;
+  if (it == files_.end()) return DosError::kFileNotFound;
+  if (!target.parent.empty() && !DirectoryExists(target.parent)) return DosError::kPathNotFound;
+  if (DirectoryExists(target.key)) return DosError::kAccessDenied;
   if (target.key == source.key) {
     it->second.name = target.full;  // a change of spelling only
-    return kDosOk;
+    return DosError::kOk;
   }
-  if (files_.count(target.key) > 0) return kDosAccessDenied;
+  if (files_.count(target.key) > 0) return DosError::kAccessDenied;
   File moved{target.full, std::move(it->second.content)};
   files_.erase(it);
   files_[target.key] = std::move(moved);
   if (IsProtectedKey(source)) protected_key_ = target.key;  // the guard follows the file
-  return kDosOk;
+  return DosError::kOk;
 }
 
-uint16_t FakeFileSystem::LinkOrCopy(std::string_view from, std::string_view to) {
+DosError FakeFileSystem::LinkOrCopy(std::string_view from, std::string_view to) {
   const Key source = KeyOf(from);
   const Key target = KeyOf(to);
-  if (const uint16_t error = OpenCheck(source, true, true); error != kDosOk) return error;
-  if (const uint16_t error = OpenCheck(target, false); error != kDosOk) return error;
-  if (files_.count(target.key) > 0) return kDosAccessDenied;
+  if (const DosError error = OpenCheck(source, true, true); error != DosError::kOk) return error;
+  if (const DosError error = OpenCheck(target, false); error != DosError::kOk) return error;
+  if (files_.count(target.key) > 0) return DosError::kAccessDenied;
   files_[target.key] = File{target.full, files_.at(source.key).content};
-  return kDosOk;
+  return DosError::kOk;
 }
 
-uint16_t FakeFileSystem::ReplaceFile(std::string_view from, std::string_view to) {
+DosError FakeFileSystem::ReplaceFile(std::string_view from, std::string_view to) {
   const Key source = KeyOf(from);
   Key target = KeyOf(to);
-  if (const uint16_t error = OpenCheck(source, true); error != kDosOk) return error;
-  if (!target.parent.empty() && !DirectoryExists(target.parent)) return kDosPathNotFound;
-  if (DirectoryExists(target.key)) return kDosAccessDenied;
-  if (target.key == source.key) return kDosOk;
+  if (const DosError error = OpenCheck(source, true); error != DosError::kOk) return error;
+  if (!target.parent.empty() && !DirectoryExists(target.parent)) return DosError::kPathNotFound;
+  if (DirectoryExists(target.key)) return DosError::kAccessDenied;
+  if (target.key == source.key) return DosError::kOk;
   // The file keeps the spelling it has.
   if (const File* old = FindFile(target.key)) target.full = old->name;
   File moved{target.full, std::move(files_.at(source.key).content)};
   files_.erase(source.key);
   files_[target.key] = std::move(moved);
   if (IsProtectedKey(target)) protected_key_.clear();  // the guarded file has no name left
-  return kDosOk;
+  return DosError::kOk;
 }
 
-uint16_t FakeFileSystem::LockDirectoryOf(std::string_view name) {
+DosError FakeFileSystem::LockDirectoryOf(std::string_view name) {
   (void)name;
-  return lock_held_elsewhere_ ? kDosAccessDenied : kDosOk;
+  return lock_held_elsewhere_ ? DosError::kAccessDenied : DosError::kOk;
 }
 
 void FakeFileSystem::ProtectFile(std::string_view name) {
@@ -341,14 +348,14 @@ std::string FakeFileSystem::CurrentDirectory(char drive) {
                      letter == current_drive_ ? current_parts_ : std::vector<std::string>{});
 }
 
-uint16_t FakeFileSystem::ReadHead(std::string_view name, std::size_t count, std::string& bytes) {
+DosError FakeFileSystem::ReadHead(std::string_view name, std::size_t count, std::string& bytes) {
   bytes.clear();
   const Key key = KeyOf(name);
-  if (DirectoryExists(key.key)) return kDosFileNotFound;
-  if (const uint16_t error = OpenCheck(key, true); error != kDosOk) return error;
+  if (DirectoryExists(key.key)) return DosError::kFileNotFound;
+  if (const DosError error = OpenCheck(key, true); error != DosError::kOk) return error;
   const std::string& content = files_.at(key.key).content;
   std::size_t end = std::min(count, content.size());
-  uint16_t result = kDosOk;
+  DosError result = DosError::kOk;
   if (const auto it = read_failures_.find(key.key); it != read_failures_.end() &&
                                                     it->second.after < end) {
     end = it->second.after;
@@ -375,18 +382,18 @@ std::optional<std::string> FakeFileSystem::DosPath(std::string_view host_path) {
   return KeyOf(name).full;
 }
 
-std::string FakeFileSystem::HostErrorText(std::string_view name, uint16_t code) {
+std::string FakeFileSystem::HostErrorText(std::string_view name, DosError code) {
   switch (code) {
-    case kDosFileNotFound:
-    case kDosPathNotFound:
+    case DosError::kFileNotFound:
+    case DosError::kPathNotFound:
       return "No such file or directory";
-    case kDosTooManyOpenFiles:
+    case DosError::kTooManyOpenFiles:
       return "Too many open files";
-    case kDosAccessDenied:
+    case DosError::kAccessDenied:
       return IsProtected(name) ? std::string(kLogGuardText) : "Permission denied";
-    case kDosReadError:
+    case DosError::kReadError:
       return "Input/output error";
-    case kDosWriteError:
+    case DosError::kWriteError:
       return "No space left on device";
     default:
       return {};

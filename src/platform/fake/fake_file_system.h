@@ -26,13 +26,13 @@ class FakeFileSystem : public FileSystem {
   // The current drive and directory, such as "C:\BOARD" (the default).
   void SetCurrentDirectory(std::string_view directory);
   // Opening `name` in any way fails with `error`.
-  void FailOpen(std::string_view name, uint16_t error);
+  void FailOpen(std::string_view name, DosError error);
   // Writes to `name` fail with 101 once the file would grow beyond `bytes`.
   void FailWritesAfter(std::string_view name, std::size_t bytes);
   // Closing `name` after writing it fails with `error`.
-  void FailClose(std::string_view name, uint16_t error);
+  void FailClose(std::string_view name, DosError error);
   // Reading `name` fails with `error` once `bytes` have been read.
-  void FailReadsAfter(std::string_view name, std::size_t bytes, uint16_t error = kDosReadError);
+  void FailReadsAfter(std::string_view name, std::size_t bytes, DosError error = DosError::kReadError);
   // The process may have `handles` files open at once: OpenFileLimit() says so, and an open
   // while that many readers and writers are open fails with 4. Unlimited by default.
   void LimitOpenFiles(std::size_t handles) { handle_limit_ = handles; }
@@ -57,19 +57,20 @@ class FakeFileSystem : public FileSystem {
   std::size_t OpenHandles() const { return open_handles_; }
   std::size_t MostOpenHandles() const { return most_open_handles_; }
 
-  std::unique_ptr<TextReader> OpenRead(std::string_view name, uint16_t& error) override;
-  std::unique_ptr<TextWriter> Create(std::string_view name, uint16_t& error) override;
-  std::unique_ptr<TextWriter> CreateNew(std::string_view name, uint16_t& error) override;
-  std::unique_ptr<TextWriter> Append(std::string_view name, uint16_t& error) override;
+  std::unique_ptr<TextReader> OpenRead(std::string_view name, DosError& error) override;
+  std::unique_ptr<TextWriter> Create(std::string_view name, DosError& error) override;
+  std::unique_ptr<TextWriter> CreateNew(std::string_view name, DosError& error) override;
+  std::unique_ptr<TextWriter> Append(std::string_view name, DosError& error) override;
+  DosError AppendBytes(std::string_view name, std::string_view bytes) override;
   bool FileExists(std::string_view name) override;
   // The fake holds only regular files and directories.
   bool IsRegularFile(std::string_view name) override { return FileExists(name); }
-  uint16_t Erase(std::string_view name) override;
-  uint16_t Rename(std::string_view from, std::string_view to) override;
+  DosError Erase(std::string_view name) override;
+  DosError Rename(std::string_view from, std::string_view to) override;
   // The fake has no links: the second name is a copy.
-  uint16_t LinkOrCopy(std::string_view from, std::string_view to) override;
-  uint16_t ReplaceFile(std::string_view from, std::string_view to) override;
-  uint16_t LockDirectoryOf(std::string_view name) override;
+  DosError LinkOrCopy(std::string_view from, std::string_view to) override;
+  DosError ReplaceFile(std::string_view from, std::string_view to) override;
+  DosError LockDirectoryOf(std::string_view name) override;
   std::vector<std::string> List(std::string_view pattern) override;
   // The fake has no links: only the protected file's own name, in any case, reaches it.
   void ProtectFile(std::string_view name) override;
@@ -77,13 +78,13 @@ class FakeFileSystem : public FileSystem {
   std::size_t OpenFileLimit() override { return handle_limit_; }
   char CurrentDrive() override { return current_drive_; }
   std::string CurrentDirectory(char drive) override;
-  uint16_t ReadHead(std::string_view name, std::size_t count, std::string& bytes) override;
+  DosError ReadHead(std::string_view name, std::size_t count, std::string& bytes) override;
   // The host view of the fake is the host's default drive map: every drive is the root "/", so
   // C:\BOARD\X stands for /BOARD/X and a host path /UTIL is C:\UTIL.
   std::string HostPath(std::string_view name) override;
   std::optional<std::string> DosPath(std::string_view host_path) override;
   // The texts a Linux host gives for the DOS numbers of the fake's own faults.
-  std::string HostErrorText(std::string_view name, uint16_t code) override;
+  std::string HostErrorText(std::string_view name, DosError code) override;
 
  private:
   struct File {
@@ -92,7 +93,7 @@ class FakeFileSystem : public FileSystem {
   };
   struct ReadFailure {
     std::size_t after = 0;
-    uint16_t error = 0;
+    DosError error = DosError::kOk;
   };
   class Writer;
   class Reader;
@@ -108,11 +109,11 @@ class FakeFileSystem : public FileSystem {
   bool DirectoryExists(const std::string& key) const;
   // 0 when the file can be opened, else 2, 3, 5 or the injected error; only `reading` may open
   // the protected file.
-  uint16_t OpenCheck(const Key& key, bool must_exist, bool reading = false) const;
+  DosError OpenCheck(const Key& key, bool must_exist, bool reading = false) const;
   bool IsProtectedKey(const Key& key) const;
   File* FindFile(const std::string& key);
   // Counts a reader or writer opened, or 4 when no handle is free.
-  uint16_t TakeHandle();
+  DosError TakeHandle();
   void ReturnHandle() { --open_handles_; }
   void AddDirectories(char drive, const std::vector<std::string>& parts);
 
@@ -120,10 +121,10 @@ class FakeFileSystem : public FileSystem {
   std::vector<std::string> current_parts_{"BOARD"};
   std::map<std::string, File> files_;
   std::set<std::string> directories_;
-  std::map<std::string, uint16_t> open_failures_;
+  std::map<std::string, DosError> open_failures_;
   std::map<std::string, std::size_t> write_limits_;
   std::map<std::string, ReadFailure> read_failures_;
-  std::map<std::string, uint16_t> close_failures_;
+  std::map<std::string, DosError> close_failures_;
   std::size_t read_block_size_ = 0;
   std::string protected_key_;  // empty when no file is protected
   std::function<void(const std::string&)> before_create_new_;

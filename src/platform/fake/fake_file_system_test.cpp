@@ -6,9 +6,9 @@ namespace tallix {
 namespace {
 
 std::string ReadAllText(FakeFileSystem& fs, std::string_view name) {
-  uint16_t error = 99;
+  DosError error = static_cast<DosError>(99);
   auto reader = fs.OpenRead(name, error);
-  if (reader == nullptr) return "open failed " + std::to_string(error);
+  if (reader == nullptr) return "open failed " + std::to_string(DosNumber(error));
   std::string text;
   while (!reader->AtEnd()) {
     text += reader->ReadLine(255);
@@ -43,12 +43,12 @@ TEST(FakeFileSystemTest, NamesAreFullDosPathsInAnyCase) {
 TEST(FakeFileSystemTest, CreateReplacesTheFileInAnyCaseAndKeepsTheNewSpelling) {
   FakeFileSystem fs;
   fs.AddFile("tallix1.asc", "old\r\n");
-  uint16_t error = 99;
+  DosError error = static_cast<DosError>(99);
   auto writer = fs.Create("TALLIX1.ASC", error);
   ASSERT_NE(writer, nullptr);
   EXPECT_EQ(fs.FileContent("TALLIX1.ASC"), "");
-  EXPECT_EQ(writer->WriteLine("new"), 0);
-  EXPECT_EQ(writer->Close(), 0);
+  EXPECT_EQ(writer->WriteLine("new"), DosError::kOk);
+  EXPECT_EQ(writer->Close(), DosError::kOk);
   EXPECT_EQ(fs.AllFiles(), (std::vector<std::string>{"C:\\BOARD\\TALLIX1.ASC"}));
   EXPECT_EQ(fs.FileContent("tallix1.asc"), "new\r\n");
 }
@@ -57,7 +57,7 @@ TEST(FakeFileSystemTest, FailuresGiveDosNumbers) {
   FakeFileSystem fs;
   fs.AddFile("QP.CFG", "x");
   fs.AddDirectory("\\MAIL");
-  fs.FailOpen("LOCKED.LOG", kDosAccessDenied);
+  fs.FailOpen("LOCKED.LOG", DosError::kAccessDenied);
   fs.AddFile("LOCKED.LOG", "x");
   struct Case {
     const char* name;
@@ -72,31 +72,31 @@ TEST(FakeFileSystemTest, FailuresGiveDosNumbers) {
       {"LOCKED.LOG", 5, 5, 5},
   };
   for (const Case& c : cases) {
-    uint16_t error = 99;
+    DosError error = static_cast<DosError>(99);
     EXPECT_EQ(fs.OpenRead(c.name, error) != nullptr, c.read == 0) << c.name;
-    EXPECT_EQ(error, c.read) << c.name;
+    EXPECT_EQ(DosNumber(error), c.read) << c.name;
     EXPECT_EQ(fs.Append(c.name, error) != nullptr, c.append == 0) << c.name;
-    EXPECT_EQ(error, c.append) << c.name;
+    EXPECT_EQ(DosNumber(error), c.append) << c.name;
     EXPECT_EQ(fs.Create(c.name, error) != nullptr, c.create == 0) << c.name;
-    EXPECT_EQ(error, c.create) << c.name;
+    EXPECT_EQ(DosNumber(error), c.create) << c.name;
   }
-  EXPECT_EQ(fs.Erase("NOFILE"), kDosFileNotFound);
-  EXPECT_EQ(fs.Erase("\\NODIR\\X"), kDosPathNotFound);
-  EXPECT_EQ(fs.Erase("\\MAIL"), kDosAccessDenied);
-  EXPECT_EQ(fs.Erase("qp.cfg"), 0);
+  EXPECT_EQ(fs.Erase("NOFILE"), DosError::kFileNotFound);
+  EXPECT_EQ(fs.Erase("\\NODIR\\X"), DosError::kPathNotFound);
+  EXPECT_EQ(fs.Erase("\\MAIL"), DosError::kAccessDenied);
+  EXPECT_EQ(fs.Erase("qp.cfg"), DosError::kOk);
   EXPECT_FALSE(fs.FileExists("QP.CFG"));
 }
 
 TEST(FakeFileSystemTest, WritesFailWith101PastTheLimit) {
   FakeFileSystem fs;
   fs.FailWritesAfter("TALLIX1.ASC", 10);
-  uint16_t error = 99;
+  DosError error = static_cast<DosError>(99);
   auto writer = fs.Create("tallix1.asc", error);
   ASSERT_NE(writer, nullptr);
-  EXPECT_EQ(writer->WriteLine("12345"), 0);  // 7 bytes with CR LF
-  EXPECT_EQ(writer->WriteLine("67890"), kDosWriteError);
-  EXPECT_EQ(writer->WriteLine("x"), kDosWriteError);
-  EXPECT_EQ(writer->Close(), kDosWriteError);
+  EXPECT_EQ(writer->WriteLine("12345"), DosError::kOk);  // 7 bytes with CR LF
+  EXPECT_EQ(writer->WriteLine("67890"), DosError::kWriteError);
+  EXPECT_EQ(writer->WriteLine("x"), DosError::kWriteError);
+  EXPECT_EQ(writer->Close(), DosError::kWriteError);
   EXPECT_EQ(fs.FileContent("TALLIX1.ASC"), "12345\r\n678");
 }
 
@@ -104,25 +104,25 @@ TEST(FakeFileSystemTest, ReadsFailAfterTheGivenBytes) {
   FakeFileSystem fs;
   fs.AddFile("QP.LOG", "abc\r\ndef\r\n");
   fs.FailReadsAfter("QP.LOG", 6);
-  uint16_t error = 99;
+  DosError error = static_cast<DosError>(99);
   auto reader = fs.OpenRead("QP.LOG", error);
   ASSERT_NE(reader, nullptr);
   EXPECT_EQ(reader->ReadLine(80), "abc");
-  EXPECT_EQ(reader->Error(), 0);
+  EXPECT_EQ(reader->Error(), DosError::kOk);
   EXPECT_EQ(reader->ReadLine(80), "");
-  EXPECT_EQ(reader->Error(), kDosReadError);
+  EXPECT_EQ(reader->Error(), DosError::kReadError);
   EXPECT_FALSE(reader->AtEnd());  // so that a reading loop meets the failure
-  EXPECT_EQ(reader->Error(), kDosReadError);
+  EXPECT_EQ(reader->Error(), DosError::kReadError);
 }
 
 TEST(FakeFileSystemTest, AppendWritesInFrontOfAnEndOfTextMark) {
   FakeFileSystem fs;
   fs.AddFile("A.LOG", "one\r\n\x1A");
-  uint16_t error = 99;
+  DosError error = static_cast<DosError>(99);
   auto writer = fs.Append("a.log", error);
   ASSERT_NE(writer, nullptr);
-  EXPECT_EQ(writer->WriteLine("two"), 0);
-  EXPECT_EQ(writer->Close(), 0);
+  EXPECT_EQ(writer->WriteLine("two"), DosError::kOk);
+  EXPECT_EQ(writer->Close(), DosError::kOk);
   EXPECT_EQ(fs.FileContent("A.LOG"), "one\r\ntwo\r\n");
 }
 
@@ -131,13 +131,13 @@ TEST(FakeFileSystemTest, RenameNeverOverwrites) {
   fs.AddFile("A.TXT", "a");
   fs.AddFile("b.txt", "b");
   fs.AddDirectory("\\ARCHIVE");
-  EXPECT_EQ(fs.Rename("A.TXT", "B.TXT"), kDosAccessDenied);
-  EXPECT_EQ(fs.Rename("MISSING", "X"), kDosFileNotFound);
-  EXPECT_EQ(fs.Rename("A.TXT", "\\NODIR\\A.TXT"), kDosPathNotFound);
-  EXPECT_EQ(fs.Rename("a.txt", "\\archive\\A.OLD"), 0);
+  EXPECT_EQ(fs.Rename("A.TXT", "B.TXT"), DosError::kAccessDenied);
+  EXPECT_EQ(fs.Rename("MISSING", "X"), DosError::kFileNotFound);
+  EXPECT_EQ(fs.Rename("A.TXT", "\\NODIR\\A.TXT"), DosError::kPathNotFound);
+  EXPECT_EQ(fs.Rename("a.txt", "\\archive\\A.OLD"), DosError::kOk);
   EXPECT_EQ(fs.FileContent("C:\\ARCHIVE\\A.OLD"), "a");
   EXPECT_FALSE(fs.FileExists("A.TXT"));
-  EXPECT_EQ(fs.Rename("b.txt", "B.TXT"), 0);
+  EXPECT_EQ(fs.Rename("b.txt", "B.TXT"), DosError::kOk);
   EXPECT_EQ(fs.StoredName("B.TXT"), "C:\\BOARD\\B.TXT");
 }
 

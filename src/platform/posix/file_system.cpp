@@ -24,7 +24,6 @@
 namespace tallix {
 namespace {
 
-constexpr uint16_t kNameTooLong = 151;
 
 // Bytes are written out in pieces of at most this many that end on a multiple of kWriteChunk in
 // the file: the host's page cache takes aligned writes far faster. The deferred output keeps
@@ -149,11 +148,23 @@ class PosixTextReader final : public BlockTextReader {
     return static_cast<int64_t>(st.st_size);
   }
 
+  void FollowGrowth() override { following_ = true; }
+
+  bool ReadOn() override {
+    if (BlockTextReader::ReadOn()) return true;
+    if (held_size_ == 0) return false;
+    // The file has not grown: the line held back is its last, line end or not.
+    release_held_ = true;
+    const bool more = BlockTextReader::ReadOn();
+    release_held_ = false;
+    return more;
+  }
+
   bool AwaitGrowth(int milliseconds) override {
     constexpr int kStepMilliseconds = 10;
     for (int waited = 0; waited < milliseconds; waited += kStepMilliseconds) {
-      if (ReadOn()) return true;
-      if (NoWriterHasItOpen()) return false;  // nothing more can come
+      if (BlockTextReader::ReadOn()) return true;
+      if (NoWriterHasItOpen()) return ReadOn();  // nothing more can come: the rest goes
       const timespec step{0, kStepMilliseconds * 1'000'000L};
       nanosleep(&step, nullptr);
     }
@@ -161,15 +172,54 @@ class PosixTextReader final : public BlockTextReader {
   }
 
  protected:
-  uint16_t NextBlock(std::string_view& block) override {
+  DosError NextBlock(std::string_view& block) override {
     if (watch_) Watch();
+    if (following_) return NextWholeLines(block);
     const ssize_t got = ReadSome(fd_.get(), buffer_.get(), kReadBlockSize);
     if (got < 0) return DosErrorFromErrno(errno, IoStep::kRead);
     block = {buffer_.get(), static_cast<std::size_t>(got)};
-    return kDosOk;
+    return DosError::kOk;
   }
 
  private:
+  // A block of whole lines: the bytes after the last LF may be a line another program is still
+  // writing, so they wait at the front of the buffer for the rest, or for ReadOn to find that no
+  // more is coming. A block without any LF goes as it is.
+  DosError NextWholeLines(std::string_view& block) {
+    char* const buffer = buffer_.get();
+    if (held_size_ > 0) std::memmove(buffer, buffer + held_start_, held_size_);
+    const std::size_t held = held_size_;
+    held_size_ = 0;
+    const ssize_t got = ReadSome(fd_.get(), buffer + held, kReadBlockSize - held);
+    if (got < 0) {
+      held_start_ = 0;
+      held_size_ = held;
+      return DosErrorFromErrno(errno, IoStep::kRead);
+    }
+    const std::size_t filled = held + static_cast<std::size_t>(got);
+    if (got == 0 && !release_held_) {
+      held_start_ = 0;
+      held_size_ = held;
+      block = {};
+      return DosError::kOk;
+    }
+    std::size_t whole = filled;
+    if (got > 0 && filled < kReadBlockSize) {
+      const auto* last_end = static_cast<const char*>(memrchr(buffer, '\n', filled));
+      whole = last_end == nullptr ? 0 : static_cast<std::size_t>(last_end - buffer) + 1;
+    }
+    held_start_ = whole;
+    held_size_ = filled - whole;
+    if (whole == 0 && got > 0) {
+      // Only an unended line so far: wait for more, as at the end of the file.
+      block = {};
+      held_start_ = 0;
+      return DosError::kOk;
+    }
+    block = {buffer, whole};
+    return DosError::kOk;
+  }
+
   // The kernel gives a read lease only while no process has the file open for writing; where
   // it gives none at all (another owner, a network file system) a writer may be there.
   bool NoWriterHasItOpen() {
@@ -200,6 +250,10 @@ class PosixTextReader final : public BlockTextReader {
 
   FileDescriptor fd_;
   std::unique_ptr<char[]> buffer_;
+  bool following_ = false;     // a last line without its end is held back
+  bool release_held_ = false;  // the file has ended: what is held goes out
+  std::size_t held_start_ = 0;
+  std::size_t held_size_ = 0;
   const PosixFileSystem::ReadWatch& watch_;
   bool regular_;
 };
@@ -215,12 +269,12 @@ class PosixTextWriter final : public TextWriter {
   PosixTextWriter(const PosixTextWriter&) = delete;
   PosixTextWriter& operator=(const PosixTextWriter&) = delete;
 
-  uint16_t WriteText(std::string_view text) override {
-    if (!fd_.valid()) return kDosFileNotOpen;
-    if (failure_ != 0) return failure_;
+  DosError WriteText(std::string_view text) override {
+    if (!fd_.valid()) return DosError::kFileNotOpen;
+    if (failure_ != DosError::kOk) return failure_;
     if (text.size() > kWriteBufferSize) {
       // A piece larger than the buffer goes out as it is, behind what is buffered.
-      if (WriteBuffer() != 0) return failure_;
+      if (WriteBuffer() != DosError::kOk) return failure_;
       return WriteOut(text);
     }
     while (!text.empty()) {
@@ -230,23 +284,23 @@ class PosixTextWriter final : public TextWriter {
       std::memcpy(buffer_.get() + used_, text.data(), count);
       used_ += count;
       text.remove_prefix(count);
-      if (used_ == full && WriteBuffer() != 0) return failure_;
+      if (used_ == full && WriteBuffer() != DosError::kOk) return failure_;
     }
-    return kDosOk;
+    return DosError::kOk;
   }
 
-  uint16_t Flush() override {
-    if (!fd_.valid()) return kDosFileNotOpen;
-    if (failure_ != 0) return failure_;
+  DosError Flush() override {
+    if (!fd_.valid()) return DosError::kFileNotOpen;
+    if (failure_ != DosError::kOk) return failure_;
     WriteBuffer();
     buffer_.reset();  // a file kept open without lines holds no memory
     return failure_;
   }
 
-  uint16_t Close() override {
-    if (!fd_.valid()) return kDosFileNotOpen;
-    if (failure_ == 0) WriteBuffer();
-    if (const int closed = fd_.Close(); closed != 0 && failure_ == 0) {
+  DosError Close() override {
+    if (!fd_.valid()) return DosError::kFileNotOpen;
+    if (failure_ == DosError::kOk) WriteBuffer();
+    if (const int closed = fd_.Close(); closed != 0 && failure_ == DosError::kOk) {
       failure_ = DosErrorFromErrno(closed, IoStep::kWrite);
     }
     return failure_;
@@ -261,12 +315,12 @@ class PosixTextWriter final : public TextWriter {
     return static_cast<std::size_t>(end - end % static_cast<int64_t>(kWriteChunk) - offset_);
   }
   // A failed write loses what was buffered.
-  uint16_t WriteBuffer() {
+  DosError WriteBuffer() {
     if (used_ > 0) WriteOut({buffer_.get(), used_});
     used_ = 0;
     return failure_;
   }
-  uint16_t WriteOut(std::string_view bytes) {
+  DosError WriteOut(std::string_view bytes) {
     if (const int error = WriteAll(fd_.get(), bytes.data(), bytes.size()); error != 0) {
       failure_ = DosErrorFromErrno(error, IoStep::kWrite);
     }
@@ -278,7 +332,7 @@ class PosixTextWriter final : public TextWriter {
   int64_t offset_;  // where the buffer starts in the file
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
-  uint16_t failure_ = 0;
+  DosError failure_ = DosError::kOk;
 };
 
 // The files among the `names` of `directory` that differ from `leaf` only in case: a file
@@ -327,7 +381,7 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 
 // Copies every byte of `in` to `out`, then gives `out` the mode and times of `source`; `sync`
 // puts the copy on the disk. 0 or the DOS number of the failure.
-uint16_t CopyContents(int in, int out, const struct stat& source, bool sync) {
+DosError CopyContents(int in, int out, const struct stat& source, bool sync) {
   auto buffer = std::make_unique_for_overwrite<char[]>(kReadBlockSize);
   for (;;) {
     const ssize_t got = ReadSome(in, buffer.get(), kReadBlockSize);
@@ -341,17 +395,17 @@ uint16_t CopyContents(int in, int out, const struct stat& source, bool sync) {
   const timespec times[2] = {source.st_atim, source.st_mtim};
   futimens(out, times);
   if (sync && fsync(out) != 0) return DosErrorFromErrno(errno, IoStep::kWrite);
-  return kDosOk;
+  return DosError::kOk;
 }
 
 // Copies the regular file `from` to `to`, which is created new (`exclusive`) or under a
 // temporary name in the directory `to` when `to` ends in "/"; `sync` puts it on the disk. The
 // copy's host path goes into `copy`; a copy that fails is removed again.
-uint16_t CopyFile(const std::string& from, const std::string& to, bool sync, std::string& copy) {
+DosError CopyFile(const std::string& from, const std::string& to, bool sync, std::string& copy) {
   const FileDescriptor in(open(from.c_str(), O_RDONLY | O_CLOEXEC));
   if (!in.valid()) return DosErrorFromErrno(errno, IoStep::kOpen);
   struct stat st {};
-  if (fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return kDosAccessDenied;
+  if (fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return DosError::kAccessDenied;
   FileDescriptor out;
   if (!to.empty() && to.back() == '/') {
     copy = to + ".tallix-XXXXXX";  // hidden from a listing of *.LOG or *.BAK
@@ -362,20 +416,20 @@ uint16_t CopyFile(const std::string& from, const std::string& to, bool sync, std
         open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777));
   }
   if (!out.valid()) return DosErrorFromErrno(errno, IoStep::kOpen);
-  uint16_t result = CopyContents(in.get(), out.get(), st, sync);
-  if (const int closed = out.Close(); closed != 0 && result == kDosOk) {
+  DosError result = CopyContents(in.get(), out.get(), st, sync);
+  if (const int closed = out.Close(); closed != 0 && result == DosError::kOk) {
     result = DosErrorFromErrno(closed, IoStep::kWrite);
   }
-  if (result != kDosOk) unlink(copy.c_str());
+  if (result != DosError::kOk) unlink(copy.c_str());
   return result;
 }
 
 // Moves a file to another file system: copy, then remove the source. A copy that fails half
 // way is removed again, and so is the copy when the source cannot be removed.
-uint16_t MoveAcrossDevices(const std::string& from, const std::string& to) {
+DosError MoveAcrossDevices(const std::string& from, const std::string& to) {
   std::string copy;
-  uint16_t result = CopyFile(from, to, /*sync=*/false, copy);
-  if (result != kDosOk) return result;
+  DosError result = CopyFile(from, to, /*sync=*/false, copy);
+  if (result != DosError::kOk) return result;
   if (unlink(from.c_str()) != 0) {
     result = DosErrorFromErrno(errno, IoStep::kOpen);
     unlink(to.c_str());
@@ -385,17 +439,17 @@ uint16_t MoveAcrossDevices(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-uint16_t DosErrorFromErrno(int error, IoStep step) {
+DosError DosErrorFromErrno(int error, IoStep step) {
   switch (error) {
     case 0:
-      return kDosOk;
+      return DosError::kOk;
     case ENOENT:
-      return kDosFileNotFound;
+      return DosError::kFileNotFound;
     case ENOTDIR:
-      return kDosPathNotFound;
+      return DosError::kPathNotFound;
     case EMFILE:
     case ENFILE:
-      return kDosTooManyOpenFiles;
+      return DosError::kTooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EROFS:
@@ -403,36 +457,36 @@ uint16_t DosErrorFromErrno(int error, IoStep step) {
     case ETXTBSY:
     case EEXIST:
     case EBUSY:
-      return kDosAccessDenied;
+      return DosError::kAccessDenied;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-      return kDosWriteError;
+      return DosError::kWriteError;
     case EIO:
-      return step == IoStep::kWrite ? kDosWriteError : kDosReadError;
+      return step == IoStep::kWrite ? DosError::kWriteError : DosError::kReadError;
     case EBADF:
-      return kDosFileNotOpen;
+      return DosError::kFileNotOpen;
     default:
       break;
   }
-  if (step == IoStep::kRead) return kDosReadError;
-  if (step == IoStep::kWrite) return kDosWriteError;
+  if (step == IoStep::kRead) return DosError::kReadError;
+  if (step == IoStep::kWrite) return DosError::kWriteError;
   switch (error) {
     case ENAMETOOLONG:
-      return kNameTooLong;
+      return DosError::kNameTooLong;
     case ELOOP:
-      return 152;
+      return DosError::kTooManyLinks;
     case ENOMEM:
-      return 153;
+      return DosError::kOutOfMemory;
     case EINVAL:
-      return 154;
+      return DosError::kInvalidArgument;
     case ENXIO:
     case ENODEV:
-      return 155;
+      return DosError::kNoSuchDevice;
     case EXDEV:
-      return 156;
+      return DosError::kCrossDevice;
     default:
-      return 150;
+      return DosError::kOtherFailure;
   }
 }
 
@@ -443,13 +497,13 @@ struct PosixFileSystem::Lookup {
   std::string found;        // host path of the existing entry, empty when there is none
   bool parent_found = true;  // every directory on the way exists
   // Why parent_found is false: 3, or 151 for a name longer than the host allows.
-  uint16_t path_error = kDosPathNotFound;
+  DosError path_error = DosError::kPathNotFound;
 
   std::string Path() const { return found.empty() ? Join(parent, leaf) : found; }
   // 2 or 3 for a name that is not there, 0 when it is.
-  uint16_t MissingError() const {
+  DosError MissingError() const {
     if (!parent_found) return path_error;
-    return found.empty() ? kDosFileNotFound : kDosOk;
+    return found.empty() ? DosError::kFileNotFound : DosError::kOk;
   }
 };
 
@@ -551,7 +605,7 @@ PosixFileSystem::Lookup PosixFileSystem::Find(std::string_view name) const {
   if (part_too_long || Join(directory, lookup.leaf).size() >= PATH_MAX) {
     lookup.parent_found = false;
     lookup.found.clear();
-    lookup.path_error = kNameTooLong;
+    lookup.path_error = DosError::kNameTooLong;
   }
   return lookup;
 }
@@ -565,20 +619,20 @@ std::optional<std::string> PosixFileSystem::DosPath(std::string_view host_path) 
   return DosPathText(place->drive, place->parts);
 }
 
-uint16_t PosixFileSystem::ReadHead(std::string_view name, std::size_t count, std::string& bytes) {
+DosError PosixFileSystem::ReadHead(std::string_view name, std::size_t count, std::string& bytes) {
   bytes.clear();
   const Lookup lookup = Find(name);
-  if (const uint16_t missing = lookup.MissingError(); missing != kDosOk) return missing;
+  if (const DosError missing = lookup.MissingError(); missing != DosError::kOk) return missing;
   // A pipe would wait for a writer and a device may act on being opened: only a regular file
   // is opened, and without waiting should it become something else meanwhile.
   struct stat st {};
-  if (stat(lookup.found.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kDosFileNotFound;
+  if (stat(lookup.found.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return DosError::kFileNotFound;
   const FileDescriptor fd(open(lookup.found.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!fd.valid()) return DosErrorFromErrno(errno, IoStep::kOpen);
-  if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return kDosFileNotFound;
+  if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return DosError::kFileNotFound;
   bytes.resize(count);
   std::size_t got = 0;
-  uint16_t result = kDosOk;
+  DosError result = DosError::kOk;
   while (got < count) {
     const ssize_t part = ReadSome(fd.get(), bytes.data() + got, count - got);
     if (part < 0) {
@@ -592,9 +646,9 @@ uint16_t PosixFileSystem::ReadHead(std::string_view name, std::size_t count, std
   return result;
 }
 
-std::unique_ptr<TextReader> PosixFileSystem::OpenRead(std::string_view name, uint16_t& error) {
+std::unique_ptr<TextReader> PosixFileSystem::OpenRead(std::string_view name, DosError& error) {
   const Lookup lookup = Find(name);
-  if ((error = lookup.MissingError()) != kDosOk) return nullptr;
+  if ((error = lookup.MissingError()) != DosError::kOk) return nullptr;
   FileDescriptor fd(open(lookup.found.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.valid()) {
     error = DosErrorFromErrno(errno, IoStep::kOpen);
@@ -602,21 +656,21 @@ std::unique_ptr<TextReader> PosixFileSystem::OpenRead(std::string_view name, uin
   }
   struct stat st {};
   if (fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    error = kDosAccessDenied;
+    error = DosError::kAccessDenied;
     return nullptr;
   }
   posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
   return std::make_unique<PosixTextReader>(std::move(fd), read_watch_, S_ISREG(st.st_mode));
 }
 
-std::unique_ptr<TextWriter> PosixFileSystem::Create(std::string_view name, uint16_t& error) {
+std::unique_ptr<TextWriter> PosixFileSystem::Create(std::string_view name, DosError& error) {
   const Lookup lookup = Find(name);
   if (!lookup.parent_found) {
     error = lookup.path_error;
     return nullptr;
   }
   if (lookup.leaf.empty() || (!lookup.found.empty() && IsDirectory(lookup.found))) {
-    error = kDosAccessDenied;
+    error = DosError::kAccessDenied;
     return nullptr;
   }
   const std::string path = Join(lookup.parent, lookup.leaf);
@@ -627,51 +681,51 @@ std::unique_ptr<TextWriter> PosixFileSystem::Create(std::string_view name, uint1
     others = OtherSpellings(lookup.parent, EntryNames(lookup.parent), lookup.leaf);
   }
   if (ReachesAny(path, others)) {
-    error = kDosAccessDenied;
+    error = DosError::kAccessDenied;
     return nullptr;
   }
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
     // ENOENT here means the directory went away since the lookup.
-    error = errno == ENOENT ? uint16_t{kDosPathNotFound} : DosErrorFromErrno(errno, IoStep::kOpen);
+    error = errno == ENOENT ? DosError::kPathNotFound : DosErrorFromErrno(errno, IoStep::kOpen);
     return nullptr;
   }
   RemoveOtherSpellings(fd, others);
   // Emptying a file of this very name leaves the directory as it was.
   if (lookup.found != path || !others.empty()) ForgetEntryNames();
-  error = kDosOk;
+  error = DosError::kOk;
   return std::make_unique<PosixTextWriter>(FileDescriptor(fd), 0);
 }
 
-std::unique_ptr<TextWriter> PosixFileSystem::CreateNew(std::string_view name, uint16_t& error) {
+std::unique_ptr<TextWriter> PosixFileSystem::CreateNew(std::string_view name, DosError& error) {
   const Lookup lookup = Find(name);
   if (!lookup.parent_found) {
     error = lookup.path_error;
     return nullptr;
   }
   if (lookup.leaf.empty()) {
-    error = kDosAccessDenied;
+    error = DosError::kAccessDenied;
     return nullptr;
   }
   // Any entry of the name in any spelling, a directory or a pipe too, keeps it.
   if (!lookup.found.empty()) {
-    error = kDosFileExists;
+    error = DosError::kFileExists;
     return nullptr;
   }
   const std::string path = Join(lookup.parent, lookup.leaf);
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
-    error = errno == EEXIST   ? uint16_t{kDosFileExists}
-            : errno == ENOENT ? uint16_t{kDosPathNotFound}
+    error = errno == EEXIST   ? DosError::kFileExists
+            : errno == ENOENT ? DosError::kPathNotFound
                               : DosErrorFromErrno(errno, IoStep::kOpen);
     return nullptr;
   }
   ForgetEntryNames();
-  error = kDosOk;
+  error = DosError::kOk;
   return std::make_unique<PosixTextWriter>(FileDescriptor(fd), 0);
 }
 
-std::unique_ptr<TextWriter> PosixFileSystem::Append(std::string_view name, uint16_t& error) {
+std::unique_ptr<TextWriter> PosixFileSystem::Append(std::string_view name, DosError& error) {
   // The deferred output reopens the same few files for every 649 lines: the spelling the
   // program created them with is tried before the name is looked up component by component.
   // An exact spelling wins the lookup anyway, so the file found is the same.
@@ -681,16 +735,16 @@ std::unique_ptr<TextWriter> PosixFileSystem::Append(std::string_view name, uint1
     std::string exact = roots_[dos.drive - 'A'];
     for (const std::string& part : dos.parts) exact = Join(exact, part);
     if (Reaches(exact)) {
-      error = kDosAccessDenied;
+      error = DosError::kAccessDenied;
       return nullptr;
     }
     fd = FileDescriptor(open(exact.c_str(), O_RDWR | O_APPEND | O_CLOEXEC));
   }
   if (!fd.valid()) {
     const Lookup lookup = Find(name);
-    if ((error = lookup.MissingError()) != kDosOk) return nullptr;
+    if ((error = lookup.MissingError()) != DosError::kOk) return nullptr;
     if (Reaches(lookup.found)) {
-      error = kDosAccessDenied;
+      error = DosError::kAccessDenied;
       return nullptr;
     }
     fd = FileDescriptor(open(lookup.found.c_str(), O_RDWR | O_APPEND | O_CLOEXEC));
@@ -725,6 +779,19 @@ std::unique_ptr<TextWriter> PosixFileSystem::Append(std::string_view name, uint1
   return std::make_unique<PosixTextWriter>(std::move(fd), end);
 }
 
+DosError PosixFileSystem::AppendBytes(std::string_view name, std::string_view bytes) {
+  const Lookup lookup = Find(name);
+  if (const DosError missing = lookup.MissingError(); missing != DosError::kOk) return missing;
+  if (Reaches(lookup.found)) return DosError::kAccessDenied;
+  FileDescriptor fd(open(lookup.found.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+  if (!fd.valid()) return DosErrorFromErrno(errno, IoStep::kOpen);
+  if (const int error = WriteAll(fd.get(), bytes.data(), bytes.size()); error != 0) {
+    return DosErrorFromErrno(error, IoStep::kWrite);
+  }
+  if (const int closed = fd.Close(); closed != 0) return DosErrorFromErrno(closed, IoStep::kWrite);
+  return DosError::kOk;
+}
+
 bool PosixFileSystem::FileExists(std::string_view name) {
   const Lookup lookup = Find(name);
   if (lookup.found.empty()) return false;
@@ -738,57 +805,57 @@ bool PosixFileSystem::IsRegularFile(std::string_view name) {
   return !lookup.found.empty() && stat(lookup.found.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-uint16_t PosixFileSystem::Erase(std::string_view name) {
+DosError PosixFileSystem::Erase(std::string_view name) {
   const Lookup lookup = Find(name);
-  if (const uint16_t missing = lookup.MissingError(); missing != kDosOk) return missing;
+  if (const DosError missing = lookup.MissingError(); missing != DosError::kOk) return missing;
   if (lookup.leaf.empty() || IsDirectory(lookup.found) || Reaches(lookup.found)) {
-    return kDosAccessDenied;
+    return DosError::kAccessDenied;
   }
   ForgetEntryNames();
   if (unlink(lookup.found.c_str()) != 0) return DosErrorFromErrno(errno, IoStep::kOpen);
-  return kDosOk;
+  return DosError::kOk;
 }
 
-uint16_t PosixFileSystem::Rename(std::string_view from, std::string_view to) {
+DosError PosixFileSystem::Rename(std::string_view from, std::string_view to) {
   const Lookup source = Find(from);
-  if (const uint16_t missing = source.MissingError(); missing != kDosOk) return missing;
-  if (source.leaf.empty()) return kDosAccessDenied;
+  if (const DosError missing = source.MissingError(); missing != DosError::kOk) return missing;
+  if (source.leaf.empty()) return DosError::kAccessDenied;
   const Lookup target = Find(to);
   if (!target.parent_found) return target.path_error;
-  if (target.leaf.empty()) return kDosAccessDenied;
+  if (target.leaf.empty()) return DosError::kAccessDenied;
   const std::string destination = Join(target.parent, target.leaf);
   // An existing target is refused below unless it is the source itself, so no rename lands on
   // the protected file; a move to another device gives the file a new inode to guard.
   const bool moves_protected = Reaches(source.found);
   ForgetEntryNames();
-  const uint16_t result = RenameHost(source, target, destination);
-  if (result == kDosOk && moves_protected) ProtectHostPath(destination);
+  const DosError result = RenameHost(source, target, destination);
+  if (result == DosError::kOk && moves_protected) ProtectHostPath(destination);
   return result;
 }
 
-uint16_t PosixFileSystem::LinkOrCopy(std::string_view from, std::string_view to) {
+DosError PosixFileSystem::LinkOrCopy(std::string_view from, std::string_view to) {
   const Lookup source = Find(from);
-  if (const uint16_t missing = source.MissingError(); missing != kDosOk) return missing;
+  if (const DosError missing = source.MissingError(); missing != DosError::kOk) return missing;
   struct stat st {};
   if (source.leaf.empty() || stat(source.found.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    return kDosAccessDenied;
+    return DosError::kAccessDenied;
   }
   const Lookup target = Find(to);
   if (!target.parent_found) return target.path_error;
-  if (target.leaf.empty() || !target.found.empty()) return kDosAccessDenied;
+  if (target.leaf.empty() || !target.found.empty()) return DosError::kAccessDenied;
   const std::string destination = Join(target.parent, target.leaf);
   ForgetEntryNames();
   // A link to the file itself, never to a symbolic link that the split is about to replace.
   if (linkat(AT_FDCWD, source.found.c_str(), AT_FDCWD, destination.c_str(), AT_SYMLINK_FOLLOW) ==
       0) {
     SyncDirectory(target.parent);
-    return kDosOk;
+    return DosError::kOk;
   }
-  if (errno == EEXIST) return kDosAccessDenied;
+  if (errno == EEXIST) return DosError::kAccessDenied;
   // Another device, or no hard links there: a copy, whole on the disk before it takes the name.
   std::string copy;
-  if (const uint16_t error = CopyFile(source.found, target.parent + "/", /*sync=*/true, copy);
-      error != kDosOk) {
+  if (const DosError error = CopyFile(source.found, target.parent + "/", /*sync=*/true, copy);
+      error != DosError::kOk) {
     return error;
   }
   if (const int error = RenameNoReplace(copy, destination); error != 0) {
@@ -796,19 +863,19 @@ uint16_t PosixFileSystem::LinkOrCopy(std::string_view from, std::string_view to)
     return DosErrorFromErrno(error, IoStep::kOpen);
   }
   SyncDirectory(target.parent);
-  return kDosOk;
+  return DosError::kOk;
 }
 
-uint16_t PosixFileSystem::ReplaceFile(std::string_view from, std::string_view to) {
+DosError PosixFileSystem::ReplaceFile(std::string_view from, std::string_view to) {
   const Lookup source = Find(from);
-  if (const uint16_t missing = source.MissingError(); missing != kDosOk) return missing;
+  if (const DosError missing = source.MissingError(); missing != DosError::kOk) return missing;
   if (source.leaf.empty() || IsDirectory(source.found) || Reaches(source.found)) {
-    return kDosAccessDenied;
+    return DosError::kAccessDenied;
   }
   const Lookup target = Find(to);
   if (!target.parent_found) return target.path_error;
   if (target.leaf.empty() || (!target.found.empty() && IsDirectory(target.found))) {
-    return kDosAccessDenied;
+    return DosError::kAccessDenied;
   }
   // The name on disk stays: a log the tosser writes as qp.log is qp.log afterwards too.
   const std::string destination =
@@ -821,12 +888,12 @@ uint16_t PosixFileSystem::ReplaceFile(std::string_view from, std::string_view to
   }
   if (rename(source.found.c_str(), destination.c_str()) == 0) {
     SyncDirectory(target.parent);
-    return kDosOk;
+    return DosError::kOk;
   }
   if (errno != EXDEV) return DosErrorFromErrno(errno, IoStep::kOpen);
   std::string copy;
-  if (const uint16_t error = CopyFile(source.found, target.parent + "/", /*sync=*/true, copy);
-      error != kDosOk) {
+  if (const DosError error = CopyFile(source.found, target.parent + "/", /*sync=*/true, copy);
+      error != DosError::kOk) {
     return error;
   }
   if (rename(copy.c_str(), destination.c_str()) != 0) {
@@ -836,21 +903,21 @@ uint16_t PosixFileSystem::ReplaceFile(std::string_view from, std::string_view to
   }
   SyncDirectory(target.parent);
   unlink(source.found.c_str());  // the new file is in place: a source left behind loses nothing
-  return kDosOk;
+  return DosError::kOk;
 }
 
-uint16_t PosixFileSystem::LockDirectoryOf(std::string_view name) {
+DosError PosixFileSystem::LockDirectoryOf(std::string_view name) {
   const Lookup lookup = Find(name);
   // A missing directory holds no board to guard; the open of the log that follows says why.
-  if (!lookup.parent_found) return kDosOk;
+  if (!lookup.parent_found) return DosError::kOk;
   FileDescriptor fd(open(lookup.parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fd.valid()) return kDosOk;
-  if (flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? kDosAccessDenied : kDosOk;
+  if (!fd.valid()) return DosError::kOk;
+  if (flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? DosError::kAccessDenied : DosError::kOk;
   lock_ = std::move(fd);
-  return kDosOk;
+  return DosError::kOk;
 }
 
-uint16_t PosixFileSystem::RenameHost(const Lookup& source, const Lookup& target,
+DosError PosixFileSystem::RenameHost(const Lookup& source, const Lookup& target,
                                      const std::string& destination) {
   if (!target.found.empty()) {
     // Only a change of spelling of the file itself may land on an existing name.
@@ -858,18 +925,18 @@ uint16_t PosixFileSystem::RenameHost(const Lookup& source, const Lookup& target,
     struct stat b {};
     if (lstat(source.found.c_str(), &a) != 0 || lstat(target.found.c_str(), &b) != 0 ||
         a.st_dev != b.st_dev || a.st_ino != b.st_ino) {
-      return kDosAccessDenied;
+      return DosError::kAccessDenied;
     }
     if (rename(source.found.c_str(), destination.c_str()) != 0) {
       return DosErrorFromErrno(errno, IoStep::kOpen);
     }
-    return kDosOk;
+    return DosError::kOk;
   }
 
   const int error = RenameNoReplace(source.found, destination);
   if (error == EXDEV) return MoveAcrossDevices(source.found, destination);
   if (error != 0) return DosErrorFromErrno(error, IoStep::kOpen);
-  return kDosOk;
+  return DosError::kOk;
 }
 
 void PosixFileSystem::ProtectFile(std::string_view name) {

@@ -27,7 +27,7 @@ enum class IoStep { kOpen, kRead, kWrite };
 //   153 ENOMEM                 154 EINVAL         155 ENXIO or ENODEV
 //   156 EXDEV
 // A failed read that fits nowhere else is 100, a failed write 101; EBADF is 103 (file not open).
-uint16_t DosErrorFromErrno(int error, IoStep step);
+DosError DosErrorFromErrno(int error, IoStep step);
 
 // A file is read in blocks of this many bytes; the memory of a read stays within one block
 // whatever the size of the file.
@@ -42,29 +42,30 @@ class PosixFileSystem : public FileSystem {
   PosixFileSystem& operator=(const PosixFileSystem&) = delete;
   PosixFileSystem(PosixFileSystem&&) = default;
 
-  std::unique_ptr<TextReader> OpenRead(std::string_view name, uint16_t& error) override;
-  std::unique_ptr<TextWriter> Create(std::string_view name, uint16_t& error) override;
-  std::unique_ptr<TextWriter> CreateNew(std::string_view name, uint16_t& error) override;
-  std::unique_ptr<TextWriter> Append(std::string_view name, uint16_t& error) override;
+  std::unique_ptr<TextReader> OpenRead(std::string_view name, DosError& error) override;
+  std::unique_ptr<TextWriter> Create(std::string_view name, DosError& error) override;
+  std::unique_ptr<TextWriter> CreateNew(std::string_view name, DosError& error) override;
+  std::unique_ptr<TextWriter> Append(std::string_view name, DosError& error) override;
+  DosError AppendBytes(std::string_view name, std::string_view bytes) override;
   bool FileExists(std::string_view name) override;
   bool IsRegularFile(std::string_view name) override;
-  uint16_t Erase(std::string_view name) override;
-  uint16_t Rename(std::string_view from, std::string_view to) override;
-  uint16_t LinkOrCopy(std::string_view from, std::string_view to) override;
-  uint16_t ReplaceFile(std::string_view from, std::string_view to) override;
-  uint16_t LockDirectoryOf(std::string_view name) override;
+  DosError Erase(std::string_view name) override;
+  DosError Rename(std::string_view from, std::string_view to) override;
+  DosError LinkOrCopy(std::string_view from, std::string_view to) override;
+  DosError ReplaceFile(std::string_view from, std::string_view to) override;
+  DosError LockDirectoryOf(std::string_view name) override;
   std::vector<std::string> List(std::string_view pattern) override;
   void ProtectFile(std::string_view name) override;
   bool IsProtected(std::string_view name) override;
   std::size_t OpenFileLimit() override;
   char CurrentDrive() override { return current_drive_; }
   std::string CurrentDirectory(char drive) override;
-  uint16_t ReadHead(std::string_view name, std::size_t count, std::string& bytes) override;
+  DosError ReadHead(std::string_view name, std::size_t count, std::string& bytes) override;
   std::string HostPath(std::string_view name) override;
   std::optional<std::string> DosPath(std::string_view host_path) override;
   // Told from the DOS number and a fresh look at the file: a directory in the way, a read-only
   // disk or a refused permission each get the host's text.
-  std::string HostErrorText(std::string_view name, uint16_t code) override;
+  std::string HostErrorText(std::string_view name, DosError code) override;
 
   // Called before each block read of a file opened here, told whether the read would wait (a
   // pipe with no data yet): the console shows its latest picture before the run blocks.
@@ -89,7 +90,7 @@ class PosixFileSystem : public FileSystem {
   // since, or after this program changed it.
   const std::vector<std::string>& EntryNames(const std::string& directory) const;
   void ForgetEntryNames();
-  uint16_t RenameHost(const Lookup& source, const Lookup& target, const std::string& destination);
+  DosError RenameHost(const Lookup& source, const Lookup& target, const std::string& destination);
   // The drive holding a normalised absolute host path and the directories below its root.
   std::optional<Placement> Place(const std::string& path) const;
 

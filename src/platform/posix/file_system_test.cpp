@@ -70,10 +70,10 @@ std::vector<std::string> ReadAll(TextReader& reader, std::size_t capacity) {
   std::vector<std::string> lines;
   while (!reader.AtEnd()) {
     lines.emplace_back(reader.ReadLine(capacity));
-    EXPECT_EQ(reader.Error(), 0);
+    EXPECT_EQ(reader.Error(), DosError::kOk);
   }
   EXPECT_EQ(reader.ReadLine(capacity), "");  // past the end: an empty line, no error
-  EXPECT_EQ(reader.Error(), 0);
+  EXPECT_EQ(reader.Error(), DosError::kOk);
   return lines;
 }
 
@@ -132,22 +132,22 @@ TEST_F(PosixFileSystemTest, ReadHeadGivesTheFirstBytesAsTheyStand) {
   Put("board/1.msg", std::string("ab\x1a\r\ncd\0ef", 9));
   PosixFileSystem fs = MakeFs();
   std::string bytes = "old";
-  EXPECT_EQ(fs.ReadHead("1.MSG", 8, bytes), 0);
+  EXPECT_EQ(fs.ReadHead("1.MSG", 8, bytes), DosError::kOk);
   EXPECT_EQ(bytes, std::string("ab\x1a\r\ncd\0", 8));
-  EXPECT_EQ(fs.ReadHead("1.MSG", 100, bytes), 0);
+  EXPECT_EQ(fs.ReadHead("1.MSG", 100, bytes), DosError::kOk);
   EXPECT_EQ(bytes.size(), 9u);
-  EXPECT_EQ(fs.ReadHead("2.MSG", 8, bytes), kDosFileNotFound);
+  EXPECT_EQ(fs.ReadHead("2.MSG", 8, bytes), DosError::kFileNotFound);
   EXPECT_EQ(bytes, "");
-  EXPECT_EQ(fs.ReadHead("\\NONE\\1.MSG", 8, bytes), kDosPathNotFound);
+  EXPECT_EQ(fs.ReadHead("\\NONE\\1.MSG", 8, bytes), DosError::kPathNotFound);
   // Only a regular file is read: a directory or a pipe is no file to read, and a pipe
   // without a writer is never waited on.
-  EXPECT_EQ(fs.ReadHead("\\BOARD", 8, bytes), kDosFileNotFound);
+  EXPECT_EQ(fs.ReadHead("\\BOARD", 8, bytes), DosError::kFileNotFound);
   ASSERT_EQ(mkfifo((root_ + "/board/3.msg").c_str(), 0600), 0);
-  EXPECT_EQ(fs.ReadHead("3.MSG", 8, bytes), kDosFileNotFound);
+  EXPECT_EQ(fs.ReadHead("3.MSG", 8, bytes), DosError::kFileNotFound);
   Put("board/4.msg", "secret");
   fs::permissions(root_ + "/board/4.msg", fs::perms::none);
   if (geteuid() != 0) {
-    EXPECT_EQ(fs.ReadHead("4.MSG", 8, bytes), kDosAccessDenied);
+    EXPECT_EQ(fs.ReadHead("4.MSG", 8, bytes), DosError::kAccessDenied);
   }
 }
 
@@ -162,10 +162,10 @@ TEST_F(PosixFileSystemTest, ExistingNamesAreFoundInAnyCase) {
   EXPECT_EQ(fs.HostPath("\\MAIL\\NEW.MSG"), root_ + "/Mail/NEW.MSG");  // new names as spelled
   EXPECT_EQ(fs.HostPath("Readme"), root_ + "/board/Readme");            // the exact one first
   EXPECT_EQ(fs.HostPath("readme"), root_ + "/board/README");
-  uint16_t error = 99;
+  DosError error = static_cast<DosError>(99);
   auto reader = fs.OpenRead("c:\\BOARD\\Qp.Cfg", error);
   ASSERT_NE(reader, nullptr);
-  EXPECT_EQ(error, 0);
+  EXPECT_EQ(error, DosError::kOk);
   EXPECT_EQ(reader->ReadLine(80), "ZONE 1");
   EXPECT_TRUE(fs.FileExists("QP.CFG"));
   EXPECT_FALSE(fs.FileExists("\\MAIL"));  // a directory is not a file
@@ -191,15 +191,15 @@ TEST_F(PosixFileSystemTest, FailuresGiveDosNumbers) {
       {"C:\\", 5, 5, 5, 5},
   };
   for (const Case& c : cases) {
-    uint16_t error = 99;
+    DosError error = static_cast<DosError>(99);
     EXPECT_EQ(fs.OpenRead(c.name, error) != nullptr, c.read == 0) << c.name;
-    EXPECT_EQ(error, c.read) << c.name;
+    EXPECT_EQ(DosNumber(error), c.read) << c.name;
     EXPECT_EQ(fs.Create(c.name, error) != nullptr, c.create == 0) << c.name;
-    EXPECT_EQ(error, c.create) << c.name;
-    if (c.create == 0) fs.Erase(c.name);
+    EXPECT_EQ(DosNumber(error), c.create) << c.name;
+    if (c.create == 0) (void)fs.Erase(c.name);
     EXPECT_EQ(fs.Append(c.name, error) != nullptr, c.append == 0) << c.name;
-    EXPECT_EQ(error, c.append) << c.name;
-    EXPECT_EQ(fs.Erase(c.name), c.erase) << c.name;
+    EXPECT_EQ(DosNumber(error), c.append) << c.name;
+    EXPECT_EQ(DosNumber(fs.Erase(c.name)), c.erase) << c.name;
   }
 }
 
@@ -219,7 +219,7 @@ TEST(DosErrorFromErrnoTest, HostErrorsMapOntoDosNumbers) {
       {ELOOP, IoStep::kOpen, 152},  {EBADF, IoStep::kWrite, 103},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(DosErrorFromErrno(c.error, c.step), c.expected) << c.error;
+    EXPECT_EQ(DosNumber(DosErrorFromErrno(c.error, c.step)), c.expected) << c.error;
   }
 }
 
@@ -229,15 +229,15 @@ TEST_F(PosixFileSystemTest, CreateReplacesTheFileInAnyCase) {
   Put("board/OTHER.ASC", "kept");
   fs::create_directory(root_ + "/board/reports");
   PosixFileSystem fs = MakeFs();
-  uint16_t error = 99;
+  DosError error = static_cast<DosError>(99);
   auto writer = fs.Create("TALLIX1.ASC", error);
   ASSERT_NE(writer, nullptr);
-  EXPECT_EQ(writer->WriteLine("new"), 0);
-  EXPECT_EQ(writer->Close(), 0);
+  EXPECT_EQ(writer->WriteLine("new"), DosError::kOk);
+  EXPECT_EQ(writer->Close(), DosError::kOk);
   EXPECT_EQ(Entries("board"), (std::vector<std::string>{"OTHER.ASC", "TALLIX1.ASC", "reports"}));
   EXPECT_EQ(Get("board/TALLIX1.ASC"), "new\r\n");
   EXPECT_EQ(fs.Create("REPORTS", error), nullptr);  // a directory of that name stays
-  EXPECT_EQ(error, 5);
+  EXPECT_EQ(DosNumber(error), 5);
 }
 
 TEST_F(PosixFileSystemTest, EveryCreateSeesTheSpellingsMadeSinceTheLastOne) {
@@ -246,11 +246,11 @@ TEST_F(PosixFileSystemTest, EveryCreateSeesTheSpellingsMadeSinceTheLastOne) {
   // A directory left alone for a while has its names kept from one create to the next.
   std::this_thread::sleep_for(std::chrono::milliseconds(120));
   PosixFileSystem fs = MakeFs();
-  uint16_t error = 99;
+  DosError error = static_cast<DosError>(99);
   const auto create = [&](std::string_view name) {
     auto writer = fs.Create(name, error);
     ASSERT_NE(writer, nullptr) << name;
-    EXPECT_EQ(writer->Close(), 0);
+    EXPECT_EQ(writer->Close(), DosError::kOk);
   };
   create("REPORT.TXT");
   Put("board/report.txt", "made by another program");
@@ -259,7 +259,7 @@ TEST_F(PosixFileSystemTest, EveryCreateSeesTheSpellingsMadeSinceTheLastOne) {
   // The program's own changes: a new file, an erased one.
   create("NEW.TXT");
   create("new.txt");
-  EXPECT_EQ(fs.Erase("NOTES.TXT"), 0);
+  EXPECT_EQ(fs.Erase("NOTES.TXT"), DosError::kOk);
   Put("board/notes.txt", "again");
   create("NOTES.TXT");
   EXPECT_EQ(Entries("board"), (std::vector<std::string>{"NOTES.TXT", "REPORT.TXT", "new.txt"}));
@@ -267,25 +267,25 @@ TEST_F(PosixFileSystemTest, EveryCreateSeesTheSpellingsMadeSinceTheLastOne) {
 
 TEST_F(PosixFileSystemTest, WriterEndsLinesWithCrLf) {
   PosixFileSystem fs = MakeFs();
-  uint16_t error = 99;
+  DosError error = static_cast<DosError>(99);
   auto writer = fs.Create("OUT.TXT", error);
   ASSERT_NE(writer, nullptr);
   const std::string long_line(100000, 'L');  // longer than the buffer
   std::string expected;
   for (const std::string& line : {std::string("\xDA\xC4\xBF"), std::string(), long_line,
                                   std::string("last")}) {
-    EXPECT_EQ(writer->WriteLine(line), 0);
+    EXPECT_EQ(writer->WriteLine(line), DosError::kOk);
     expected += line + "\r\n";
   }
   for (int i = 0; i < 5000; ++i) {  // several buffers full
     const std::string line = "line " + std::to_string(i);
-    EXPECT_EQ(writer->WriteLine(line), 0);
+    EXPECT_EQ(writer->WriteLine(line), DosError::kOk);
     expected += line + "\r\n";
   }
-  EXPECT_EQ(writer->Close(), 0);
+  EXPECT_EQ(writer->Close(), DosError::kOk);
   EXPECT_EQ(Get("board/OUT.TXT"), expected);
-  EXPECT_EQ(writer->Close(), kDosFileNotOpen);
-  EXPECT_EQ(writer->WriteLine("late"), kDosFileNotOpen);
+  EXPECT_EQ(writer->Close(), DosError::kFileNotOpen);
+  EXPECT_EQ(writer->WriteLine("late"), DosError::kFileNotOpen);
 }
 
 TEST_F(PosixFileSystemTest, AppendWritesInFrontOfAnEndOfTextMark) {
@@ -293,11 +293,11 @@ TEST_F(PosixFileSystemTest, AppendWritesInFrontOfAnEndOfTextMark) {
   Put("board/B.LOG", std::string(300, 'x') + "\r\n\x1A\x1A");
   PosixFileSystem fs = MakeFs();
   for (const char* name : {"a.log", "B.LOG"}) {
-    uint16_t error = 99;
+    DosError error = static_cast<DosError>(99);
     auto writer = fs.Append(name, error);
     ASSERT_NE(writer, nullptr) << name;
-    EXPECT_EQ(writer->WriteLine("two"), 0);
-    EXPECT_EQ(writer->Close(), 0);
+    EXPECT_EQ(writer->WriteLine("two"), DosError::kOk);
+    EXPECT_EQ(writer->Close(), DosError::kOk);
   }
   EXPECT_EQ(Get("board/A.LOG"), "one\r\ntwo\r\n");
   EXPECT_EQ(Get("board/B.LOG"), std::string(300, 'x') + "\r\ntwo\r\n");
@@ -309,40 +309,40 @@ TEST_F(PosixFileSystemTest, AppendedPiecesOfEverySizeArriveInOrder) {
   const std::string start(1000003, 's');
   Put("board/MONTH.LOG", start);
   PosixFileSystem fs = MakeFs();
-  uint16_t error = 99;
+  DosError error = static_cast<DosError>(99);
   auto writer = fs.Append("MONTH.LOG", error);
   ASSERT_NE(writer, nullptr);
   std::string expected = start;
   int piece = 0;
   for (const std::size_t size : {1, 31867, 65536, 98304, 131071, 131072, 300001, 7, 65535}) {
     const std::string text(size, static_cast<char>('a' + piece++));
-    EXPECT_EQ(writer->WriteText(text), 0) << size;
+    EXPECT_EQ(writer->WriteText(text), DosError::kOk) << size;
     expected += text;
   }
-  EXPECT_EQ(writer->Close(), 0);
+  EXPECT_EQ(writer->Close(), DosError::kOk);
   EXPECT_EQ(Get("board/MONTH.LOG"), expected);
 }
 
 TEST_F(PosixFileSystemTest, WriteToAFullDeviceFailsWith101) {
   ASSERT_EQ(symlink("/dev/full", (root_ + "/board/FULL.TXT").c_str()), 0);
   PosixFileSystem fs = MakeFs();
-  uint16_t error = 99;
+  DosError error = static_cast<DosError>(99);
   auto short_file = fs.Create("FULL.TXT", error);
   ASSERT_NE(short_file, nullptr);
-  EXPECT_EQ(short_file->WriteLine("fits in the buffer"), 0);
-  EXPECT_EQ(short_file->Close(), kDosWriteError);
+  EXPECT_EQ(short_file->WriteLine("fits in the buffer"), DosError::kOk);
+  EXPECT_EQ(short_file->Close(), DosError::kWriteError);
 
   auto long_file = fs.Create("FULL.TXT", error);
   ASSERT_NE(long_file, nullptr);
-  uint16_t result = 0;
+  DosError result = DosError::kOk;
   int lines = 0;
-  while (result == 0 && lines < 100000) {
+  while (result == DosError::kOk && lines < 100000) {
     result = long_file->WriteLine(std::string(70, 'w'));
     ++lines;
   }
-  EXPECT_EQ(result, kDosWriteError);
-  EXPECT_EQ(long_file->WriteLine("again"), kDosWriteError);
-  EXPECT_EQ(long_file->Close(), kDosWriteError);
+  EXPECT_EQ(result, DosError::kWriteError);
+  EXPECT_EQ(long_file->WriteLine("again"), DosError::kWriteError);
+  EXPECT_EQ(long_file->Close(), DosError::kWriteError);
 }
 
 TEST_F(PosixFileSystemTest, RenameNeverOverwrites) {
@@ -351,18 +351,18 @@ TEST_F(PosixFileSystemTest, RenameNeverOverwrites) {
   Put("board/c.txt", "c");
   fs::create_directory(root_ + "/archive");
   PosixFileSystem fs = MakeFs();
-  EXPECT_EQ(fs.Rename("A.TXT", "B.TXT"), kDosAccessDenied);  // b.txt is B.TXT
+  EXPECT_EQ(fs.Rename("A.TXT", "B.TXT"), DosError::kAccessDenied);  // b.txt is B.TXT
   EXPECT_EQ(Get("board/A.TXT"), "a");
   EXPECT_EQ(Get("board/b.txt"), "b");
-  EXPECT_EQ(fs.Rename("MISSING", "X"), kDosFileNotFound);
-  EXPECT_EQ(fs.Rename("A.TXT", "\\NODIR\\A.TXT"), kDosPathNotFound);
+  EXPECT_EQ(fs.Rename("MISSING", "X"), DosError::kFileNotFound);
+  EXPECT_EQ(fs.Rename("A.TXT", "\\NODIR\\A.TXT"), DosError::kPathNotFound);
 
-  EXPECT_EQ(fs.Rename("a.txt", "\\ARCHIVE\\A.OLD"), 0);
+  EXPECT_EQ(fs.Rename("a.txt", "\\ARCHIVE\\A.OLD"), DosError::kOk);
   EXPECT_EQ(Entries("archive"), (std::vector<std::string>{"A.OLD"}));
   EXPECT_EQ(Get("archive/A.OLD"), "a");
   EXPECT_FALSE(fs.FileExists("A.TXT"));
 
-  EXPECT_EQ(fs.Rename("c.txt", "C.TXT"), 0);  // a change of spelling of the file itself
+  EXPECT_EQ(fs.Rename("c.txt", "C.TXT"), DosError::kOk);  // a change of spelling of the file itself
   EXPECT_EQ(Entries("board"), (std::vector<std::string>{"C.TXT", "b.txt"}));
 }
 
@@ -383,20 +383,20 @@ TEST_F(PosixFileSystemTest, NoOutputReachesTheProtectedFile) {
   for (const char* name : {"QP.LOG", "qp.log", "SYM.RPT", "sym.rpt", "HARD.RPT", "\\LOGS\\FAR.RPT"}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(fs.IsProtected(name));
-    uint16_t error = 0;
+    DosError error = DosError::kOk;
     EXPECT_EQ(fs.Create(name, error), nullptr);
-    EXPECT_EQ(error, kDosAccessDenied);
-    error = 0;
+    EXPECT_EQ(error, DosError::kAccessDenied);
+    error = DosError::kOk;
     EXPECT_EQ(fs.Append(name, error), nullptr);
-    EXPECT_EQ(error, kDosAccessDenied);
-    EXPECT_EQ(fs.Erase(name), kDosAccessDenied);
-    EXPECT_EQ(fs.Rename("OTHER.TXT", name), kDosAccessDenied);
+    EXPECT_EQ(error, DosError::kAccessDenied);
+    EXPECT_EQ(fs.Erase(name), DosError::kAccessDenied);
+    EXPECT_EQ(fs.Rename("OTHER.TXT", name), DosError::kAccessDenied);
   }
   // A new file whose other spelling is the log would replace it.
   fs::create_symlink("QP.LOG", root_ + "/board/tallix1.asc");
-  uint16_t error = 0;
+  DosError error = DosError::kOk;
   EXPECT_EQ(fs.Create("TALLIX1.ASC", error), nullptr);
-  EXPECT_EQ(error, kDosAccessDenied);
+  EXPECT_EQ(error, DosError::kAccessDenied);
   EXPECT_TRUE(fs.IsProtected("TALLIX1.ASC"));
   EXPECT_EQ(Get("board/QP.LOG"), "log\r\n");
 
@@ -404,20 +404,20 @@ TEST_F(PosixFileSystemTest, NoOutputReachesTheProtectedFile) {
   EXPECT_FALSE(fs.IsProtected("ELSEWHERE.RPT"));
   auto elsewhere = fs.Create("ELSEWHERE.RPT", error);
   ASSERT_NE(elsewhere, nullptr);
-  EXPECT_EQ(elsewhere->WriteLine("new"), 0);
-  EXPECT_EQ(elsewhere->Close(), 0);
+  EXPECT_EQ(elsewhere->WriteLine("new"), DosError::kOk);
+  EXPECT_EQ(elsewhere->Close(), DosError::kOk);
   EXPECT_EQ(Get("board/OTHER.TXT"), "new\r\n");
 
   auto log = fs.OpenRead("SYM.RPT", error);
   ASSERT_NE(log, nullptr);
   EXPECT_EQ(log->ReadLine(80), "log");
-  EXPECT_EQ(fs.Rename("QP.LOG", "QP.BAK"), 0);
+  EXPECT_EQ(fs.Rename("QP.LOG", "QP.BAK"), DosError::kOk);
   EXPECT_TRUE(fs.IsProtected("QP.BAK"));
   EXPECT_TRUE(fs.IsProtected("HARD.RPT"));
   EXPECT_FALSE(fs.IsProtected("QP.LOG"));
   auto month = fs.Create("QP.LOG", error);
   ASSERT_NE(month, nullptr);
-  EXPECT_EQ(month->Close(), 0);
+  EXPECT_EQ(month->Close(), DosError::kOk);
   EXPECT_EQ(Get("board/QP.BAK"), "log\r\n");
 }
 
@@ -431,8 +431,8 @@ TEST_F(PosixFileSystemTest, RenameMovesAcrossFileSystems) {
   PosixFileSystem fs("C=" + root_ + ";D=" + other, root_ + "/board");
 
   fs.ProtectFile("QP.LOG");
-  EXPECT_EQ(fs.Rename("QP.LOG", "D:\\taken.log"), kDosAccessDenied);
-  EXPECT_EQ(fs.Rename("QP.LOG", "D:\\QP.BAK"), 0);
+  EXPECT_EQ(fs.Rename("QP.LOG", "D:\\taken.log"), DosError::kAccessDenied);
+  EXPECT_EQ(fs.Rename("QP.LOG", "D:\\QP.BAK"), DosError::kOk);
   EXPECT_TRUE(fs.IsProtected("D:\\QP.BAK"));  // the moved copy is the log now
   EXPECT_FALSE(fs.FileExists("C:QP.LOG"));
   std::ifstream moved(other + "/QP.BAK", std::ios::binary);
@@ -483,7 +483,7 @@ TEST_F(PosixFileSystemTest, LineRulesAreTheSameForTheHostAndTheFake) {
   PosixFileSystem host = MakeFs();
   for (const Case& c : cases) {
     Put("board/CASE.TXT", c.content);
-    uint16_t error = 99;
+    DosError error = static_cast<DosError>(99);
     auto reader = host.OpenRead("CASE.TXT", error);
     ASSERT_NE(reader, nullptr);
     EXPECT_EQ(ReadAll(*reader, c.capacity), c.lines) << testing::PrintToString(c.content);
@@ -508,7 +508,7 @@ TEST_F(PosixFileSystemTest, LinesCrossingTheReadBlock) {
   // "ab" has its CR in the first block and its LF in the second.
   Put("board/BIG.LOG", first + "\nab\r\n" + huge + "\r\ntail\rx\r\n");
   PosixFileSystem fs = MakeFs();
-  uint16_t error = 99;
+  DosError error = static_cast<DosError>(99);
   auto reader = fs.OpenRead("BIG.LOG", error);
   ASSERT_NE(reader, nullptr);
   EXPECT_EQ(reader->ReadLine(80), std::string(80, 'p'));
@@ -524,7 +524,7 @@ TEST_F(PosixFileSystemTest, LinesCrossingTheReadBlock) {
 TEST_F(PosixFileSystemTest, TextWrittenWhileReadingIsReadToo) {
   Put("board/QP.LOG", "one\r\n");
   PosixFileSystem fs = MakeFs();
-  uint16_t error = 99;
+  DosError error = static_cast<DosError>(99);
   auto reader = fs.OpenRead("QP.LOG", error);
   ASSERT_NE(reader, nullptr);
   EXPECT_EQ(reader->ReadLine(80), "one");
@@ -538,7 +538,7 @@ TEST_F(PosixFileSystemTest, ReadingOnAfterTheEndTakesUpAppendedLines) {
   Put("board/QP.LOG", "one\r\n");
   Put("board/MARKED.LOG", "one\r\n\x1a");
   PosixFileSystem fs = MakeFs();
-  uint16_t error = 99;
+  DosError error = static_cast<DosError>(99);
   auto reader = fs.OpenRead("QP.LOG", error);
   auto marked = fs.OpenRead("MARKED.LOG", error);
   ASSERT_TRUE(reader && marked);
@@ -553,6 +553,24 @@ TEST_F(PosixFileSystemTest, ReadingOnAfterTheEndTakesUpAppendedLines) {
   EXPECT_FALSE(marked->ReadOn());
 }
 
+// Followed as it grows, the file gives whole lines: a last line still being written waits for
+// its end, and is given as it stands only once the file has stopped growing.
+TEST_F(PosixFileSystemTest, AFollowedFileHoldsBackALineStillBeingWritten) {
+  Put("board/QP.LOG", "one\r\ntw");
+  PosixFileSystem fs = MakeFs();
+  DosError error = DosError::kOk;
+  auto reader = fs.OpenRead("QP.LOG", error);
+  ASSERT_NE(reader, nullptr);
+  reader->FollowGrowth();
+  EXPECT_EQ(ReadAll(*reader, 80), (std::vector<std::string>{"one"}));
+  std::ofstream(root_ + "/board/QP.LOG", std::ios::binary | std::ios::app) << "o\r\nthr";
+  EXPECT_TRUE(reader->ReadOn());
+  EXPECT_EQ(ReadAll(*reader, 80), (std::vector<std::string>{"two"}));
+  EXPECT_TRUE(reader->ReadOn());  // nothing more came: the unended line is the last
+  EXPECT_EQ(ReadAll(*reader, 80), (std::vector<std::string>{"thr"}));
+  EXPECT_FALSE(reader->ReadOn());
+}
+
 // The split's two steps: the backup is a second name of the log, or a copy that is whole
 // before it has the name; the last month takes the log's place in one rename, under the log's
 // own spelling, on the same or another file system.
@@ -565,11 +583,11 @@ TEST_F(PosixFileSystemTest, BackupAndReplaceNeverLeaveTheLogsNameEmpty) {
   Put("board/QP-0393.LOG", "new\r\n");
   PosixFileSystem fs = MakeFs();
   fs.ProtectFile("QP.LOG");
-  EXPECT_EQ(fs.LinkOrCopy("QP.LOG", "QP.BAK"), 0);
+  EXPECT_EQ(fs.LinkOrCopy("QP.LOG", "QP.BAK"), DosError::kOk);
   EXPECT_EQ(inode(root_ + "/board/QP.BAK"), inode(root_ + "/board/qp.log"));
-  EXPECT_EQ(fs.LinkOrCopy("QP.LOG", "qp.bak"), kDosAccessDenied);  // taken
-  EXPECT_EQ(fs.ReplaceFile("QP.BAK", "QP-0393.LOG"), kDosAccessDenied);  // the log is no source
-  EXPECT_EQ(fs.ReplaceFile("QP-0393.LOG", "QP.LOG"), 0);
+  EXPECT_EQ(fs.LinkOrCopy("QP.LOG", "qp.bak"), DosError::kAccessDenied);  // taken
+  EXPECT_EQ(fs.ReplaceFile("QP.BAK", "QP-0393.LOG"), DosError::kAccessDenied);  // the log is no source
+  EXPECT_EQ(fs.ReplaceFile("QP-0393.LOG", "QP.LOG"), DosError::kOk);
   EXPECT_EQ(Entries("board"), (std::vector<std::string>{"QP.BAK", "qp.log"}));
   EXPECT_EQ(Get("board/qp.log"), "new\r\n");
   EXPECT_EQ(Get("board/QP.BAK"), "old\r\n");
@@ -579,10 +597,10 @@ TEST_F(PosixFileSystemTest, BackupAndReplaceNeverLeaveTheLogsNameEmpty) {
   std::ofstream(other + "/Qp.Log", std::ios::binary) << "old there\r\n";
   Put("board/QP-0493.LOG", "new there\r\n");
   PosixFileSystem across("C=" + root_ + ";D=" + other, root_ + "/board");
-  EXPECT_EQ(across.Erase("QP.BAK"), 0);
-  EXPECT_EQ(across.LinkOrCopy("D:\\QP.LOG", "QP.BAK"), 0);
+  EXPECT_EQ(across.Erase("QP.BAK"), DosError::kOk);
+  EXPECT_EQ(across.LinkOrCopy("D:\\QP.LOG", "QP.BAK"), DosError::kOk);
   EXPECT_EQ(Get("board/QP.BAK"), "old there\r\n");
-  EXPECT_EQ(across.ReplaceFile("QP-0493.LOG", "D:\\QP.LOG"), 0);
+  EXPECT_EQ(across.ReplaceFile("QP-0493.LOG", "D:\\QP.LOG"), DosError::kOk);
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(other)) names.push_back(entry.path().filename());
   EXPECT_EQ(names, (std::vector<std::string>{"Qp.Log"}));  // no copy left under another name
@@ -598,19 +616,19 @@ TEST_F(PosixFileSystemTest, CreateNewNeverTakesANameThatIsThere) {
   fs::create_directory(root_ + "/board/3.MSG");
   ASSERT_EQ(mkfifo((root_ + "/board/5.MSG").c_str(), 0600), 0);
   PosixFileSystem fs = MakeFs();
-  uint16_t error = 0;
+  DosError error = DosError::kOk;
   for (const char* taken : {"2.MSG", "3.MSG", "5.MSG"}) {
     EXPECT_EQ(fs.CreateNew(taken, error), nullptr) << taken;
-    EXPECT_EQ(error, kDosFileExists) << taken;
+    EXPECT_EQ(error, DosError::kFileExists) << taken;
   }
   auto created = fs.CreateNew("4.MSG", error);
   ASSERT_NE(created, nullptr);
-  EXPECT_EQ(created->WriteText("mine"), 0);
-  EXPECT_EQ(created->Close(), 0);
+  EXPECT_EQ(created->WriteText("mine"), DosError::kOk);
+  EXPECT_EQ(created->Close(), DosError::kOk);
   EXPECT_EQ(Get("board/4.MSG"), "mine");
   EXPECT_EQ(Get("board/2.msg"), "the tosser's");
   EXPECT_EQ(fs.CreateNew("\\NONE\\6.MSG", error), nullptr);
-  EXPECT_EQ(error, kDosPathNotFound);
+  EXPECT_EQ(error, DosError::kPathNotFound);
   EXPECT_TRUE(fs.IsRegularFile("4.msg"));
   EXPECT_FALSE(fs.IsRegularFile("3.MSG"));
   EXPECT_FALSE(fs.IsRegularFile("5.MSG"));
@@ -623,12 +641,12 @@ TEST_F(PosixFileSystemTest, OneRunAtATimeHoldsTheBoardsLock) {
   Put("board/QP.LOG", "log\r\n");
   auto first = std::make_unique<PosixFileSystem>("C=" + root_, root_ + "/board");
   PosixFileSystem second = MakeFs();
-  EXPECT_EQ(first->LockDirectoryOf("QP.LOG"), 0);
-  EXPECT_EQ(second.LockDirectoryOf("C:\\BOARD\\qp.log"), kDosAccessDenied);
-  EXPECT_EQ(first->Rename("QP.LOG", "QP.BAK"), 0);
-  EXPECT_EQ(second.LockDirectoryOf("QP.LOG"), kDosAccessDenied);
+  EXPECT_EQ(first->LockDirectoryOf("QP.LOG"), DosError::kOk);
+  EXPECT_EQ(second.LockDirectoryOf("C:\\BOARD\\qp.log"), DosError::kAccessDenied);
+  EXPECT_EQ(first->Rename("QP.LOG", "QP.BAK"), DosError::kOk);
+  EXPECT_EQ(second.LockDirectoryOf("QP.LOG"), DosError::kAccessDenied);
   first.reset();
-  EXPECT_EQ(second.LockDirectoryOf("QP.LOG"), 0);
+  EXPECT_EQ(second.LockDirectoryOf("QP.LOG"), DosError::kOk);
 }
 
 // A pipe is read under the same line rules as a file.
@@ -638,7 +656,7 @@ TEST_F(PosixFileSystemTest, APipeIsReadLikeAFile) {
   const std::string content = "one\r\n" + std::string(300000, 'p') + "\ntail\rx";
   std::thread writer([&fifo, &content] { std::ofstream(fifo, std::ios::binary) << content; });
   PosixFileSystem fs = MakeFs();
-  uint16_t error = 99;
+  DosError error = static_cast<DosError>(99);
   auto reader = fs.OpenRead("PIPE.LOG", error);
   ASSERT_NE(reader, nullptr);
   EXPECT_EQ(reader->Size(), -1);
@@ -650,7 +668,7 @@ TEST_F(PosixFileSystemTest, APipeIsReadLikeAFile) {
 TEST_F(PosixFileSystemTest, PositionCountsConsumedBytesUpToTheEndOfText) {
   Put("board/A.LOG", "ab\r\ncd\n\x1Atrailing");
   PosixFileSystem fs = MakeFs();
-  uint16_t error = 99;
+  DosError error = static_cast<DosError>(99);
   auto reader = fs.OpenRead("A.LOG", error);
   ASSERT_NE(reader, nullptr);
   EXPECT_EQ(reader->Size(), 16);

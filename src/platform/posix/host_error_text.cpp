@@ -33,46 +33,46 @@ int AccessDeniedErrno(const std::string& path) {
 
 }  // namespace
 
-std::string PosixFileSystem::HostErrorText(std::string_view name, uint16_t code) {
+std::string PosixFileSystem::HostErrorText(std::string_view name, DosError code) {
   int error = 0;
   switch (code) {
-    case kDosFileNotFound:
-    case kDosPathNotFound:
+    case DosError::kFileNotFound:
+    case DosError::kPathNotFound:
       error = ENOENT;
       break;
-    case kDosTooManyOpenFiles:
+    case DosError::kTooManyOpenFiles:
       error = EMFILE;
       break;
-    case kDosAccessDenied:
+    case DosError::kAccessDenied:
       // The run's own guard of the log, not a refusal of the host's.
       if (IsProtected(name)) return std::string(kLogGuardText);
       error = AccessDeniedErrno(HostPath(name));
       break;
-    case kDosReadError:
+    case DosError::kReadError:
       error = EIO;
       break;
-    case kDosWriteError:
+    case DosError::kWriteError:
       error = ENOSPC;
       break;
-    case kDosFileNotOpen:
+    case DosError::kFileNotOpen:
       error = EBADF;
       break;
-    case 151:
+    case DosError::kNameTooLong:
       error = ENAMETOOLONG;
       break;
-    case 152:
+    case DosError::kTooManyLinks:
       error = ELOOP;
       break;
-    case 153:
+    case DosError::kOutOfMemory:
       error = ENOMEM;
       break;
-    case 154:
+    case DosError::kInvalidArgument:
       error = EINVAL;
       break;
-    case 155:
+    case DosError::kNoSuchDevice:
       error = ENXIO;
       break;
-    case 156:
+    case DosError::kCrossDevice:
       error = EXDEV;
       break;
     default:

@@ -27,18 +27,18 @@ TEST(HostErrorTextTest, EachFaultGetsTheHostsWordsForIt) {
   struct Case {
     const char* name;
     bool create;  // else read
-    uint16_t code;
+    DosError code;
     std::string text;
   };
   const Case cases[] = {
-      {"MISSING.CFG", false, kDosFileNotFound, "No such file or directory"},
-      {"C:\\NODIR\\AREAS.BBS", false, kDosPathNotFound, "No such file or directory"},
-      {"TALLIX1.ASC", true, kDosAccessDenied, "Is a directory"},
-      {"qp.log", true, kDosAccessDenied, std::string(kLogGuardText)},
+      {"MISSING.CFG", false, DosError::kFileNotFound, "No such file or directory"},
+      {"C:\\NODIR\\AREAS.BBS", false, DosError::kPathNotFound, "No such file or directory"},
+      {"TALLIX1.ASC", true, DosError::kAccessDenied, "Is a directory"},
+      {"qp.log", true, DosError::kAccessDenied, std::string(kLogGuardText)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    uint16_t error = kDosOk;
+    DosError error = DosError::kOk;
     if (c.create) {
       EXPECT_EQ(files.Create(c.name, error), nullptr);
     } else {
@@ -47,10 +47,10 @@ TEST(HostErrorTextTest, EachFaultGetsTheHostsWordsForIt) {
     EXPECT_EQ(error, c.code);
     EXPECT_EQ(files.HostErrorText(c.name, error), c.text);
   }
-  EXPECT_EQ(files.HostErrorText("X", kDosWriteError), "No space left on device");
-  EXPECT_EQ(files.HostErrorText("X", 151), "File name too long");
+  EXPECT_EQ(files.HostErrorText("X", DosError::kWriteError), "No space left on device");
+  EXPECT_EQ(files.HostErrorText("X", DosError::kNameTooLong), "File name too long");
   // The program's own codes have no words of the host's.
-  EXPECT_EQ(files.HostErrorText("AREAS.BBS", 254), "");
+  EXPECT_EQ(files.HostErrorText("AREAS.BBS", DosError::kTooManyNodes), "");
   fs::remove_all(root);
 }
 

@@ -23,7 +23,7 @@ uint16_t DosStartError(int error) {
     case E2BIG:
       return 8;  // insufficient memory
     default:
-      return DosErrorFromErrno(error, IoStep::kOpen);
+      return DosNumber(DosErrorFromErrno(error, IoStep::kOpen));
   }
 }
 
@@ -31,7 +31,7 @@ uint16_t DosStartError(int error) {
 
 uint16_t PosixProcessRunner::Run(std::string_view program,
                                  const std::vector<std::string>& arguments, bool output_to_null) {
-  if (program.empty()) return kDosFileNotFound;
+  if (program.empty()) return DosNumber(DosError::kFileNotFound);
   const std::string path(program);
   std::vector<char*> argv;
   argv.reserve(arguments.size() + 2);
@@ -56,7 +56,7 @@ uint16_t PosixProcessRunner::Run(std::string_view program,
   while (waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) break;
   }
-  return kDosOk;
+  return 0;
 }
 
 }  // namespace tallix

@@ -56,11 +56,11 @@ TEST_F(PosixProcessRunnerTest, AProgramThatCannotStartGivesItsDosError) {
   PosixProcessRunner runner;
   Script("plain", "no program\n", 0644);
   Script("junk", "\x7F" "ELF junk", 0755);
-  EXPECT_EQ(runner.Run(dir_ + "/missing", {}, false), kDosFileNotFound);
-  EXPECT_EQ(runner.Run("tallix-no-such-program", {}, false), kDosFileNotFound);
-  EXPECT_EQ(runner.Run(dir_ + "/plain", {}, false), kDosAccessDenied);
+  EXPECT_EQ(runner.Run(dir_ + "/missing", {}, false), DosNumber(DosError::kFileNotFound));
+  EXPECT_EQ(runner.Run("tallix-no-such-program", {}, false), DosNumber(DosError::kFileNotFound));
+  EXPECT_EQ(runner.Run(dir_ + "/plain", {}, false), DosNumber(DosError::kAccessDenied));
   EXPECT_EQ(runner.Run(dir_ + "/junk", {}, false), 11);
-  EXPECT_EQ(runner.Run("", {}, false), kDosFileNotFound);
+  EXPECT_EQ(runner.Run("", {}, false), DosNumber(DosError::kFileNotFound));
 }
 
 }  // namespace
