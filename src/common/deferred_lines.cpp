@@ -135,16 +135,15 @@ std::size_t DeferredLines::HeldIndexOf(std::string_view name) {
 }
 
 std::unique_ptr<TextWriter> DeferredLines::OpenForAppend(std::string_view name) {
-  DosError error = DosError::kOk;
   // The file's own writer, not the checked output file: a failed write here gets the box.
-  std::unique_ptr<TextWriter> writer = ctx_.fs.Append(name, error);
-  if (!writer && error == DosError::kTooManyOpenFiles && !held_.empty()) {
+  Opened<TextWriter> opened = ctx_.fs.Append(name);
+  if (!opened.file && opened.error == DosError::kTooManyOpenFiles && !held_.empty()) {
     // Handles are short elsewhere in the run: the held files give theirs back first.
     CloseAll();
-    writer = ctx_.fs.Append(name, error);
+    opened = ctx_.fs.Append(name);
   }
-  if (!writer) StopWithErrorBox(ctx_, error, name, /*clear_first=*/true);
-  return writer;
+  if (!opened.file) StopWithErrorBox(ctx_, opened.error, name, /*clear_first=*/true);
+  return std::move(opened.file);
 }
 
 // Appends every line queued for the file, in queue order, a run of consecutive slots at a time.

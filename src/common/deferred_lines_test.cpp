@@ -24,9 +24,9 @@ namespace {
 // Notes every file opened for appending, so a test sees how often and in which order.
 class AppendRecordingFileSystem : public FakeFileSystem {
  public:
-  std::unique_ptr<TextWriter> Append(std::string_view name, DosError& error) override {
+  Opened<TextWriter> Append(std::string_view name) override {
     appended.emplace_back(name);
-    return FakeFileSystem::Append(name, error);
+    return FakeFileSystem::Append(name);
   }
   std::vector<std::string> appended;
 };
@@ -198,9 +198,9 @@ TEST_F(DeferredLinesTest, NoFreeHandleClosesTheHeldFilesAndTriesOnceMore) {
   QueueLines(held, {"A.LOG", "B.LOG"}, 649, expected);
   // The rest of the run takes every handle left.
   std::vector<std::unique_ptr<TextReader>> others;
-  DosError error = DosError::kOk;
-  while (auto reader = fs.OpenRead("OTHER.TXT", error)) others.push_back(std::move(reader));
-  ASSERT_EQ(error, DosError::kTooManyOpenFiles);
+  Opened<TextReader> opened = fs.OpenRead("OTHER.TXT");
+  for (; opened.file; opened = fs.OpenRead("OTHER.TXT")) others.push_back(std::move(opened.file));
+  ASSERT_EQ(opened.error, DosError::kTooManyOpenFiles);
   ASSERT_EQ(fs.OpenHandles(), 12u);
 
   QueueLines(held, {"C.LOG"}, 649, expected);

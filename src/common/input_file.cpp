@@ -6,8 +6,7 @@
 namespace tallix {
 
 InputFile InputFile::Open(RunContext& ctx, std::string_view name) {
-  DosError error = DosError::kOk;
-  std::unique_ptr<TextReader> reader = ctx.fs.OpenRead(name, error);
+  auto [reader, error] = ctx.fs.OpenRead(name);
   if (!reader) StopWithErrorBox(ctx, error, name);
   return InputFile(ctx, name, std::move(reader));
 }

@@ -7,8 +7,7 @@ namespace tallix {
 
 void CreateEmptyFile(RunContext& ctx, std::string_view name, bool clear_first, FileStep create_step,
                      FileStep close_step) {
-  DosError error = DosError::kOk;
-  std::unique_ptr<TextWriter> file = ctx.fs.Create(name, error);
+  auto [file, error] = ctx.fs.Create(name);
   if (!file) StopWithErrorBox(ctx, error, name, clear_first, create_step);
   error = file->Close();
   file.reset();
@@ -16,15 +15,13 @@ void CreateEmptyFile(RunContext& ctx, std::string_view name, bool clear_first, F
 }
 
 OutputFile OutputFile::Create(RunContext& ctx, std::string_view name, bool clear_first) {
-  DosError error = DosError::kOk;
-  std::unique_ptr<TextWriter> writer = ctx.fs.Create(name, error);
+  auto [writer, error] = ctx.fs.Create(name);
   if (!writer) StopWithErrorBox(ctx, error, name, clear_first, FileStep::kCreate);
   return OutputFile(ctx, name, std::move(writer), clear_first);
 }
 
 std::optional<OutputFile> OutputFile::CreateNew(RunContext& ctx, std::string_view name) {
-  DosError error = DosError::kOk;
-  std::unique_ptr<TextWriter> writer = ctx.fs.CreateNew(name, error);
+  auto [writer, error] = ctx.fs.CreateNew(name);
   if (error == DosError::kFileExists) return std::nullopt;
   if (!writer) StopWithErrorBox(ctx, error, name, false, FileStep::kCreate);
   OutputFile file(ctx, name, std::move(writer), false);
@@ -33,8 +30,7 @@ std::optional<OutputFile> OutputFile::CreateNew(RunContext& ctx, std::string_vie
 }
 
 OutputFile OutputFile::Append(RunContext& ctx, std::string_view name, bool clear_first) {
-  DosError error = DosError::kOk;
-  std::unique_ptr<TextWriter> writer = ctx.fs.Append(name, error);
+  auto [writer, error] = ctx.fs.Append(name);
   if (!writer) StopWithErrorBox(ctx, error, name, clear_first);
   return OutputFile(ctx, name, std::move(writer), clear_first);
 }

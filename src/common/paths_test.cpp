@@ -17,21 +17,13 @@ class DrivesOnlyFileSystem : public FileSystem {
   DrivesOnlyFileSystem(char drive, std::map<char, std::string> directories)
       : drive_(drive), directories_(std::move(directories)) {}
 
-  std::unique_ptr<TextReader> OpenRead(std::string_view, DosError& error) override {
-    error = DosError::kFileNotFound;
-    return nullptr;
+  Opened<TextReader> OpenRead(std::string_view) override {
+    return {nullptr, DosError::kFileNotFound};
   }
-  std::unique_ptr<TextWriter> Create(std::string_view, DosError& error) override {
-    error = DosError::kAccessDenied;
-    return nullptr;
-  }
-  std::unique_ptr<TextWriter> Append(std::string_view, DosError& error) override {
-    error = DosError::kFileNotFound;
-    return nullptr;
-  }
-  std::unique_ptr<TextWriter> CreateNew(std::string_view, DosError& error) override {
-    error = DosError::kAccessDenied;
-    return nullptr;
+  Opened<TextWriter> Create(std::string_view) override { return {nullptr, DosError::kAccessDenied}; }
+  Opened<TextWriter> Append(std::string_view) override { return {nullptr, DosError::kFileNotFound}; }
+  Opened<TextWriter> CreateNew(std::string_view) override {
+    return {nullptr, DosError::kAccessDenied};
   }
   DosError AppendBytes(std::string_view, std::string_view) override {
     return DosError::kFileNotFound;
@@ -47,8 +39,8 @@ class DrivesOnlyFileSystem : public FileSystem {
   void ProtectFile(std::string_view) override {}
   bool IsProtected(std::string_view) override { return false; }
   std::size_t OpenFileLimit() override { return 0; }
-  DosError ReadHead(std::string_view, std::size_t, std::string&) override {
-    return DosError::kFileNotFound;
+  FileHead ReadHead(std::string_view, std::size_t) override {
+    return {{}, DosError::kFileNotFound};
   }
   std::string HostPath(std::string_view name) override { return std::string(name); }
   std::optional<std::string> DosPath(std::string_view) override { return std::nullopt; }

@@ -157,8 +157,7 @@ BatchCommand ParseBatchLine(std::string_view line) {
 
 DosError RunBatchFile(std::string_view name, FileSystem& fs, Environment& env, Console& console,
                       ProcessRunner& runner) {
-  DosError error = DosError::kOk;
-  std::unique_ptr<TextReader> file = fs.OpenRead(name, error);
+  auto [file, error] = fs.OpenRead(name);
   if (!file) return error;
   while (!file->AtEnd()) {
     const std::string line(file->ReadLine(kBatchLineCapacity));

@@ -120,15 +120,16 @@ MessageNumbers HighestMessageNumber(FileSystem& fs, std::string_view directory) 
     if (error == std::errc{} && number > highest) highest = number;
   }
   if (highest == 0) highest = 1;
-  std::string first;
-  const DosError read = fs.ReadHead(folder + "1.MSG", kMessageHeaderSize, first);
+  const FileHead first = fs.ReadHead(folder + "1.MSG", kMessageHeaderSize);
+  const DosError read = first.error;
   // No 1.MSG, or no directory (which the create then reports), leaves no mark.
   if (read != DosError::kOk && read != DosError::kFileNotFound && read != DosError::kPathNotFound) {
     numbers.mark_error = read;
   }
-  if (read == DosError::kOk && first.size() == kMessageHeaderSize) {
-    const auto mark = static_cast<int64_t>(static_cast<uint8_t>(first[kHighWaterOffset]) |
-                                           static_cast<uint8_t>(first[kHighWaterOffset + 1]) << 8);
+  if (read == DosError::kOk && first.bytes.size() == kMessageHeaderSize) {
+    const std::string& head = first.bytes;
+    const auto mark = static_cast<int64_t>(static_cast<uint8_t>(head[kHighWaterOffset]) |
+                                           static_cast<uint8_t>(head[kHighWaterOffset + 1]) << 8);
     if (mark > highest) highest = mark;
   }
   numbers.highest = highest;

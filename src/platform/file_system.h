@@ -75,22 +75,31 @@ class TextWriter {
 // Why an output was refused when its name reaches the protected log.
 inline constexpr std::string_view kLogGuardText = "it leads to the log being read";
 
+// What an open gives: the file, or none and why.
+template <typename File>
+struct [[nodiscard]] Opened {
+  std::unique_ptr<File> file;  // null when the open failed
+  DosError error = DosError::kOk;
+};
+
+// The first bytes of a file and the result of reading them.
+struct [[nodiscard]] FileHead {
+  std::string bytes;
+  DosError error = DosError::kOk;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  // Each open returns null and sets `error` on failure.
-  [[nodiscard]] virtual std::unique_ptr<TextReader> OpenRead(std::string_view name,
-                                                             DosError& error) = 0;
+  // Each open gives the file, or no file and the DOS result of the failure.
+  [[nodiscard]] virtual Opened<TextReader> OpenRead(std::string_view name) = 0;
   // Creates the file empty, replacing a file of the same name in any case.
-  [[nodiscard]] virtual std::unique_ptr<TextWriter> Create(std::string_view name,
-                                                           DosError& error) = 0;
+  [[nodiscard]] virtual Opened<TextWriter> Create(std::string_view name) = 0;
   // Creates the file only when nothing of that name exists in any case, never replacing
   // anything: 80 when the name is taken (another program saved a file under it meanwhile).
-  [[nodiscard]] virtual std::unique_ptr<TextWriter> CreateNew(std::string_view name,
-                                                              DosError& error) = 0;
+  [[nodiscard]] virtual Opened<TextWriter> CreateNew(std::string_view name) = 0;
   // Opens an existing file for appending at its end.
-  [[nodiscard]] virtual std::unique_ptr<TextWriter> Append(std::string_view name,
-                                                           DosError& error) = 0;
+  [[nodiscard]] virtual Opened<TextWriter> Append(std::string_view name) = 0;
   // Appends `bytes` to the end of the existing file in one write, so that another program
   // appending at the same moment never lands inside them; the DOS result.
   [[nodiscard]] virtual DosError AppendBytes(std::string_view name, std::string_view bytes) = 0;
@@ -132,11 +141,10 @@ class FileSystem {
   // The current directory of a drive in DOS form, such as C:\home\sysop\board (the host's
   // spelling) or D:\.
   [[nodiscard]] virtual std::string CurrentDirectory(char drive) = 0;
-  // Up to `count` bytes from the start of a file, as they stand (no line or Ctrl-Z rules), into
-  // `bytes`; returns the DOS I/O result of the open or the read, 2 when no regular file has the
-  // name (a pipe or a device is never opened).
-  [[nodiscard]] virtual DosError ReadHead(std::string_view name, std::size_t count,
-                                          std::string& bytes) = 0;
+  // Up to `count` bytes from the start of a file, as they stand (no line or Ctrl-Z rules), with
+  // the DOS result of the open or the read; 2 when no regular file has the name (a pipe or a
+  // device is never opened).
+  [[nodiscard]] virtual FileHead ReadHead(std::string_view name, std::size_t count) = 0;
   // The absolute host path a DOS name stands for, existing components in their host spelling:
   // what an outside program is given.
   [[nodiscard]] virtual std::string HostPath(std::string_view name) = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/fake/fake_file_system.h"
+#include "platform/fake/opened.h"
 
 namespace tallix {
 namespace {
@@ -124,7 +125,7 @@ TEST(BlockTextReaderTest, LinesAcrossSegmentsAndBlocksFollowTheRules) {
           fs.AddFile("A.LOG", text);
           fs.SetReadBlockSize(block);
           DosError error = static_cast<DosError>(99);
-          const auto reader = fs.OpenRead("A.LOG", error);
+          const auto reader = Take(fs.OpenRead("A.LOG"), error);
           ASSERT_NE(reader, nullptr);
           std::vector<std::pair<std::string, int64_t>> lines;
           std::string_view line;
@@ -150,7 +151,7 @@ TEST(BlockTextReaderTest, NextLineStopsAtAFailedRead) {
   fs.SetReadBlockSize(5);
   fs.FailReadsAfter("QP.LOG", 5);
   DosError error = static_cast<DosError>(99);
-  const auto reader = fs.OpenRead("QP.LOG", error);
+  const auto reader = Take(fs.OpenRead("QP.LOG"), error);
   ASSERT_NE(reader, nullptr);
   std::string_view line;
   ASSERT_TRUE(reader->NextLine(80, line));

@@ -197,51 +197,55 @@ DosError FakeFileSystem::OpenCheck(const Key& key, bool must_exist, bool reading
   return DosError::kOk;
 }
 
-std::unique_ptr<TextReader> FakeFileSystem::OpenRead(std::string_view name, DosError& error) {
+Opened<TextReader> FakeFileSystem::OpenRead(std::string_view name) {
+  DosError error = DosError::kOk;
   const Key key = KeyOf(name);
-  if ((error = OpenCheck(key, true, true)) != DosError::kOk) return nullptr;
-  if ((error = TakeHandle()) != DosError::kOk) return nullptr;
+  if ((error = OpenCheck(key, true, true)) != DosError::kOk) return {nullptr, error};
+  if ((error = TakeHandle()) != DosError::kOk) return {nullptr, error};
   std::optional<ReadFailure> failure;
   if (const auto it = read_failures_.find(key.key); it != read_failures_.end()) {
     failure = it->second;
   }
-  return std::make_unique<Reader>(*this, files_.at(key.key).content, read_block_size_, failure);
+  return {std::make_unique<Reader>(*this, files_.at(key.key).content, read_block_size_, failure), DosError::kOk};
 }
 
-std::unique_ptr<TextWriter> FakeFileSystem::Create(std::string_view name, DosError& error) {
+Opened<TextWriter> FakeFileSystem::Create(std::string_view name) {
+  DosError error = DosError::kOk;
   const Key key = KeyOf(name);
-  if ((error = OpenCheck(key, false)) != DosError::kOk) return nullptr;
-  if ((error = TakeHandle()) != DosError::kOk) return nullptr;
+  if ((error = OpenCheck(key, false)) != DosError::kOk) return {nullptr, error};
+  if ((error = TakeHandle()) != DosError::kOk) return {nullptr, error};
   files_[key.key] = File{key.full, {}};
   const auto limit = write_limits_.find(key.key);
-  return std::make_unique<Writer>(*this, key.key,
-                                  limit == write_limits_.end() ? SIZE_MAX : limit->second);
+  return {std::make_unique<Writer>(*this, key.key,
+                                  limit == write_limits_.end() ? SIZE_MAX : limit->second), DosError::kOk};
 }
 
-std::unique_ptr<TextWriter> FakeFileSystem::CreateNew(std::string_view name, DosError& error) {
+Opened<TextWriter> FakeFileSystem::CreateNew(std::string_view name) {
+  DosError error = DosError::kOk;
   if (before_create_new_) before_create_new_(KeyOf(name).full);
   const Key key = KeyOf(name);
   if ((error = OpenCheck(key, false)) != DosError::kOk) {
     if (error == DosError::kAccessDenied && DirectoryExists(key.key)) error = DosError::kFileExists;
-    return nullptr;
+    return {nullptr, error};
   }
   if (files_.count(key.key) > 0) {
     error = DosError::kFileExists;
-    return nullptr;
+    return {nullptr, error};
   }
-  return Create(name, error);
+  return Create(name);
 }
 
-std::unique_ptr<TextWriter> FakeFileSystem::Append(std::string_view name, DosError& error) {
+Opened<TextWriter> FakeFileSystem::Append(std::string_view name) {
+  DosError error = DosError::kOk;
   const Key key = KeyOf(name);
-  if ((error = OpenCheck(key, true)) != DosError::kOk) return nullptr;
-  if ((error = TakeHandle()) != DosError::kOk) return nullptr;
+  if ((error = OpenCheck(key, true)) != DosError::kOk) return {nullptr, error};
+  if ((error = TakeHandle()) != DosError::kOk) return {nullptr, error};
   std::string& content = files_.at(key.key).content;
   const std::size_t start = content.size() - std::min(content.size(), kAppendTailSize);
   content.resize(start + AppendPointInTail(std::string_view(content).substr(start)));
   const auto limit = write_limits_.find(key.key);
-  return std::make_unique<Writer>(*this, key.key,
-                                  limit == write_limits_.end() ? SIZE_MAX : limit->second);
+  return {std::make_unique<Writer>(*this, key.key,
+                                  limit == write_limits_.end() ? SIZE_MAX : limit->second), DosError::kOk};
 }
 
 DosError FakeFileSystem::AppendBytes(std::string_view name, std::string_view bytes) {
@@ -348,11 +352,10 @@ std::string FakeFileSystem::CurrentDirectory(char drive) {
                      letter == current_drive_ ? current_parts_ : std::vector<std::string>{});
 }
 
-DosError FakeFileSystem::ReadHead(std::string_view name, std::size_t count, std::string& bytes) {
-  bytes.clear();
+FileHead FakeFileSystem::ReadHead(std::string_view name, std::size_t count) {
   const Key key = KeyOf(name);
-  if (DirectoryExists(key.key)) return DosError::kFileNotFound;
-  if (const DosError error = OpenCheck(key, true); error != DosError::kOk) return error;
+  if (DirectoryExists(key.key)) return {{}, DosError::kFileNotFound};
+  if (const DosError error = OpenCheck(key, true); error != DosError::kOk) return {{}, error};
   const std::string& content = files_.at(key.key).content;
   std::size_t end = std::min(count, content.size());
   DosError result = DosError::kOk;
@@ -361,8 +364,7 @@ DosError FakeFileSystem::ReadHead(std::string_view name, std::size_t count, std:
     end = it->second.after;
     result = it->second.error;
   }
-  bytes = content.substr(0, end);
-  return result;
+  return {content.substr(0, end), result};
 }
 
 std::string FakeFileSystem::HostPath(std::string_view name) {

@@ -57,10 +57,10 @@ class FakeFileSystem : public FileSystem {
   std::size_t OpenHandles() const { return open_handles_; }
   std::size_t MostOpenHandles() const { return most_open_handles_; }
 
-  std::unique_ptr<TextReader> OpenRead(std::string_view name, DosError& error) override;
-  std::unique_ptr<TextWriter> Create(std::string_view name, DosError& error) override;
-  std::unique_ptr<TextWriter> CreateNew(std::string_view name, DosError& error) override;
-  std::unique_ptr<TextWriter> Append(std::string_view name, DosError& error) override;
+  Opened<TextReader> OpenRead(std::string_view name) override;
+  Opened<TextWriter> Create(std::string_view name) override;
+  Opened<TextWriter> CreateNew(std::string_view name) override;
+  Opened<TextWriter> Append(std::string_view name) override;
   DosError AppendBytes(std::string_view name, std::string_view bytes) override;
   bool FileExists(std::string_view name) override;
   // The fake holds only regular files and directories.
@@ -78,7 +78,7 @@ class FakeFileSystem : public FileSystem {
   std::size_t OpenFileLimit() override { return handle_limit_; }
   char CurrentDrive() override { return current_drive_; }
   std::string CurrentDirectory(char drive) override;
-  DosError ReadHead(std::string_view name, std::size_t count, std::string& bytes) override;
+  FileHead ReadHead(std::string_view name, std::size_t count) override;
   // The host view of the fake is the host's default drive map: every drive is the root "/", so
   // C:\BOARD\X stands for /BOARD/X and a host path /UTIL is C:\UTIL.
   std::string HostPath(std::string_view name) override;

@@ -1,4 +1,5 @@
 #include "platform/fake/fake_file_system.h"
+#include "platform/fake/opened.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +7,7 @@ namespace tallix {
 namespace {
 
 std::string ReadAllText(FakeFileSystem& fs, std::string_view name) {
-  DosError error = static_cast<DosError>(99);
-  auto reader = fs.OpenRead(name, error);
+  auto [reader, error] = fs.OpenRead(name);
   if (reader == nullptr) return "open failed " + std::to_string(DosNumber(error));
   std::string text;
   while (!reader->AtEnd()) {
@@ -43,8 +43,7 @@ TEST(FakeFileSystemTest, NamesAreFullDosPathsInAnyCase) {
 TEST(FakeFileSystemTest, CreateReplacesTheFileInAnyCaseAndKeepsTheNewSpelling) {
   FakeFileSystem fs;
   fs.AddFile("tallix1.asc", "old\r\n");
-  DosError error = static_cast<DosError>(99);
-  auto writer = fs.Create("TALLIX1.ASC", error);
+  auto [writer, error] = fs.Create("TALLIX1.ASC");
   ASSERT_NE(writer, nullptr);
   EXPECT_EQ(fs.FileContent("TALLIX1.ASC"), "");
   EXPECT_EQ(writer->WriteLine("new"), DosError::kOk);
@@ -73,11 +72,11 @@ TEST(FakeFileSystemTest, FailuresGiveDosNumbers) {
   };
   for (const Case& c : cases) {
     DosError error = static_cast<DosError>(99);
-    EXPECT_EQ(fs.OpenRead(c.name, error) != nullptr, c.read == 0) << c.name;
+    EXPECT_EQ(Take(fs.OpenRead(c.name), error) != nullptr, c.read == 0) << c.name;
     EXPECT_EQ(DosNumber(error), c.read) << c.name;
-    EXPECT_EQ(fs.Append(c.name, error) != nullptr, c.append == 0) << c.name;
+    EXPECT_EQ(Take(fs.Append(c.name), error) != nullptr, c.append == 0) << c.name;
     EXPECT_EQ(DosNumber(error), c.append) << c.name;
-    EXPECT_EQ(fs.Create(c.name, error) != nullptr, c.create == 0) << c.name;
+    EXPECT_EQ(Take(fs.Create(c.name), error) != nullptr, c.create == 0) << c.name;
     EXPECT_EQ(DosNumber(error), c.create) << c.name;
   }
   EXPECT_EQ(fs.Erase("NOFILE"), DosError::kFileNotFound);
@@ -90,8 +89,7 @@ TEST(FakeFileSystemTest, FailuresGiveDosNumbers) {
 TEST(FakeFileSystemTest, WritesFailWith101PastTheLimit) {
   FakeFileSystem fs;
   fs.FailWritesAfter("TALLIX1.ASC", 10);
-  DosError error = static_cast<DosError>(99);
-  auto writer = fs.Create("tallix1.asc", error);
+  auto [writer, error] = fs.Create("tallix1.asc");
   ASSERT_NE(writer, nullptr);
   EXPECT_EQ(writer->WriteLine("12345"), DosError::kOk);  // 7 bytes with CR LF
   EXPECT_EQ(writer->WriteLine("67890"), DosError::kWriteError);
@@ -104,8 +102,7 @@ TEST(FakeFileSystemTest, ReadsFailAfterTheGivenBytes) {
   FakeFileSystem fs;
   fs.AddFile("QP.LOG", "abc\r\ndef\r\n");
   fs.FailReadsAfter("QP.LOG", 6);
-  DosError error = static_cast<DosError>(99);
-  auto reader = fs.OpenRead("QP.LOG", error);
+  auto [reader, error] = fs.OpenRead("QP.LOG");
   ASSERT_NE(reader, nullptr);
   EXPECT_EQ(reader->ReadLine(80), "abc");
   EXPECT_EQ(reader->Error(), DosError::kOk);
@@ -118,8 +115,7 @@ TEST(FakeFileSystemTest, ReadsFailAfterTheGivenBytes) {
 TEST(FakeFileSystemTest, AppendWritesInFrontOfAnEndOfTextMark) {
   FakeFileSystem fs;
   fs.AddFile("A.LOG", "one\r\n\x1A");
-  DosError error = static_cast<DosError>(99);
-  auto writer = fs.Append("a.log", error);
+  auto [writer, error] = fs.Append("a.log");
   ASSERT_NE(writer, nullptr);
   EXPECT_EQ(writer->WriteLine("two"), DosError::kOk);
   EXPECT_EQ(writer->Close(), DosError::kOk);

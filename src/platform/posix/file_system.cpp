@@ -619,59 +619,64 @@ std::optional<std::string> PosixFileSystem::DosPath(std::string_view host_path) 
   return DosPathText(place->drive, place->parts);
 }
 
-DosError PosixFileSystem::ReadHead(std::string_view name, std::size_t count, std::string& bytes) {
-  bytes.clear();
+FileHead PosixFileSystem::ReadHead(std::string_view name, std::size_t count) {
   const Lookup lookup = Find(name);
-  if (const DosError missing = lookup.MissingError(); missing != DosError::kOk) return missing;
+  if (const DosError missing = lookup.MissingError(); missing != DosError::kOk) {
+    return {{}, missing};
+  }
   // A pipe would wait for a writer and a device may act on being opened: only a regular file
   // is opened, and without waiting should it become something else meanwhile.
   struct stat st {};
-  if (stat(lookup.found.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return DosError::kFileNotFound;
+  if (stat(lookup.found.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    return {{}, DosError::kFileNotFound};
+  }
   const FileDescriptor fd(open(lookup.found.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (!fd.valid()) return DosErrorFromErrno(errno, IoStep::kOpen);
-  if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return DosError::kFileNotFound;
-  bytes.resize(count);
+  if (!fd.valid()) return {{}, DosErrorFromErrno(errno, IoStep::kOpen)};
+  if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return {{}, DosError::kFileNotFound};
+  FileHead head;
+  head.bytes.resize(count);
   std::size_t got = 0;
-  DosError result = DosError::kOk;
   while (got < count) {
-    const ssize_t part = ReadSome(fd.get(), bytes.data() + got, count - got);
+    const ssize_t part = ReadSome(fd.get(), head.bytes.data() + got, count - got);
     if (part < 0) {
-      result = DosErrorFromErrno(errno, IoStep::kRead);
+      head.error = DosErrorFromErrno(errno, IoStep::kRead);
       break;
     }
     if (part == 0) break;
     got += static_cast<std::size_t>(part);
   }
-  bytes.resize(got);
-  return result;
+  head.bytes.resize(got);
+  return head;
 }
 
-std::unique_ptr<TextReader> PosixFileSystem::OpenRead(std::string_view name, DosError& error) {
+Opened<TextReader> PosixFileSystem::OpenRead(std::string_view name) {
+  DosError error = DosError::kOk;
   const Lookup lookup = Find(name);
-  if ((error = lookup.MissingError()) != DosError::kOk) return nullptr;
+  if ((error = lookup.MissingError()) != DosError::kOk) return {nullptr, error};
   FileDescriptor fd(open(lookup.found.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.valid()) {
     error = DosErrorFromErrno(errno, IoStep::kOpen);
-    return nullptr;
+    return {nullptr, error};
   }
   struct stat st {};
   if (fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) {
     error = DosError::kAccessDenied;
-    return nullptr;
+    return {nullptr, error};
   }
   posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-  return std::make_unique<PosixTextReader>(std::move(fd), read_watch_, S_ISREG(st.st_mode));
+  return {std::make_unique<PosixTextReader>(std::move(fd), read_watch_, S_ISREG(st.st_mode)), DosError::kOk};
 }
 
-std::unique_ptr<TextWriter> PosixFileSystem::Create(std::string_view name, DosError& error) {
+Opened<TextWriter> PosixFileSystem::Create(std::string_view name) {
+  DosError error = DosError::kOk;
   const Lookup lookup = Find(name);
   if (!lookup.parent_found) {
     error = lookup.path_error;
-    return nullptr;
+    return {nullptr, error};
   }
   if (lookup.leaf.empty() || (!lookup.found.empty() && IsDirectory(lookup.found))) {
     error = DosError::kAccessDenied;
-    return nullptr;
+    return {nullptr, error};
   }
   const std::string path = Join(lookup.parent, lookup.leaf);
   // The directory keeps one file of this name: the other spellings go. A lookup that found no
@@ -682,35 +687,36 @@ std::unique_ptr<TextWriter> PosixFileSystem::Create(std::string_view name, DosEr
   }
   if (ReachesAny(path, others)) {
     error = DosError::kAccessDenied;
-    return nullptr;
+    return {nullptr, error};
   }
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
     // ENOENT here means the directory went away since the lookup.
     error = errno == ENOENT ? DosError::kPathNotFound : DosErrorFromErrno(errno, IoStep::kOpen);
-    return nullptr;
+    return {nullptr, error};
   }
   RemoveOtherSpellings(fd, others);
   // Emptying a file of this very name leaves the directory as it was.
   if (lookup.found != path || !others.empty()) ForgetEntryNames();
   error = DosError::kOk;
-  return std::make_unique<PosixTextWriter>(FileDescriptor(fd), 0);
+  return {std::make_unique<PosixTextWriter>(FileDescriptor(fd), 0), DosError::kOk};
 }
 
-std::unique_ptr<TextWriter> PosixFileSystem::CreateNew(std::string_view name, DosError& error) {
+Opened<TextWriter> PosixFileSystem::CreateNew(std::string_view name) {
+  DosError error = DosError::kOk;
   const Lookup lookup = Find(name);
   if (!lookup.parent_found) {
     error = lookup.path_error;
-    return nullptr;
+    return {nullptr, error};
   }
   if (lookup.leaf.empty()) {
     error = DosError::kAccessDenied;
-    return nullptr;
+    return {nullptr, error};
   }
   // Any entry of the name in any spelling, a directory or a pipe too, keeps it.
   if (!lookup.found.empty()) {
     error = DosError::kFileExists;
-    return nullptr;
+    return {nullptr, error};
   }
   const std::string path = Join(lookup.parent, lookup.leaf);
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -718,14 +724,15 @@ std::unique_ptr<TextWriter> PosixFileSystem::CreateNew(std::string_view name, Do
     error = errno == EEXIST   ? DosError::kFileExists
             : errno == ENOENT ? DosError::kPathNotFound
                               : DosErrorFromErrno(errno, IoStep::kOpen);
-    return nullptr;
+    return {nullptr, error};
   }
   ForgetEntryNames();
   error = DosError::kOk;
-  return std::make_unique<PosixTextWriter>(FileDescriptor(fd), 0);
+  return {std::make_unique<PosixTextWriter>(FileDescriptor(fd), 0), DosError::kOk};
 }
 
-std::unique_ptr<TextWriter> PosixFileSystem::Append(std::string_view name, DosError& error) {
+Opened<TextWriter> PosixFileSystem::Append(std::string_view name) {
+  DosError error = DosError::kOk;
   // The deferred output reopens the same few files for every 649 lines: the spelling the
   // program created them with is tried before the name is looked up component by component.
   // An exact spelling wins the lookup anyway, so the file found is the same.
@@ -736,16 +743,16 @@ std::unique_ptr<TextWriter> PosixFileSystem::Append(std::string_view name, DosEr
     for (const std::string& part : dos.parts) exact = Join(exact, part);
     if (Reaches(exact)) {
       error = DosError::kAccessDenied;
-      return nullptr;
+      return {nullptr, error};
     }
     fd = FileDescriptor(open(exact.c_str(), O_RDWR | O_APPEND | O_CLOEXEC));
   }
   if (!fd.valid()) {
     const Lookup lookup = Find(name);
-    if ((error = lookup.MissingError()) != DosError::kOk) return nullptr;
+    if ((error = lookup.MissingError()) != DosError::kOk) return {nullptr, error};
     if (Reaches(lookup.found)) {
       error = DosError::kAccessDenied;
-      return nullptr;
+      return {nullptr, error};
     }
     fd = FileDescriptor(open(lookup.found.c_str(), O_RDWR | O_APPEND | O_CLOEXEC));
     // A file we may write but not read still takes lines, without the end-of-text check.
@@ -754,7 +761,7 @@ std::unique_ptr<TextWriter> PosixFileSystem::Append(std::string_view name, DosEr
     }
     if (!fd.valid()) {
       error = DosErrorFromErrno(errno, IoStep::kOpen);
-      return nullptr;
+      return {nullptr, error};
     }
   }
   // Lines go in front of an end-of-text mark near the end, where a reader will still see them.
@@ -771,12 +778,12 @@ std::unique_ptr<TextWriter> PosixFileSystem::Append(std::string_view name, DosEr
         end = start + static_cast<off_t>(cut);
         if (ftruncate(fd.get(), end) != 0) {
           error = DosErrorFromErrno(errno, IoStep::kWrite);
-          return nullptr;
+          return {nullptr, error};
         }
       }
     }
   }
-  return std::make_unique<PosixTextWriter>(std::move(fd), end);
+  return {std::make_unique<PosixTextWriter>(std::move(fd), end), DosError::kOk};
 }
 
 DosError PosixFileSystem::AppendBytes(std::string_view name, std::string_view bytes) {

@@ -42,10 +42,10 @@ class PosixFileSystem : public FileSystem {
   PosixFileSystem& operator=(const PosixFileSystem&) = delete;
   PosixFileSystem(PosixFileSystem&&) = default;
 
-  std::unique_ptr<TextReader> OpenRead(std::string_view name, DosError& error) override;
-  std::unique_ptr<TextWriter> Create(std::string_view name, DosError& error) override;
-  std::unique_ptr<TextWriter> CreateNew(std::string_view name, DosError& error) override;
-  std::unique_ptr<TextWriter> Append(std::string_view name, DosError& error) override;
+  Opened<TextReader> OpenRead(std::string_view name) override;
+  Opened<TextWriter> Create(std::string_view name) override;
+  Opened<TextWriter> CreateNew(std::string_view name) override;
+  Opened<TextWriter> Append(std::string_view name) override;
   DosError AppendBytes(std::string_view name, std::string_view bytes) override;
   bool FileExists(std::string_view name) override;
   bool IsRegularFile(std::string_view name) override;
@@ -60,7 +60,7 @@ class PosixFileSystem : public FileSystem {
   std::size_t OpenFileLimit() override;
   char CurrentDrive() override { return current_drive_; }
   std::string CurrentDirectory(char drive) override;
-  DosError ReadHead(std::string_view name, std::size_t count, std::string& bytes) override;
+  FileHead ReadHead(std::string_view name, std::size_t count) override;
   std::string HostPath(std::string_view name) override;
   std::optional<std::string> DosPath(std::string_view host_path) override;
   // Told from the DOS number and a fresh look at the file: a directory in the way, a read-only

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fake/fake_file_system.h"
+#include "platform/fake/opened.h"
 
 namespace tallix {
 namespace {
@@ -131,23 +132,25 @@ TEST_F(PosixFileSystemTest, HostDirectoriesGetTheirDosNames) {
 TEST_F(PosixFileSystemTest, ReadHeadGivesTheFirstBytesAsTheyStand) {
   Put("board/1.msg", std::string("ab\x1a\r\ncd\0ef", 9));
   PosixFileSystem fs = MakeFs();
-  std::string bytes = "old";
-  EXPECT_EQ(fs.ReadHead("1.MSG", 8, bytes), DosError::kOk);
-  EXPECT_EQ(bytes, std::string("ab\x1a\r\ncd\0", 8));
-  EXPECT_EQ(fs.ReadHead("1.MSG", 100, bytes), DosError::kOk);
-  EXPECT_EQ(bytes.size(), 9u);
-  EXPECT_EQ(fs.ReadHead("2.MSG", 8, bytes), DosError::kFileNotFound);
-  EXPECT_EQ(bytes, "");
-  EXPECT_EQ(fs.ReadHead("\\NONE\\1.MSG", 8, bytes), DosError::kPathNotFound);
+  const FileHead eight = fs.ReadHead("1.MSG", 8);
+  EXPECT_EQ(eight.error, DosError::kOk);
+  EXPECT_EQ(eight.bytes, std::string("ab\x1a\r\ncd\0", 8));
+  const FileHead all = fs.ReadHead("1.MSG", 100);
+  EXPECT_EQ(all.error, DosError::kOk);
+  EXPECT_EQ(all.bytes.size(), 9u);
+  const FileHead missing = fs.ReadHead("2.MSG", 8);
+  EXPECT_EQ(missing.error, DosError::kFileNotFound);
+  EXPECT_EQ(missing.bytes, "");
+  EXPECT_EQ(fs.ReadHead("\\NONE\\1.MSG", 8).error, DosError::kPathNotFound);
   // Only a regular file is read: a directory or a pipe is no file to read, and a pipe
   // without a writer is never waited on.
-  EXPECT_EQ(fs.ReadHead("\\BOARD", 8, bytes), DosError::kFileNotFound);
+  EXPECT_EQ(fs.ReadHead("\\BOARD", 8).error, DosError::kFileNotFound);
   ASSERT_EQ(mkfifo((root_ + "/board/3.msg").c_str(), 0600), 0);
-  EXPECT_EQ(fs.ReadHead("3.MSG", 8, bytes), DosError::kFileNotFound);
+  EXPECT_EQ(fs.ReadHead("3.MSG", 8).error, DosError::kFileNotFound);
   Put("board/4.msg", "secret");
   fs::permissions(root_ + "/board/4.msg", fs::perms::none);
   if (geteuid() != 0) {
-    EXPECT_EQ(fs.ReadHead("4.MSG", 8, bytes), DosError::kAccessDenied);
+    EXPECT_EQ(fs.ReadHead("4.MSG", 8).error, DosError::kAccessDenied);
   }
 }
 
@@ -162,8 +165,7 @@ TEST_F(PosixFileSystemTest, ExistingNamesAreFoundInAnyCase) {
   EXPECT_EQ(fs.HostPath("\\MAIL\\NEW.MSG"), root_ + "/Mail/NEW.MSG");  // new names as spelled
   EXPECT_EQ(fs.HostPath("Readme"), root_ + "/board/Readme");            // the exact one first
   EXPECT_EQ(fs.HostPath("readme"), root_ + "/board/README");
-  DosError error = static_cast<DosError>(99);
-  auto reader = fs.OpenRead("c:\\BOARD\\Qp.Cfg", error);
+  auto [reader, error] = fs.OpenRead("c:\\BOARD\\Qp.Cfg");
   ASSERT_NE(reader, nullptr);
   EXPECT_EQ(error, DosError::kOk);
   EXPECT_EQ(reader->ReadLine(80), "ZONE 1");
@@ -192,12 +194,12 @@ TEST_F(PosixFileSystemTest, FailuresGiveDosNumbers) {
   };
   for (const Case& c : cases) {
     DosError error = static_cast<DosError>(99);
-    EXPECT_EQ(fs.OpenRead(c.name, error) != nullptr, c.read == 0) << c.name;
+    EXPECT_EQ(Take(fs.OpenRead(c.name), error) != nullptr, c.read == 0) << c.name;
     EXPECT_EQ(DosNumber(error), c.read) << c.name;
-    EXPECT_EQ(fs.Create(c.name, error) != nullptr, c.create == 0) << c.name;
+    EXPECT_EQ(Take(fs.Create(c.name), error) != nullptr, c.create == 0) << c.name;
     EXPECT_EQ(DosNumber(error), c.create) << c.name;
     if (c.create == 0) (void)fs.Erase(c.name);
-    EXPECT_EQ(fs.Append(c.name, error) != nullptr, c.append == 0) << c.name;
+    EXPECT_EQ(Take(fs.Append(c.name), error) != nullptr, c.append == 0) << c.name;
     EXPECT_EQ(DosNumber(error), c.append) << c.name;
     EXPECT_EQ(DosNumber(fs.Erase(c.name)), c.erase) << c.name;
   }
@@ -229,14 +231,13 @@ TEST_F(PosixFileSystemTest, CreateReplacesTheFileInAnyCase) {
   Put("board/OTHER.ASC", "kept");
   fs::create_directory(root_ + "/board/reports");
   PosixFileSystem fs = MakeFs();
-  DosError error = static_cast<DosError>(99);
-  auto writer = fs.Create("TALLIX1.ASC", error);
+  auto [writer, error] = fs.Create("TALLIX1.ASC");
   ASSERT_NE(writer, nullptr);
   EXPECT_EQ(writer->WriteLine("new"), DosError::kOk);
   EXPECT_EQ(writer->Close(), DosError::kOk);
   EXPECT_EQ(Entries("board"), (std::vector<std::string>{"OTHER.ASC", "TALLIX1.ASC", "reports"}));
   EXPECT_EQ(Get("board/TALLIX1.ASC"), "new\r\n");
-  EXPECT_EQ(fs.Create("REPORTS", error), nullptr);  // a directory of that name stays
+  EXPECT_EQ(Take(fs.Create("REPORTS"), error), nullptr);  // a directory of that name stays
   EXPECT_EQ(DosNumber(error), 5);
 }
 
@@ -248,7 +249,7 @@ TEST_F(PosixFileSystemTest, EveryCreateSeesTheSpellingsMadeSinceTheLastOne) {
   PosixFileSystem fs = MakeFs();
   DosError error = static_cast<DosError>(99);
   const auto create = [&](std::string_view name) {
-    auto writer = fs.Create(name, error);
+    auto writer = Take(fs.Create(name), error);
     ASSERT_NE(writer, nullptr) << name;
     EXPECT_EQ(writer->Close(), DosError::kOk);
   };
@@ -267,8 +268,7 @@ TEST_F(PosixFileSystemTest, EveryCreateSeesTheSpellingsMadeSinceTheLastOne) {
 
 TEST_F(PosixFileSystemTest, WriterEndsLinesWithCrLf) {
   PosixFileSystem fs = MakeFs();
-  DosError error = static_cast<DosError>(99);
-  auto writer = fs.Create("OUT.TXT", error);
+  auto [writer, error] = fs.Create("OUT.TXT");
   ASSERT_NE(writer, nullptr);
   const std::string long_line(100000, 'L');  // longer than the buffer
   std::string expected;
@@ -293,8 +293,7 @@ TEST_F(PosixFileSystemTest, AppendWritesInFrontOfAnEndOfTextMark) {
   Put("board/B.LOG", std::string(300, 'x') + "\r\n\x1A\x1A");
   PosixFileSystem fs = MakeFs();
   for (const char* name : {"a.log", "B.LOG"}) {
-    DosError error = static_cast<DosError>(99);
-    auto writer = fs.Append(name, error);
+    auto [writer, error] = fs.Append(name);
     ASSERT_NE(writer, nullptr) << name;
     EXPECT_EQ(writer->WriteLine("two"), DosError::kOk);
     EXPECT_EQ(writer->Close(), DosError::kOk);
@@ -309,8 +308,7 @@ TEST_F(PosixFileSystemTest, AppendedPiecesOfEverySizeArriveInOrder) {
   const std::string start(1000003, 's');
   Put("board/MONTH.LOG", start);
   PosixFileSystem fs = MakeFs();
-  DosError error = static_cast<DosError>(99);
-  auto writer = fs.Append("MONTH.LOG", error);
+  auto [writer, error] = fs.Append("MONTH.LOG");
   ASSERT_NE(writer, nullptr);
   std::string expected = start;
   int piece = 0;
@@ -326,13 +324,12 @@ TEST_F(PosixFileSystemTest, AppendedPiecesOfEverySizeArriveInOrder) {
 TEST_F(PosixFileSystemTest, WriteToAFullDeviceFailsWith101) {
   ASSERT_EQ(symlink("/dev/full", (root_ + "/board/FULL.TXT").c_str()), 0);
   PosixFileSystem fs = MakeFs();
-  DosError error = static_cast<DosError>(99);
-  auto short_file = fs.Create("FULL.TXT", error);
+  auto [short_file, error] = fs.Create("FULL.TXT");
   ASSERT_NE(short_file, nullptr);
   EXPECT_EQ(short_file->WriteLine("fits in the buffer"), DosError::kOk);
   EXPECT_EQ(short_file->Close(), DosError::kWriteError);
 
-  auto long_file = fs.Create("FULL.TXT", error);
+  auto long_file = Take(fs.Create("FULL.TXT"), error);
   ASSERT_NE(long_file, nullptr);
   DosError result = DosError::kOk;
   int lines = 0;
@@ -384,10 +381,10 @@ TEST_F(PosixFileSystemTest, NoOutputReachesTheProtectedFile) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(fs.IsProtected(name));
     DosError error = DosError::kOk;
-    EXPECT_EQ(fs.Create(name, error), nullptr);
+    EXPECT_EQ(Take(fs.Create(name), error), nullptr);
     EXPECT_EQ(error, DosError::kAccessDenied);
     error = DosError::kOk;
-    EXPECT_EQ(fs.Append(name, error), nullptr);
+    EXPECT_EQ(Take(fs.Append(name), error), nullptr);
     EXPECT_EQ(error, DosError::kAccessDenied);
     EXPECT_EQ(fs.Erase(name), DosError::kAccessDenied);
     EXPECT_EQ(fs.Rename("OTHER.TXT", name), DosError::kAccessDenied);
@@ -395,27 +392,27 @@ TEST_F(PosixFileSystemTest, NoOutputReachesTheProtectedFile) {
   // A new file whose other spelling is the log would replace it.
   fs::create_symlink("QP.LOG", root_ + "/board/tallix1.asc");
   DosError error = DosError::kOk;
-  EXPECT_EQ(fs.Create("TALLIX1.ASC", error), nullptr);
+  EXPECT_EQ(Take(fs.Create("TALLIX1.ASC"), error), nullptr);
   EXPECT_EQ(error, DosError::kAccessDenied);
   EXPECT_TRUE(fs.IsProtected("TALLIX1.ASC"));
   EXPECT_EQ(Get("board/QP.LOG"), "log\r\n");
 
   // A link that leads elsewhere is followed as before.
   EXPECT_FALSE(fs.IsProtected("ELSEWHERE.RPT"));
-  auto elsewhere = fs.Create("ELSEWHERE.RPT", error);
+  auto elsewhere = Take(fs.Create("ELSEWHERE.RPT"), error);
   ASSERT_NE(elsewhere, nullptr);
   EXPECT_EQ(elsewhere->WriteLine("new"), DosError::kOk);
   EXPECT_EQ(elsewhere->Close(), DosError::kOk);
   EXPECT_EQ(Get("board/OTHER.TXT"), "new\r\n");
 
-  auto log = fs.OpenRead("SYM.RPT", error);
+  auto log = Take(fs.OpenRead("SYM.RPT"), error);
   ASSERT_NE(log, nullptr);
   EXPECT_EQ(log->ReadLine(80), "log");
   EXPECT_EQ(fs.Rename("QP.LOG", "QP.BAK"), DosError::kOk);
   EXPECT_TRUE(fs.IsProtected("QP.BAK"));
   EXPECT_TRUE(fs.IsProtected("HARD.RPT"));
   EXPECT_FALSE(fs.IsProtected("QP.LOG"));
-  auto month = fs.Create("QP.LOG", error);
+  auto month = Take(fs.Create("QP.LOG"), error);
   ASSERT_NE(month, nullptr);
   EXPECT_EQ(month->Close(), DosError::kOk);
   EXPECT_EQ(Get("board/QP.BAK"), "log\r\n");
@@ -483,8 +480,7 @@ TEST_F(PosixFileSystemTest, LineRulesAreTheSameForTheHostAndTheFake) {
   PosixFileSystem host = MakeFs();
   for (const Case& c : cases) {
     Put("board/CASE.TXT", c.content);
-    DosError error = static_cast<DosError>(99);
-    auto reader = host.OpenRead("CASE.TXT", error);
+    auto [reader, error] = host.OpenRead("CASE.TXT");
     ASSERT_NE(reader, nullptr);
     EXPECT_EQ(ReadAll(*reader, c.capacity), c.lines) << testing::PrintToString(c.content);
     EXPECT_EQ(reader->Size(), static_cast<int64_t>(c.content.size()));
@@ -493,7 +489,7 @@ TEST_F(PosixFileSystemTest, LineRulesAreTheSameForTheHostAndTheFake) {
       FakeFileSystem fake;
       fake.AddFile("CASE.TXT", c.content);
       fake.SetReadBlockSize(block);
-      auto fake_reader = fake.OpenRead("CASE.TXT", error);
+      auto fake_reader = Take(fake.OpenRead("CASE.TXT"), error);
       ASSERT_NE(fake_reader, nullptr);
       EXPECT_EQ(ReadAll(*fake_reader, c.capacity), c.lines)
           << testing::PrintToString(c.content) << " in blocks of " << block;
@@ -508,8 +504,7 @@ TEST_F(PosixFileSystemTest, LinesCrossingTheReadBlock) {
   // "ab" has its CR in the first block and its LF in the second.
   Put("board/BIG.LOG", first + "\nab\r\n" + huge + "\r\ntail\rx\r\n");
   PosixFileSystem fs = MakeFs();
-  DosError error = static_cast<DosError>(99);
-  auto reader = fs.OpenRead("BIG.LOG", error);
+  auto [reader, error] = fs.OpenRead("BIG.LOG");
   ASSERT_NE(reader, nullptr);
   EXPECT_EQ(reader->ReadLine(80), std::string(80, 'p'));
   EXPECT_EQ(reader->Position(), static_cast<int64_t>(first.size() + 1));
@@ -524,8 +519,7 @@ TEST_F(PosixFileSystemTest, LinesCrossingTheReadBlock) {
 TEST_F(PosixFileSystemTest, TextWrittenWhileReadingIsReadToo) {
   Put("board/QP.LOG", "one\r\n");
   PosixFileSystem fs = MakeFs();
-  DosError error = static_cast<DosError>(99);
-  auto reader = fs.OpenRead("QP.LOG", error);
+  auto [reader, error] = fs.OpenRead("QP.LOG");
   ASSERT_NE(reader, nullptr);
   EXPECT_EQ(reader->ReadLine(80), "one");
   std::ofstream(root_ + "/board/QP.LOG", std::ios::binary | std::ios::app) << "two\r\nthree\r\n";
@@ -538,9 +532,8 @@ TEST_F(PosixFileSystemTest, ReadingOnAfterTheEndTakesUpAppendedLines) {
   Put("board/QP.LOG", "one\r\n");
   Put("board/MARKED.LOG", "one\r\n\x1a");
   PosixFileSystem fs = MakeFs();
-  DosError error = static_cast<DosError>(99);
-  auto reader = fs.OpenRead("QP.LOG", error);
-  auto marked = fs.OpenRead("MARKED.LOG", error);
+  auto [reader, error] = fs.OpenRead("QP.LOG");
+  auto marked = Take(fs.OpenRead("MARKED.LOG"), error);
   ASSERT_TRUE(reader && marked);
   EXPECT_EQ(ReadAll(*reader, 80), (std::vector<std::string>{"one"}));
   EXPECT_EQ(ReadAll(*marked, 80), (std::vector<std::string>{"one"}));
@@ -558,8 +551,7 @@ TEST_F(PosixFileSystemTest, ReadingOnAfterTheEndTakesUpAppendedLines) {
 TEST_F(PosixFileSystemTest, AFollowedFileHoldsBackALineStillBeingWritten) {
   Put("board/QP.LOG", "one\r\ntw");
   PosixFileSystem fs = MakeFs();
-  DosError error = DosError::kOk;
-  auto reader = fs.OpenRead("QP.LOG", error);
+  auto [reader, error] = fs.OpenRead("QP.LOG");
   ASSERT_NE(reader, nullptr);
   reader->FollowGrowth();
   EXPECT_EQ(ReadAll(*reader, 80), (std::vector<std::string>{"one"}));
@@ -618,16 +610,16 @@ TEST_F(PosixFileSystemTest, CreateNewNeverTakesANameThatIsThere) {
   PosixFileSystem fs = MakeFs();
   DosError error = DosError::kOk;
   for (const char* taken : {"2.MSG", "3.MSG", "5.MSG"}) {
-    EXPECT_EQ(fs.CreateNew(taken, error), nullptr) << taken;
+    EXPECT_EQ(Take(fs.CreateNew(taken), error), nullptr) << taken;
     EXPECT_EQ(error, DosError::kFileExists) << taken;
   }
-  auto created = fs.CreateNew("4.MSG", error);
+  auto created = Take(fs.CreateNew("4.MSG"), error);
   ASSERT_NE(created, nullptr);
   EXPECT_EQ(created->WriteText("mine"), DosError::kOk);
   EXPECT_EQ(created->Close(), DosError::kOk);
   EXPECT_EQ(Get("board/4.MSG"), "mine");
   EXPECT_EQ(Get("board/2.msg"), "the tosser's");
-  EXPECT_EQ(fs.CreateNew("\\NONE\\6.MSG", error), nullptr);
+  EXPECT_EQ(Take(fs.CreateNew("\\NONE\\6.MSG"), error), nullptr);
   EXPECT_EQ(error, DosError::kPathNotFound);
   EXPECT_TRUE(fs.IsRegularFile("4.msg"));
   EXPECT_FALSE(fs.IsRegularFile("3.MSG"));
@@ -656,8 +648,7 @@ TEST_F(PosixFileSystemTest, APipeIsReadLikeAFile) {
   const std::string content = "one\r\n" + std::string(300000, 'p') + "\ntail\rx";
   std::thread writer([&fifo, &content] { std::ofstream(fifo, std::ios::binary) << content; });
   PosixFileSystem fs = MakeFs();
-  DosError error = static_cast<DosError>(99);
-  auto reader = fs.OpenRead("PIPE.LOG", error);
+  auto [reader, error] = fs.OpenRead("PIPE.LOG");
   ASSERT_NE(reader, nullptr);
   EXPECT_EQ(reader->Size(), -1);
   EXPECT_EQ(ReadAll(*reader, 80),
@@ -668,8 +659,7 @@ TEST_F(PosixFileSystemTest, APipeIsReadLikeAFile) {
 TEST_F(PosixFileSystemTest, PositionCountsConsumedBytesUpToTheEndOfText) {
   Put("board/A.LOG", "ab\r\ncd\n\x1Atrailing");
   PosixFileSystem fs = MakeFs();
-  DosError error = static_cast<DosError>(99);
-  auto reader = fs.OpenRead("A.LOG", error);
+  auto [reader, error] = fs.OpenRead("A.LOG");
   ASSERT_NE(reader, nullptr);
   EXPECT_EQ(reader->Size(), 16);
   EXPECT_EQ(reader->Position(), 0);

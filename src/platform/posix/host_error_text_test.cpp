@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/posix/file_system.h"
+#include "platform/fake/opened.h"
 
 namespace tallix {
 namespace {
@@ -40,9 +41,9 @@ TEST(HostErrorTextTest, EachFaultGetsTheHostsWordsForIt) {
     SCOPED_TRACE(c.name);
     DosError error = DosError::kOk;
     if (c.create) {
-      EXPECT_EQ(files.Create(c.name, error), nullptr);
+      EXPECT_EQ(Take(files.Create(c.name), error), nullptr);
     } else {
-      EXPECT_EQ(files.OpenRead(c.name, error), nullptr);
+      EXPECT_EQ(Take(files.OpenRead(c.name), error), nullptr);
     }
     EXPECT_EQ(error, c.code);
     EXPECT_EQ(files.HostErrorText(c.name, error), c.text);
