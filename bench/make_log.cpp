@@ -136,18 +136,18 @@ const std::vector<SampleArea>& SampleAreas() {
   return areas;
 }
 
-const std::array<Address, 5> kVisitors = {{
-    {1, 3646, 14, 0}, {2, 2452, 31, 0}, {1, 3651, 40, 0}, {3, 690, 12, 0}, {1, 3645, 77, 3}}};
+const std::array<Address, 5> kVisitors = {
+    {{1, 3646, 14, 0}, {2, 2452, 31, 0}, {1, 3651, 40, 0}, {3, 690, 12, 0}, {1, 3645, 77, 3}}};
 
 constexpr std::array<std::string_view, 48> kTopics = {
-    "ASTRONOMY", "AVIATION",  "BASIC",     "BIKING",   "BOATING",   "BOOKS",     "CAMPING",
-    "CATS",      "CHESS",     "CLASSICAL", "COOKING",  "CRAFTS",    "DOGS",      "ELECTRONIC",
-    "FISHING",   "FLIGHTSIM", "FOLKLORE",  "GAMES",    "GENEALOGY", "GOLF",      "GUITAR",
-    "HIKING",    "HISTORY",   "HOCKEY",    "JOBS",     "JOKES",     "LAW",       "MOVIES",
-    "MUSIC",     "OS2",       "PHOTO",     "POETRY",   "POLITICS",  "PRINTERS",  "QUILTING",
-    "RAILROAD",  "RECIPES",   "SCIFI",     "SCOUTING", "SOCCER",    "STAMPS",    "TAXES",
+    "ASTRONOMY", "AVIATION",  "BASIC",     "BIKING",   "BOATING",   "BOOKS",    "CAMPING",
+    "CATS",      "CHESS",     "CLASSICAL", "COOKING",  "CRAFTS",    "DOGS",     "ELECTRONIC",
+    "FISHING",   "FLIGHTSIM", "FOLKLORE",  "GAMES",    "GENEALOGY", "GOLF",     "GUITAR",
+    "HIKING",    "HISTORY",   "HOCKEY",    "JOBS",     "JOKES",     "LAW",      "MOVIES",
+    "MUSIC",     "OS2",       "PHOTO",     "POETRY",   "POLITICS",  "PRINTERS", "QUILTING",
+    "RAILROAD",  "RECIPES",   "SCIFI",     "SCOUTING", "SOCCER",    "STAMPS",   "TAXES",
     "TRAVEL",    "UNIX",      "VIRUS",     "WEATHER",  "WINDOWS",   "WOODWORK"};
-constexpr std::array<std::string_view, 8> kFlavours = {"", "_CHAT", "_HELP", "_SALES",
+constexpr std::array<std::string_view, 8> kFlavours = {"",     "_CHAT", "_HELP", "_SALES",
                                                        "_NET", "_3645", "_TALK", "_ECHO"};
 
 // The nodes of one area-list line in the short form, carrying zone and net along the line the
@@ -196,9 +196,15 @@ Board MakeBoard(Random& random) {
   }
   board.hub = FindNode(board, {1, 3645, 1, 0});
 
-  static const std::array<std::array<int, 2>, 9> nets = {
-      {{1, 3645}, {1, 3645}, {1, 3646}, {1, 3647}, {1, 3649}, {1, 3652}, {2, 255}, {2, 256},
-       {3, 712}}};
+  static const std::array<std::array<int, 2>, 9> nets = {{{1, 3645},
+                                                          {1, 3645},
+                                                          {1, 3646},
+                                                          {1, 3647},
+                                                          {1, 3649},
+                                                          {1, 3652},
+                                                          {2, 255},
+                                                          {2, 256},
+                                                          {3, 712}}};
   while (static_cast<int>(board.nodes.size()) < kRegularNodes) {
     const auto& zn = nets[random.Between(0, static_cast<int>(nets.size()) - 1)];
     Address a{zn[0], zn[1], random.Between(2, 120), random.Chance(6) ? random.Between(1, 9) : 0};
@@ -238,9 +244,8 @@ Board MakeBoard(Random& random) {
     conference.links = links;
     // Drop the optional links from the end until the line fits in 80 characters.
     while (AreaLine(board, conference).size() > 80) {
-      auto optional = std::find_if(conference.links.rbegin(), conference.links.rend(), [&](int n) {
-        return n != board.hub && n != i % kRegularNodes;
-      });
+      auto optional = std::find_if(conference.links.rbegin(), conference.links.rend(),
+                                   [&](int n) { return n != board.hub && n != i % kRegularNodes; });
       if (optional == conference.links.rend()) break;
       conference.links.erase(std::next(optional).base());
     }
@@ -343,14 +348,13 @@ struct Clock {
 
 std::string Duration(int seconds) { return Clock{seconds}.Text(); }
 
-constexpr std::array<const char*, 8> kPeople = {
-    "Gerald Pruitt", "Lena Voss",  "Dale Okafor",   "Rita Hammond",
-    "Harold Vance",  "Nora Blake", "Emil Sorensen", "Martin Ashby"};
+constexpr std::array<const char*, 8> kPeople = {"Gerald Pruitt", "Lena Voss",    "Dale Okafor",
+                                                "Rita Hammond",  "Harold Vance", "Nora Blake",
+                                                "Emil Sorensen", "Martin Ashby"};
 constexpr std::array<const char*, 8> kSubjects = {
-    "Re: Zone mail hour", "Nodelist correction", "Re: Poll schedule", "Link request",
-    "Re: Your BBS listing", "Crash: file request", "Echo rules", "Re: New point setup"};
-constexpr std::array<const char*, 7> kWeekdays = {"Sun", "Mon", "Tue", "Wed",
-                                                  "Thu", "Fri", "Sat"};
+    "Re: Zone mail hour",   "Nodelist correction", "Re: Poll schedule", "Link request",
+    "Re: Your BBS listing", "Crash: file request", "Echo rules",        "Re: New point setup"};
+constexpr std::array<const char*, 7> kWeekdays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
 // What the log holds, as a scan of it must count it (days are calendar days).
 struct Totals {
@@ -589,13 +593,15 @@ int main(int argc, char** argv) {
   const Totals& t = log.Counted();
   std::printf("%s: %llu bytes, %llu lines; %zu conferences, %d regular and %zu visiting nodes\n",
               (dir / "QP.LOG").c_str(), static_cast<unsigned long long>(log.Bytes()),
-              static_cast<unsigned long long>(log.Lines()), board.conferences.size(),
-              kRegularNodes, kVisitors.size());
-  std::printf("sessions %lld on %lld calendar days; packets %lld, %lld bytes; mail for %lld, "
-              "%lld bytes\n",
-              t.sessions, t.days, t.packets, t.packetBytes, t.mailFor, t.mailBytes);
-  std::printf("tossed %lld, extracted %lld, forwarded %lld, duplicates %lld, netmail imported "
-              "%lld, extracted %lld\n",
-              t.tossed, t.extracted, t.forwarded, t.duplicates, t.imported, t.netmailExtracted);
+              static_cast<unsigned long long>(log.Lines()), board.conferences.size(), kRegularNodes,
+              kVisitors.size());
+  std::printf(
+      "sessions %lld on %lld calendar days; packets %lld, %lld bytes; mail for %lld, "
+      "%lld bytes\n",
+      t.sessions, t.days, t.packets, t.packetBytes, t.mailFor, t.mailBytes);
+  std::printf(
+      "tossed %lld, extracted %lld, forwarded %lld, duplicates %lld, netmail imported "
+      "%lld, extracted %lld\n",
+      t.tossed, t.extracted, t.forwarded, t.duplicates, t.imported, t.netmailExtracted);
   return 0;
 }

@@ -37,7 +37,7 @@ struct StampDifference {
 };
 
 DayNumber DayNumberOf(int day, int month, int year);
-DateParts SplitDayNumber(DayNumber n);  // `valid` is false for kNoDate (all parts 0)
+DateParts SplitDayNumber(DayNumber n);        // `valid` is false for kNoDate (all parts 0)
 int WeekdayOf(int day, int month, int year);  // 0 = Sunday .. 6, 7 for an invalid date
 // "January" .. "December" for 1..12, "Sunday" .. "Saturday" for 0..6; empty outside.
 std::string_view MonthName(int month);

@@ -28,17 +28,12 @@ struct DateCase {
 
 TEST(DayNumberOfTest, CountsDaysSince1900) {
   const std::vector<DateCase> cases = {
-      {1, 1, 1900, 0},
-      {31, 1, 1900, 30},
-      {28, 2, 1900, 58},
-      {1, 3, 1900, 59},  // 1900 has no 29 February
-      {1, 1, 1901, 365},
-      {1, 1, 1992, 33602},
+      {1, 1, 1900, 0},      {31, 1, 1900, 30},
+      {28, 2, 1900, 58},    {1, 3, 1900, 59},  // 1900 has no 29 February
+      {1, 1, 1901, 365},    {1, 1, 1992, 33602},
       {1, 1, 92, 33602},  // two-digit years are in the 1900s
-      {29, 2, 1992, 33661},
-      {29, 2, 2000, 36583},
-      {1, 1, 2000, 36524},
-      {31, 12, 2078, 65378},
+      {29, 2, 1992, 33661}, {29, 2, 2000, 36583},
+      {1, 1, 2000, 36524},  {31, 12, 2078, 65378},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(DayNumberOf(c.day, c.month, c.year), c.expected)
@@ -48,11 +43,11 @@ TEST(DayNumberOfTest, CountsDaysSince1900) {
 
 TEST(DayNumberOfTest, InvalidDatesGiveNoDate) {
   const std::vector<DateCase> cases = {
-      {29, 2, 1900, kNoDate}, {29, 2, 1993, kNoDate}, {30, 2, 1992, kNoDate},
-      {31, 4, 1993, kNoDate}, {32, 1, 1993, kNoDate}, {0, 1, 1993, kNoDate},
-      {1, 0, 1993, kNoDate},  {1, 13, 1993, kNoDate}, {1, 1, 2079, kNoDate},
-      {31, 12, 1899, kNoDate}, {-1, 1, 1993, kNoDate}, {1, 1, -1, kNoDate},
-      {1, 1, 100, kNoDate},   {300, 1, 1993, kNoDate},
+      {29, 2, 1900, kNoDate},  {29, 2, 1993, kNoDate},  {30, 2, 1992, kNoDate},
+      {31, 4, 1993, kNoDate},  {32, 1, 1993, kNoDate},  {0, 1, 1993, kNoDate},
+      {1, 0, 1993, kNoDate},   {1, 13, 1993, kNoDate},  {1, 1, 2079, kNoDate},
+      {31, 12, 1899, kNoDate}, {-1, 1, 1993, kNoDate},  {1, 1, -1, kNoDate},
+      {1, 1, 100, kNoDate},    {300, 1, 1993, kNoDate},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(DayNumberOf(c.day, c.month, c.year), kNoDate)
@@ -102,7 +97,7 @@ TEST(FormatDateTest, Pictures) {
       {"mm/dd/yyyy", jan5, "01/05/1993"},
       {"mm/dd/yyyy", dec25, "12/25/1994"},
       {"MM/DD/YY", jan5, " 1/ 5/93"},  // upper case pads with blanks
-      {"mMM/dd", jan5, "0 1/05"},  // the case of each position decides
+      {"mMM/dd", jan5, "0 1/05"},      // the case of each position decides
       {"Mm/dd/yy", jan5, "M1/05/93"},  // the run starts at the first lower-case letter
       {"dd.mm.yyyy", jan5, "05.01.1993"},
       {"m/d/y", dec25, "2/5/4"},  // a short run keeps the rightmost digits
@@ -141,7 +136,7 @@ TEST(FormatTimeTest, Pictures) {
       {"hh:mm:ss", -1, "  :  :  "},
       {"hh:mm:sste", -1, "  :  :  am"},
       {"hh:mm e", 13 * 3600, "13:00 e"},  // no am/pm letter: "e" stays
-      {"h:mm", 10 * 3600, "0:00"},  // a short run keeps the rightmost digit
+      {"h:mm", 10 * 3600, "0:00"},        // a short run keeps the rightmost digit
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatTime(c.picture, c.seconds), c.expected) << c.picture << " " << c.seconds;
@@ -170,7 +165,7 @@ TEST(ParseDatePartsTest, ReadsTheFieldsAtThePicturePositions) {
       {"mm/dd/yyyy", "03/05/19", true, 1, 3, 1995},  // another length: all defaults
       {"mm/dd/yyyy", "", true, 1, 3, 1995},
       {"mm/dd/yyyy", "03/05/1995 ", true, 1, 3, 1995},
-      {"dd.mm", "25.12", true, 25, 12, 1995},  // no year in the picture
+      {"dd.mm", "25.12", true, 25, 12, 1995},            // no year in the picture
       {"MM/dd/YYYY", "12/25/1994", true, 25, 12, 1994},  // either case marks a field
       {"yyyy-Mm-dd", "1994-12-25", true, 25, 12, 1994},
   };

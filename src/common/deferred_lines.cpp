@@ -123,10 +123,11 @@ std::size_t DeferredLines::HeldIndexOf(std::string_view name) {
     }
   }
   if (!held_.empty() && held_.size() >= budget_) {
-    Close(static_cast<std::size_t>(
-        std::min_element(held_.begin(), held_.end(),
-                         [](const HeldFile& a, const HeldFile& b) { return a.written < b.written; }) -
-        held_.begin()));
+    Close(static_cast<std::size_t>(std::min_element(held_.begin(), held_.end(),
+                                                    [](const HeldFile& a, const HeldFile& b) {
+                                                      return a.written < b.written;
+                                                    }) -
+                                   held_.begin()));
   }
   std::unique_ptr<TextWriter> writer = OpenForAppend(name);
   held_.push_back(HeldFile{name, std::move(writer)});

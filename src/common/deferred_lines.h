@@ -55,8 +55,8 @@ class DeferredLines {
 
  private:
   static constexpr std::size_t kQueued = kSlots - 1;  // the lines a block holds before it flushes
-  static constexpr std::size_t kLineLength = 80;                // a longer line is cut
-  static constexpr std::size_t kLineBytes = kLineLength + 2;   // a line and its CR LF
+  static constexpr std::size_t kLineLength = 80;      // a longer line is cut
+  static constexpr std::size_t kLineBytes = kLineLength + 2;  // a line and its CR LF
   static_assert(kQueued * kLineBytes <= UINT16_MAX, "line ends are 16-bit offsets");
   static constexpr uint16_t kNoSlot = UINT16_MAX;
 
@@ -64,12 +64,12 @@ class DeferredLines {
   // of consecutive lines goes out in one write.
   struct Block {
     std::array<char, kQueued * kLineBytes> text;
-    std::array<uint16_t, kQueued> ends;    // where the bytes of each queued line end in `text`
-    std::array<uint16_t, kQueued> next;    // the next slot of the same file, kNoSlot after its last
+    std::array<uint16_t, kQueued> ends;  // where the bytes of each queued line end in `text`
+    std::array<uint16_t, kQueued> next;  // the next slot of the same file, kNoSlot after its last
     std::array<FixedText<12>, kQueued> names;  // the block's files in the order of their first line
-    std::array<uint16_t, kQueued> first;   // each file's first and last slot
+    std::array<uint16_t, kQueued> first;       // each file's first and last slot
     std::array<uint16_t, kQueued> last;
-    std::array<uint16_t, 1024> by_hash;    // 1 + a file last found under a hash of its name
+    std::array<uint16_t, 1024> by_hash;  // 1 + a file last found under a hash of its name
   };
 
   // A file known by number, and its index among the block's files while it has lines there.
@@ -125,7 +125,8 @@ class DeferredLines {
 inline void DeferredLines::DeferLine(FileNumber file, std::string_view line) {
   NumberedFile& numbered = numbered_[static_cast<std::size_t>(file)];
   // The file is looked up by name once per block, at its first line there.
-  if (numbered.flush != flush_count_) [[unlikely]] NumberInBlock(numbered);
+  if (numbered.flush != flush_count_) [[unlikely]]
+    NumberInBlock(numbered);
   Queue(numbered.block_file, line);
 }
 

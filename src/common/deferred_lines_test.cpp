@@ -37,7 +37,9 @@ class DeferredLinesTest : public ::testing::Test, public BasicFakeRun<AppendReco
   void CreateFiles(const std::vector<std::string>& names) {
     for (const auto& name : names) fs.AddFile(name, "");
   }
-  std::string Content(std::string_view name) const { return fs.FileContent(name).value_or("<none>"); }
+  std::string Content(std::string_view name) const {
+    return fs.FileContent(name).value_or("<none>");
+  }
 
   DeferredLines deferred{ctx};
 };
@@ -155,8 +157,7 @@ TEST_F(DeferredLinesTest, BeyondTheBudgetTheLeastRecentlyWrittenFileIsClosedFirs
   QueueLines(held, {"C.LOG", "B.LOG"}, 649, expected);  // C.LOG takes the place of A.LOG
   QueueLines(held, {"A.LOG", "B.LOG"}, 649, expected);  // A.LOG the place of C.LOG
   QueueLines(held, {"B.LOG"}, 649, expected);
-  EXPECT_EQ(fs.appended,
-            (std::vector<std::string>{"A.LOG", "B.LOG", "C.LOG", "A.LOG"}));
+  EXPECT_EQ(fs.appended, (std::vector<std::string>{"A.LOG", "B.LOG", "C.LOG", "A.LOG"}));
   EXPECT_EQ(fs.MostOpenHandles(), 2u);
   held.FlushDeferredLines();
   for (const auto& [name, content] : expected) EXPECT_EQ(Content(name), content) << name;
@@ -205,8 +206,7 @@ TEST_F(DeferredLinesTest, NoFreeHandleClosesTheHeldFilesAndTriesOnceMore) {
 
   QueueLines(held, {"C.LOG"}, 649, expected);
   EXPECT_EQ(console.Transcript(), "");
-  EXPECT_EQ(fs.appended,
-            (std::vector<std::string>{"A.LOG", "B.LOG", "C.LOG", "C.LOG"}));
+  EXPECT_EQ(fs.appended, (std::vector<std::string>{"A.LOG", "B.LOG", "C.LOG", "C.LOG"}));
   for (const auto& [name, content] : expected) EXPECT_EQ(Content(name), content) << name;
 
   // Once more without a handle for the file: the box names it.
@@ -280,8 +280,7 @@ TEST_F(DeferredLinesTest, LongLinesAndNamesAreCutToTheirSlots) {
   deferred.DeferLine("RECVD-01.RPT", hundred);
   deferred.DeferLine("RECVD-01.RPTX", "same file once cut to 12");
   deferred.FlushDeferredLines();
-  EXPECT_EQ(Content("RECVD-01.RPT"),
-            std::string(79, 'x') + "y\r\nsame file once cut to 12\r\n");
+  EXPECT_EQ(Content("RECVD-01.RPT"), std::string(79, 'x') + "y\r\nsame file once cut to 12\r\n");
   EXPECT_EQ(fs.appended, std::vector<std::string>{"RECVD-01.RPT"});
 }
 
@@ -328,12 +327,12 @@ TEST_F(DeferredLinesTest, WriteAndCloseFailuresStopWithTheBoxNotTheRuntimeError)
     const char* title;
   };
   const std::vector<Case> cases = {
-      {"open denied", [](FakeFileSystem& f) { f.FailOpen("B.RPT", DosError::kAccessDenied); }, DosError::kAccessDenied,
-       "ERROR CODE : 005 - File Access Denied"},
-      {"disk full", [](FakeFileSystem& f) { f.FailWritesAfter("B.RPT", 12); }, DosError::kWriteError,
-       "ERROR CODE : 101 - Disk Write Error"},
-      {"close fails", [](FakeFileSystem& f) { f.FailClose("B.RPT", DosError::kWriteError); }, DosError::kWriteError,
-       "ERROR CODE : 101 - Disk Write Error"},
+      {"open denied", [](FakeFileSystem& f) { f.FailOpen("B.RPT", DosError::kAccessDenied); },
+       DosError::kAccessDenied, "ERROR CODE : 005 - File Access Denied"},
+      {"disk full", [](FakeFileSystem& f) { f.FailWritesAfter("B.RPT", 12); },
+       DosError::kWriteError, "ERROR CODE : 101 - Disk Write Error"},
+      {"close fails", [](FakeFileSystem& f) { f.FailClose("B.RPT", DosError::kWriteError); },
+       DosError::kWriteError, "ERROR CODE : 101 - Disk Write Error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -46,9 +46,12 @@ TEST(ShowErrorBox, EveryKnownCodeHasItsTitleAndWidth) {
     std::size_t text_lines;
   };
   const Case cases[] = {
-      {2, "002 - File Not Found", 3},      {3, "003 - Path Not Found", 3},
-      {4, "004 - Too Many Open Files", 4}, {5, "005 - File Access Denied", 5},
-      {100, "100 - Disk Read Error", 4},   {101, "101 - Disk Write Error", 3},
+      {2, "002 - File Not Found", 3},
+      {3, "003 - Path Not Found", 3},
+      {4, "004 - Too Many Open Files", 4},
+      {5, "005 - File Access Denied", 5},
+      {100, "100 - Disk Read Error", 4},
+      {101, "101 - Disk Write Error", 3},
       {254, "254 - Exceeded Maximum Nodes Supported", 3},
       {255, "255 - Insufficient Memory", 3},
   };
@@ -93,7 +96,9 @@ TEST(ShowErrorBox, OtherCodesGetOneLineWithTheNameAsPassed) {
 
 TEST(StopWithErrorBox, ShowsTheCodeAndEndsWithExitCodeOne) {
   FakeRun run;
-  EXPECT_EQ(run.ExitCodeOf([&] { StopWithErrorBox(run.ctx, DosError::kAccessDenied, "TALLIX1.ASC"); }), 1);
+  EXPECT_EQ(
+      run.ExitCodeOf([&] { StopWithErrorBox(run.ctx, DosError::kAccessDenied, "TALLIX1.ASC"); }),
+      1);
   EXPECT_NE(run.console.Transcript().find("005 - File Access Denied"), std::string::npos);
 }
 

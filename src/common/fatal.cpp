@@ -74,8 +74,8 @@ void EndRun(RunContext& ctx, int exit_code) {
   throw RunStop(exit_code);
 }
 
-void StopWithErrorBox(RunContext& ctx, DosError code, std::string_view file_name,
-                      bool clear_first, FileStep step) {
+void StopWithErrorBox(RunContext& ctx, DosError code, std::string_view file_name, bool clear_first,
+                      FileStep step) {
   ctx.console.RestoreTerminal();
   if (clear_first) ctx.console.ClearWindow();
   ShowErrorBox(ctx, code, file_name);
@@ -93,8 +93,7 @@ void StopWithRuntimeError(RunContext& ctx, DosError code, std::string_view file_
   line += '.';
   ctx.console.WriteLine(line);
   ctx.console.SetNormalCursor();
-  ctx.console.WriteDiagnostic(
-      FailureLine(ctx, "cannot write", code, file_name, "runtime error "));
+  ctx.console.WriteDiagnostic(FailureLine(ctx, "cannot write", code, file_name, "runtime error "));
   EndRun(ctx, DosNumber(code));
 }
 

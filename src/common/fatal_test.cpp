@@ -25,9 +25,8 @@ TEST(StopDiagnostics, EachFailureNamesTheHostPathAndTheReason) {
     const char* line;
   };
   const Case cases[] = {
-      {"a missing input", [](FakeRun&) {},
-       [](FakeRun& run) { InputFile::Open(run.ctx, "QP.CFG"); }, 1,
-       "QP.CFG: cannot open /BOARD/QP.CFG: No such file or directory (DOS error 002)"},
+      {"a missing input", [](FakeRun&) {}, [](FakeRun& run) { InputFile::Open(run.ctx, "QP.CFG"); },
+       1, "QP.CFG: cannot open /BOARD/QP.CFG: No such file or directory (DOS error 002)"},
       {"an input that cannot be read",
        [](FakeRun& run) {
          run.fs.AddFile("QP.LOG", std::string(200, 'x') + "\r\n");

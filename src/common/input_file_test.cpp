@@ -40,7 +40,8 @@ TEST(InputFile, FilesThatCannotBeOpenedOrReadStopWithTheBox) {
     EXPECT_EQ(broken.ExitCodeOf([&] {
       std::string_view line;
       for (int i = 0; i < 3; ++i) walk ? (void)file.NextLine(80, line) : (void)file.ReadLine(80);
-    }), 1);
+    }),
+              1);
     EXPECT_TRUE(ShowsErrorCode(broken.console, DosError::kReadError));
     EXPECT_NE(broken.console.Transcript().find("Assoc File : C:\\BOARD\\QP.LOG"),
               std::string::npos);

@@ -45,7 +45,8 @@ TEST(OutputFile, FailedWriteIsARuntimeErrorNamingTheFile) {
     OutputFile file = OutputFile::Create(run.ctx, "DTL-HUB.RPT");
     for (int i = 0; i < 100000; ++i) file.WriteLine("a line that will not fit");
     file.Close();
-  }), 101);
+  }),
+            101);
   EXPECT_EQ(run.console.Transcript(), "Runtime error 101 at DTL-HUB.RPT.\n");
 }
 
@@ -56,15 +57,16 @@ TEST(OutputFile, CloseThatFailsStopsWithTheBoxAfterClearingTheWindow) {
     OutputFile file = OutputFile::Create(run.ctx, "TALLIX2.BBS", /*clear_first=*/true);
     file.WriteLine("x");
     file.Close();
-  }), 1);
+  }),
+            1);
   EXPECT_EQ(run.console.Transcript().rfind("<clear>\n", 0), 0u);
   EXPECT_NE(run.console.Transcript().find("Assoc File : C:\\BOARD\\TALLIX2.BBS"),
             std::string::npos);
 }
 
 TEST(OutputFile, FullDeviceOnTheHostIsARuntimeError) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("tallix-full-" + std::to_string(getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("tallix-full-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   std::filesystem::create_symlink("/dev/full", dir / "TALLIX1.ASC");
   FakeRun run;
@@ -124,7 +126,9 @@ TEST(CreateEmptyFile, FailureStopsWithTheBoxNamingTheGivenStep) {
     }
     EXPECT_EQ(run.ExitCodeOf([&] {
       CreateEmptyFile(run.ctx, "QP-0393.LOG", c.clear_first, c.create_step, c.close_step);
-    }), 1) << c.what;
+    }),
+              1)
+        << c.what;
     EXPECT_TRUE(ShowsErrorCode(run.console, DosError::kAccessDenied)) << c.what;
     EXPECT_EQ(run.console.Transcript().rfind("<clear>\n", 0) == 0, c.clear_first) << c.what;
     ASSERT_EQ(run.console.diagnostics().size(), 1u) << c.what;

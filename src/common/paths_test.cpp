@@ -20,8 +20,12 @@ class DrivesOnlyFileSystem : public FileSystem {
   Opened<TextReader> OpenRead(std::string_view) override {
     return {nullptr, DosError::kFileNotFound};
   }
-  Opened<TextWriter> Create(std::string_view) override { return {nullptr, DosError::kAccessDenied}; }
-  Opened<TextWriter> Append(std::string_view) override { return {nullptr, DosError::kFileNotFound}; }
+  Opened<TextWriter> Create(std::string_view) override {
+    return {nullptr, DosError::kAccessDenied};
+  }
+  Opened<TextWriter> Append(std::string_view) override {
+    return {nullptr, DosError::kFileNotFound};
+  }
   Opened<TextWriter> CreateNew(std::string_view) override {
     return {nullptr, DosError::kAccessDenied};
   }
@@ -32,8 +36,12 @@ class DrivesOnlyFileSystem : public FileSystem {
   bool IsRegularFile(std::string_view) override { return false; }
   DosError Erase(std::string_view) override { return DosError::kFileNotFound; }
   DosError Rename(std::string_view, std::string_view) override { return DosError::kFileNotFound; }
-  DosError LinkOrCopy(std::string_view, std::string_view) override { return DosError::kFileNotFound; }
-  DosError ReplaceFile(std::string_view, std::string_view) override { return DosError::kFileNotFound; }
+  DosError LinkOrCopy(std::string_view, std::string_view) override {
+    return DosError::kFileNotFound;
+  }
+  DosError ReplaceFile(std::string_view, std::string_view) override {
+    return DosError::kFileNotFound;
+  }
   DosError LockDirectoryOf(std::string_view) override { return DosError::kOk; }
   std::vector<std::string> List(std::string_view) override { return {}; }
   void ProtectFile(std::string_view) override {}

@@ -18,7 +18,7 @@ struct RunOptions {
   bool transmitted_reports = false;  // /M
   bool summary_reports = false;      // /T
   bool generate_netmail = false;     // /G
-  bool sort_by_area_name = false;      // /E
+  bool sort_by_area_name = false;    // /E
   // Bytes in the log, -1 when it cannot be measured; 64 bits, so the progress meter also
   // works for a log of many gigabytes.
   int64_t log_size = -1;

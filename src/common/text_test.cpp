@@ -137,8 +137,8 @@ TEST(FormatRealTest, MatchesFormatNumberOfTheRoundedValue) {
 
 TEST(FormatRealTest, WholeNumbersOfAnySizeGiveTheDigitsOfTheFloatingPointForm) {
   std::mt19937_64 random(1993);
-  std::vector<double> values = {0x1p63 - 1024, 0x1p63, 0x1p63 + 2048, 0x1p64, 1e19, 0x1p53 + 2,
-                                -0x1p63, 4294967296.0, 1e24};
+  std::vector<double> values = {0x1p63 - 1024, 0x1p63,  0x1p63 + 2048, 0x1p64, 1e19,
+                                0x1p53 + 2,    -0x1p63, 4294967296.0,  1e24};
   for (int i = 0; i < 2000; ++i) {
     const int exponent = static_cast<int>(random() % 80) - 53;
     const double magnitude = std::ldexp(static_cast<double>(random() >> 11), exponent);
@@ -151,8 +151,8 @@ TEST(FormatRealTest, WholeNumbersOfAnySizeGiveTheDigitsOfTheFloatingPointForm) {
     const auto end = std::to_chars(digits, digits + sizeof digits, std::fabs(whole),
                                    std::chars_format::fixed, 0);
     std::string text = (whole < 0 ? "-" : "") + std::string(digits, end.ptr);
-    const std::string expected = text.size() > mask.size() ? std::string(mask.size(), '*')
-                                                           : PadLeft(text, 30);
+    const std::string expected =
+        text.size() > mask.size() ? std::string(mask.size(), '*') : PadLeft(text, 30);
     ASSERT_EQ(FormatReal(mask, value), expected) << value;
   }
 }
@@ -165,21 +165,14 @@ TEST(RealToTextTest, RoundsAndRightAligns) {
     const char* expected;
   };
   const std::vector<Case> cases = {
-      {0.0, 6, 2, "  0.00"},
-      {12.5, 6, 2, " 12.50"},
-      {12.5, 5, 2, "12.50"},
-      {1234.567, 6, 2, "1234.57"},  // never cut
-      {3.5, 4, 0, "   4"},
-      {2.5, 4, 0, "   3"},
-      {-2.5, 4, 0, "  -3"},
-      {0.125, 0, 2, "0.13"},  // an exact half goes away from zero
-      {-0.125, 0, 2, "-0.13"},
-      {1.005, 0, 2, "1.00"},  // the stored value lies below the half
-      {9.999, 0, 2, "10.00"},
-      {99.5, 0, 0, "100"},
+      {0.0, 6, 2, "  0.00"},        {12.5, 6, 2, " 12.50"},
+      {12.5, 5, 2, "12.50"},        {1234.567, 6, 2, "1234.57"},  // never cut
+      {3.5, 4, 0, "   4"},          {2.5, 4, 0, "   3"},
+      {-2.5, 4, 0, "  -3"},         {0.125, 0, 2, "0.13"},  // an exact half goes away from zero
+      {-0.125, 0, 2, "-0.13"},      {1.005, 0, 2, "1.00"},  // the stored value lies below the half
+      {9.999, 0, 2, "10.00"},       {99.5, 0, 0, "100"},
       {-0.004, 6, 2, "  0.00"},  // rounds to zero: no sign
-      {7.0 / 2.0, 7, 0, "      4"},
-      {1e20, 0, 0, "100000000000000000000"},
+      {7.0 / 2.0, 7, 0, "      4"}, {1e20, 0, 0, "100000000000000000000"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RealToText(c.value, c.width, c.decimals), c.expected)
@@ -257,11 +250,8 @@ TEST(ParseIntTest, KeepsTheLowSixteenBits) {
 
 TEST(ParseWordTest, KeepsTheLowSixteenBits) {
   const std::vector<ParseCase> cases = {
-      {"65535", true, 65535},
-      {"65536", true, 0},
-      {"-1", true, 65535},
-      {"123", true, 123},
-      {"1:", false, 2},
+      {"65535", true, 65535}, {"65536", true, 0}, {"-1", true, 65535},
+      {"123", true, 123},     {"1:", false, 2},
   };
   for (const auto& c : cases) {
     uint16_t value = 999;
@@ -277,20 +267,10 @@ TEST(ParseRealTest, ReadsDecimalNumbers) {
     double value;
   };
   const std::vector<Case> cases = {
-      {"12.5", true, 12.5},
-      {"  3  ", true, 3.0},
-      {"-0.25", true, -0.25},
-      {"+7.125", true, 7.125},
-      {"0", true, 0.0},
-      {"", false, 1},
-      {"   ", false, 1},
-      {"12.", false, 4},
-      {".5", false, 1},
-      {"1.2.3", false, 4},
-      {"12.5x", false, 5},
-      {"-", false, 2},
-      {"$10", false, 1},
-      {"  1a", false, 4},
+      {"12.5", true, 12.5}, {"  3  ", true, 3.0}, {"-0.25", true, -0.25}, {"+7.125", true, 7.125},
+      {"0", true, 0.0},     {"", false, 1},       {"   ", false, 1},      {"12.", false, 4},
+      {".5", false, 1},     {"1.2.3", false, 4},  {"12.5x", false, 5},    {"-", false, 2},
+      {"$10", false, 1},    {"  1a", false, 4},
   };
   for (const auto& c : cases) {
     double value = -999;
@@ -338,7 +318,11 @@ TEST(TrimTest, WhiteAndBlankAreDifferent) {
       {"  ab  ", "ab  ", "ab", "ab"},
       {"\t ab\t", "ab\t", "ab", "\t ab\t"},
       {" \tab \t ", "ab \t ", "ab", "\tab \t"},
-      {"\x01\x1F" "a b", "a b", "a b", "\x01\x1F" "a b"},
+      {"\x01\x1F"
+       "a b",
+       "a b", "a b",
+       "\x01\x1F"
+       "a b"},
       {"", "", "", ""},
       {"   ", "", "", ""},
       {"ab", "ab", "ab", "ab"},
@@ -349,7 +333,10 @@ TEST(TrimTest, WhiteAndBlankAreDifferent) {
     EXPECT_EQ(TrimBlanks(c.text), c.blanks) << '"' << c.text << '"';
   }
   // Codes from 128 up are not white space.
-  EXPECT_EQ(TrimWhite("\xFF" "a\xFF"), "\xFF" "a\xFF");
+  EXPECT_EQ(TrimWhite("\xFF"
+                      "a\xFF"),
+            "\xFF"
+            "a\xFF");
 }
 
 TEST(TrimTest, ResultsAreViewsIntoTheArgument) {
@@ -391,11 +378,11 @@ TEST(UpperCaseTest, LettersAndTheCodePageTable) {
   EXPECT_EQ(UpperCase("abc xyz ABC 09 @[`{"), "ABC XYZ ABC 09 @[`{");
   // Every code from 128 up, against the table of capitals.
   const std::vector<std::pair<int, int>> mapped = {
-      {0x81, 0x9A}, {0x82, 0x45}, {0x83, 0x41}, {0x84, 0x8E}, {0x85, 0x41}, {0x86, 0x8F},
-      {0x87, 0x80}, {0x88, 0x45}, {0x89, 0x45}, {0x8A, 0x45}, {0x8B, 0x49}, {0x8C, 0x49},
-      {0x8D, 0x49}, {0x91, 0x92}, {0x93, 0x4F}, {0x94, 0x99}, {0x95, 0x4F}, {0x96, 0x55},
-      {0x97, 0x55}, {0x98, 0x59}, {0xA0, 0x41}, {0xA1, 0x49}, {0xA2, 0x4F}, {0xA3, 0x55},
-      {0xA4, 0xA5},
+      {0x81, 0x9A}, {0x82, 0x45}, {0x83, 0x41}, {0x84, 0x8E}, {0x85, 0x41},
+      {0x86, 0x8F}, {0x87, 0x80}, {0x88, 0x45}, {0x89, 0x45}, {0x8A, 0x45},
+      {0x8B, 0x49}, {0x8C, 0x49}, {0x8D, 0x49}, {0x91, 0x92}, {0x93, 0x4F},
+      {0x94, 0x99}, {0x95, 0x4F}, {0x96, 0x55}, {0x97, 0x55}, {0x98, 0x59},
+      {0xA0, 0x41}, {0xA1, 0x49}, {0xA2, 0x4F}, {0xA3, 0x55}, {0xA4, 0xA5},
   };
   for (int code = 0; code < 256; ++code) {
     int expected = code;
@@ -417,7 +404,10 @@ TEST(MaskControlBytesTest, EveryControlByteAndOnlyThoseBecomeAQuestionMark) {
     EXPECT_EQ(MaskControlBytes(std::string(1, byte)), control ? "?" : std::string(1, byte))
         << "code " << code;
   }
-  EXPECT_EQ(MaskControlBytes(std::string("A\x1b[2J\x07" "B\x1a\0C.PKT", 12)), "A?[2J?B??C.P");
+  EXPECT_EQ(MaskControlBytes(std::string("A\x1b[2J\x07"
+                                         "B\x1a\0C.PKT",
+                                         12)),
+            "A?[2J?B??C.P");
 }
 
 }  // namespace

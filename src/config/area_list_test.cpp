@@ -73,8 +73,8 @@ class AreaListTest : public ::testing::Test {
 
 TEST_F(AreaListTest, AbbreviatedAddressesBorrowZoneAndNet) {
   Load("100 SOME_ECHO 123/45 67 2:200/1 300/9 5\r\n");
-  EXPECT_EQ(Addresses(), (std::vector<std::string>{"1:123/45", "1:123/67", "2:200/1", "2:300/9",
-                                                   "2:300/5"}));
+  EXPECT_EQ(Addresses(),
+            (std::vector<std::string>{"1:123/45", "1:123/67", "2:200/1", "2:300/9", "2:300/5"}));
   ASSERT_EQ(store.Conferences().size(), 1u);
   const ConferenceRecord& conference = store.Conference(0);
   EXPECT_EQ(conference.conf_number.view(), "100");
@@ -87,13 +87,13 @@ TEST_F(AreaListTest, AbbreviatedAddressesBorrowZoneAndNet) {
 }
 
 TEST_F(AreaListTest, EachLineStartsFromTheDefaultZone) {
-  Load("100 SOME_ECHO 123/45 67 2:200/1 300/9 5\r\n"
-       "101 NEXT 400/1 2\r\n"
-       "102 THIRD 3:10/1 11 4:20/2 21/5\r\n");
-  EXPECT_EQ(Addresses(),
-            (std::vector<std::string>{"1:123/45", "1:123/67", "2:200/1", "2:300/9", "2:300/5",
-                                      "1:400/1", "1:400/2", "3:10/1", "3:10/11", "4:20/2",
-                                      "4:21/5"}));
+  Load(
+      "100 SOME_ECHO 123/45 67 2:200/1 300/9 5\r\n"
+      "101 NEXT 400/1 2\r\n"
+      "102 THIRD 3:10/1 11 4:20/2 21/5\r\n");
+  EXPECT_EQ(Addresses(), (std::vector<std::string>{"1:123/45", "1:123/67", "2:200/1", "2:300/9",
+                                                   "2:300/5", "1:400/1", "1:400/2", "3:10/1",
+                                                   "3:10/11", "4:20/2", "4:21/5"}));
 }
 
 TEST_F(AreaListTest, PointRulesOfCompleteNodeAddress) {
@@ -109,7 +109,7 @@ TEST_F(AreaListTest, PointRulesOfCompleteNodeAddress) {
       {"47.2", 5, "1:123/47.2"},      // a node alone keeps it
       {"2:5/6.7", 6, "2:5/6.7"},      // a full address keeps it
       {"8", 7, "2:5/8"},
-      {"3:9/1", 3, "3:9/1"},          // a first word with a zone keeps it
+      {"3:9/1", 3, "3:9/1"},  // a first word with a zone keeps it
   };
   NodeAddressCarry carry;
   for (const Step& step : steps) {
@@ -166,8 +166,9 @@ TEST_F(AreaListTest, ALastLineWithoutLineEndIsLoaded) {
 }
 
 TEST_F(AreaListTest, OneNodeOnSeveralLinesAndTwiceOnOneLine) {
-  Load("1 FIRST 1:1/1 1:1/2 1:1/1\r\n"
-       "2 SECOND 1:1/2\r\n");
+  Load(
+      "1 FIRST 1:1/1 1:1/2 1:1/1\r\n"
+      "2 SECOND 1:1/2\r\n");
   EXPECT_EQ(Addresses(), (std::vector<std::string>{"1:1/1", "1:1/2"}));
   EXPECT_EQ(NodeListOf(0), (std::vector<int>{1, 2, 1}));
   EXPECT_EQ(NodeListOf(1), (std::vector<int>{2}));
@@ -198,7 +199,8 @@ TEST_F(AreaListTest, ALineNamingOneNodeManyTimesKeeps75LinksAndCounts255) {
 
 TEST_F(AreaListTest, Exactly75NodesLoad) {
   std::string body;
-  for (int n = 1; n <= 75; ++n) body += "1 ECHO" + std::to_string(n) + " 1:1/" + std::to_string(n) + "\r\n";
+  for (int n = 1; n <= 75; ++n)
+    body += "1 ECHO" + std::to_string(n) + " 1:1/" + std::to_string(n) + "\r\n";
   Load(body);
   EXPECT_EQ(store.Totals().regular_node_count, 75);
 }
@@ -217,7 +219,8 @@ TEST_F(AreaListTest, The76thNodeStopsTheLoadWith254) {
 
 TEST_F(AreaListTest, AFullConferenceListStopsTheLoadWith255) {
   std::string body;
-  for (std::size_t n = 0; n <= kMaxConferences; ++n) body += "1 ECHO" + std::to_string(n) + " 1:1/1\r\n";
+  for (std::size_t n = 0; n <= kMaxConferences; ++n)
+    body += "1 ECHO" + std::to_string(n) + " 1:1/1\r\n";
   EXPECT_EQ(LoadExpectingStop(body), 1);
   EXPECT_TRUE(TranscriptHas("  ERROR CODE : 255 - Insufficient Memory"));
   EXPECT_TRUE(TranscriptHas("Assoc File : C:\\BOARD\\AREAS.BBS"));
@@ -252,8 +255,7 @@ TEST_F(AreaListTest, ConsoleLinesNameTheAreaFileInCapitals) {
   ctx.options.area_file_name = "lists\\areas.bbs";
   fs.AddFile("LISTS\\AREAS.BBS", "header\r\n1 ECHO 1:1/1\r\n");
   LoadAreaList(ctx, store, config, created);
-  EXPECT_EQ(console.Transcript(),
-            "Reading in LISTS\\AREAS.BBS...  Done!\n");
+  EXPECT_EQ(console.Transcript(), "Reading in LISTS\\AREAS.BBS...  Done!\n");
 }
 
 // Each regular node is told of as it is made, in area-list order; a node named again is not.
@@ -269,7 +271,7 @@ TEST_F(AreaListTest, ExclusionListsMarkNodesExactlyAndTagsInAnyCase) {
              "1:123/45\r\n"
              "\r\n"
              "   \r\n"
-             "123/67\r\n"       // not written as stored: matches nothing
+             "123/67\r\n"  // not written as stored: matches nothing
              "2:200/1 the hub\r\n"
              "9:9/9\r\n");
   fs.AddFile("EX-CONFS.LST",
@@ -277,9 +279,10 @@ TEST_F(AreaListTest, ExclusionListsMarkNodesExactlyAndTagsInAnyCase) {
              "\r\n"
              "  Other  \r\n"
              "NO SUCH TAG\r\n");
-  Load("100 SOME_ECHO 123/45 67 2:200/1\r\n"
-       "101 OTHER 1:5/5\r\n"
-       "102 KEPT 1:5/5\r\n");
+  Load(
+      "100 SOME_ECHO 123/45 67 2:200/1\r\n"
+      "101 OTHER 1:5/5\r\n"
+      "102 KEPT 1:5/5\r\n");
 
   std::vector<int> excluded;
   for (int slot = 1; slot <= kNodeSlots; ++slot) {
@@ -327,7 +330,8 @@ TEST_F(AreaListTest, AnExclusionListThatCannotBeOpenedStopsNamingItself) {
 
 TEST_F(AreaListTest, ANodeOnlyInTheLogIsDroppedOnceTheAreaListFilledTheTable) {
   std::string body;
-  for (int n = 1; n <= 75; ++n) body += "1 ECHO" + std::to_string(n) + " 1:1/" + std::to_string(n) + "\r\n";
+  for (int n = 1; n <= 75; ++n)
+    body += "1 ECHO" + std::to_string(n) + " 1:1/" + std::to_string(n) + "\r\n";
   Load(body);
   ActivityStoreEditor(store).Totals().awaiting_first_session = false;
   const NodeAmounts packet{.pkts_rcvd = 1, .bytes_rcvd = 900, .day_pkts = 1};

@@ -22,26 +22,27 @@ TEST(ReadTosserConfig, ReadsTheSharedKeys) {
       {"zone first", "ZONE 1\r\nADDRESS 123/456\r\n", "1", "1:123/456", "", "", ""},
       {"address first", "ADDRESS 123/456\r\nZONE 1\r\n", "1", "1:123/456", "", "", ""},
       {"keys in any case, values upper-cased",
-       "zone 2\r\naddress 10/20\r\nmatrixmail c:\\mail\\\r\noutbound c:\\out\r\nlog c:\\qp\\qp.log\r\n",
+       "zone 2\r\naddress 10/20\r\nmatrixmail c:\\mail\\\r\noutbound c:\\out\r\nlog "
+       "c:\\qp\\qp.log\r\n",
        "2", "2:10/20", "C:\\MAIL\\", "C:\\OUT", "C:\\QP\\QP.LOG"},
-      {"trailing remark is another word", "OUTBOUND C:\\OUT ;outbound directory\r\n", "", ":",
-       "", "C:\\OUT", ""},
+      {"trailing remark is another word", "OUTBOUND C:\\OUT ;outbound directory\r\n", "", ":", "",
+       "C:\\OUT", ""},
       {"tab is part of the key", "LOG\tC:\\QP.LOG\r\nZONE 1\r\n", "1", "1:", "", "", ""},
       {"later key wins", "LOG FIRST.LOG\r\nLOG SECOND.LOG\r\n", "", ":", "", "", "SECOND.LOG"},
-      {"comments skipped, last line a comment", "; c\r\n;LOG X.LOG\r\nLOG Y.LOG\r\n; end", "",
-       ":", "", "", "Y.LOG"},
+      {"comments skipped, last line a comment", "; c\r\n;LOG X.LOG\r\nLOG Y.LOG\r\n; end", "", ":",
+       "", "", "Y.LOG"},
       {"empty file", "", "", ":", "", "", ""},
       {"key without value empties the field", "LOG A.LOG\r\nLOG\r\n", "", ":", "", "", ""},
-      {"full address with its zone", "ZONE 1\r\nADDRESS 2:240/5123\r\n", "1", "2:240/5123", "",
-       "", ""},
-      {"full address without a ZONE line", "ADDRESS 2:240/5123.7\r\n", "", "2:240/5123.7", "",
-       "", ""},
-      {"colon alone is a full address", "ZONE 1\r\nADDRESS :240/5\r\n", "1", ":240/5", "", "",
+      {"full address with its zone", "ZONE 1\r\nADDRESS 2:240/5123\r\n", "1", "2:240/5123", "", "",
        ""},
+      {"full address without a ZONE line", "ADDRESS 2:240/5123.7\r\n", "", "2:240/5123.7", "", "",
+       ""},
+      {"colon alone is a full address", "ZONE 1\r\nADDRESS :240/5\r\n", "1", ":240/5", "", "", ""},
       {"zone cut to five characters", "ZONE 1234567\r\nADDRESS 1/2\r\n", "12345", "1234567:1/2", "",
        "", ""},
       {"rest of a line past 80 characters is skipped, not read as a line",
-       "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAALOG BAD\r\n",
+       "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAALOG "
+       "BAD\r\n",
        "", ":", "", "", ""},
   };
   for (const ConfigCase& c : cases) {
@@ -64,7 +65,8 @@ TEST(ReadTosserConfig, MissingOrUnreadableFileStopsWithItsBox) {
   EXPECT_EQ(missing.ExitCodeOf([&] {
     TosserConfig config;
     ReadTosserConfig(missing.ctx, config);
-  }), 1);
+  }),
+            1);
   EXPECT_TRUE(ShowsErrorCode(missing.console, DosError::kFileNotFound));
   const std::string transcript = missing.console.Transcript();
   // The unfinished progress line is only ended: no empty line before the box.

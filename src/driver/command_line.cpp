@@ -84,21 +84,46 @@ CommandLine ParseCommandLine(const RunOptions& defaults, const std::vector<std::
     const std::string arg = UpperCase(raw);
     if (arg.size() < 2 || !IsOptionPrefix(arg[0])) return decided(Request::kRefused, raw);
     switch (arg[1]) {
-      case 'A': options.area_file_name = FileArgument(arg); break;
-      case 'L': options.log_file_name = FileArgument(arg); break;
-      case 'C': options.colour_codes = true; break;
-      case 'Q': options.quiet_mode = true; break;
-      case 'D': options.received_reports = true; break;
-      case 'H': options.hub_report = true; break;
-      case 'M': options.transmitted_reports = true; break;
-      case 'T': options.summary_reports = true; break;
-      case 'G': options.generate_netmail = true; break;
-      case 'N': options.headers_footers = false; break;
-      case 'E': options.sort_by_area_name = true; break;
+      case 'A':
+        options.area_file_name = FileArgument(arg);
+        break;
+      case 'L':
+        options.log_file_name = FileArgument(arg);
+        break;
+      case 'C':
+        options.colour_codes = true;
+        break;
+      case 'Q':
+        options.quiet_mode = true;
+        break;
+      case 'D':
+        options.received_reports = true;
+        break;
+      case 'H':
+        options.hub_report = true;
+        break;
+      case 'M':
+        options.transmitted_reports = true;
+        break;
+      case 'T':
+        options.summary_reports = true;
+        break;
+      case 'G':
+        options.generate_netmail = true;
+        break;
+      case 'N':
+        options.headers_footers = false;
+        break;
+      case 'E':
+        options.sort_by_area_name = true;
+        break;
       // The split takes the log named so far.
-      case 'S': return decided(Request::kSplit);
-      case '?': return decided(Request::kHelp);
-      default: return decided(Request::kRefused, raw);
+      case 'S':
+        return decided(Request::kSplit);
+      case '?':
+        return decided(Request::kHelp);
+      default:
+        return decided(Request::kRefused, raw);
     }
   }
   return command;

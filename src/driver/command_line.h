@@ -21,7 +21,7 @@ enum class Request {
 };
 
 struct CommandLine {
-  RunOptions options;    // the defaults with every argument up to the deciding one read in
+  RunOptions options;  // the defaults with every argument up to the deciding one read in
   Request request = Request::kRun;
   std::string refused;  // the refused argument as typed
 };

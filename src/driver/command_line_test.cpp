@@ -146,8 +146,8 @@ TEST(ActOnCommandLine, UsageTextEndsTheRunBeforeTheLogIsOpened) {
     const Parsed parsed = Parse({c.arg}, "MISSING.LOG");
     EXPECT_EQ(parsed.exit_code, c.exit_code);
     EXPECT_EQ(parsed.transcript, kUsageText);
-    EXPECT_EQ(parsed.diagnostics, c.diagnostic ? std::vector<std::string>{c.diagnostic}
-                                               : std::vector<std::string>{});
+    EXPECT_EQ(parsed.diagnostics,
+              c.diagnostic ? std::vector<std::string>{c.diagnostic} : std::vector<std::string>{});
   }
   // Arguments after the one that ends the run are not looked at.
   const Parsed parsed = Parse({"/Q", "/?", "/C"});
@@ -216,7 +216,8 @@ TEST(ActOnCommandLine, SplitTakesTheLogNamedBeforeIt) {
               "\nSplitting up the " + split +
                   " log file (on a monthly basis) --  Please wait!\n\n" + split +
                   " is for the current month so the file split has NOT been performed.\n"
-                  "However a backup file called " + stem +
+                  "However a backup file called " +
+                  stem +
                   ".BAK was created in the current directory!\n"
                   "\nStart = 09:05:07am  Finish = 09:05:07am  Elapsed = 00:00:00\n");
     EXPECT_FALSE(run.console.CursorHidden());

@@ -92,7 +92,8 @@ void ShowLongLogNotice(RunContext& ctx, bool more_than_31_days) {
   out.WriteLine(NoticeLine(""));
   out.WriteLine(NoticeLine("  If you wish to view the contents of the remaining days, you should"));
   out.WriteLine(NoticeLine("  use the /S command line parameter to split the log file.  Then"));
-  out.WriteLine(NoticeLine("  re-execute TALLIX! specifying the log file name you wish to use via"));
+  out.WriteLine(
+      NoticeLine("  re-execute TALLIX! specifying the log file name you wish to use via"));
   out.WriteLine(NoticeLine("  /L:<filename> command line parameter."));
   out.WriteLine(NoticeLine(""));
   out.WriteLine(BoxLine("  ", cp437::kBottomLeftDoubleRule, DoubleBar(kNoticeInner),

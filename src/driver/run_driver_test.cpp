@@ -25,10 +25,11 @@ TEST(ShowLongLogNotice, ElevenFramedLinesOnlyForALongLog) {
   EXPECT_EQ(lines[0], "");
   EXPECT_EQ(lines[1], "  \xD5" + std::string(30, '\xCD') + " PLEASE NOTE " +
                           std::string(30, '\xCD') + "\xB8");
-  EXPECT_EQ(lines[3], "  \xB3  The current log file contains more than 31 days of activity, thus"
-                      "      \xB3");
-  EXPECT_EQ(lines[9], "  \xB3  /L:<filename> command line parameter." + std::string(34, ' ') +
-                          "\xB3");
+  EXPECT_EQ(lines[3],
+            "  \xB3  The current log file contains more than 31 days of activity, thus"
+            "      \xB3");
+  EXPECT_EQ(lines[9],
+            "  \xB3  /L:<filename> command line parameter." + std::string(34, ' ') + "\xB3");
   EXPECT_EQ(lines[11], "  \xD4" + std::string(73, '\xCD') + "\xBE");
   for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i].size(), 77u) << i;
 }
@@ -37,8 +38,7 @@ TEST(RunProgram, LongOptionsAnswerWithoutQpCfg) {
   FakeRun usage;
   ASSERT_EQ(usage.ExitCodeOf([&] { ShowUsage(usage.ctx); }), 0);
   const std::string usage_text = usage.console.Transcript();
-  const std::string version_text =
-      "TALLIX! v1.02 - Activity Log Analyzer for QUAYPOST! v2.+\n";
+  const std::string version_text = "TALLIX! v1.02 - Activity Log Analyzer for QUAYPOST! v2.+\n";
 
   struct Case {
     std::vector<std::string> args;
@@ -113,10 +113,10 @@ TEST(RunProgram, TheInitialSortAndTheQuietLineFollowTheAreaList) {
     std::vector<std::string> args;
     if (quiet) args.push_back("/Q");
     ASSERT_EQ(run.ExitCodeOf([&] { RunProgram(run.ctx, args); }), -1);
-    const std::string want = std::string("Reading in AREAS.BBS...  Done!\n") +
-                             "Performing initial conference sort...  Done!\n" +
-                             (quiet ? "\nQuiet mode selected.  Processing log file - please wait...\n"
-                                    : "");
+    const std::string want =
+        std::string("Reading in AREAS.BBS...  Done!\n") +
+        "Performing initial conference sort...  Done!\n" +
+        (quiet ? "\nQuiet mode selected.  Processing log file - please wait...\n" : "");
     EXPECT_NE(run.console.Transcript().find(want), std::string::npos) << run.console.Transcript();
   }
 }

@@ -27,8 +27,7 @@ void WarnAboutUnlistedConferences(RunContext& ctx, const ActivityStore& store) {
   if (unlisted.others > 0) {
     ctx.console.WriteDiagnostic(LongToText(unlisted.others) + " more lines of " + log_name +
                                 " name conferences not in " + area_file + ": " +
-                                Messages(unlisted.other_messages) +
-                                " counted only in the totals");
+                                Messages(unlisted.other_messages) + " counted only in the totals");
   }
 }
 

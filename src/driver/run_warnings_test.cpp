@@ -22,7 +22,10 @@ TEST(RunWarnings, EachThingThatLeftTheReportsPoorerGetsItsLine) {
   };
   const Case cases[] = {
       {"a run with nothing to say", 2, {}, false, {}},
-      {"a log without a session", 0, {}, false,
+      {"a log without a session",
+       0,
+       {},
+       false,
        {"no session found in C:\\QP\\QP.LOG: the reports are empty"}},
       {"bad echoes, one of them twice",
        3,

@@ -24,9 +24,7 @@ void AppendToNodeList(ConferenceRecord& conference, int slot) {
   }
 }
 
-std::string RecvdReportNameFor(int slot) {
-  return "RECVD-" + ReportNumber(slot) + ".RPT";
-}
+std::string RecvdReportNameFor(int slot) { return "RECVD-" + ReportNumber(slot) + ".RPT"; }
 
 }  // namespace
 
@@ -55,11 +53,10 @@ void ActivityStore::IndexNode(int slot) {
 
 AddedNode ActivityStore::AddNode(std::string_view address, NodeKind kind, int conference) {
   const std::string_view name = NodeName(address);
-  ConferenceRecord* linked =
-      kind == NodeKind::kRegular && conference >= 0 &&
-              static_cast<std::size_t>(conference) < conferences_.size()
-          ? &conferences_[static_cast<std::size_t>(conference)]
-          : nullptr;
+  ConferenceRecord* linked = kind == NodeKind::kRegular && conference >= 0 &&
+                                     static_cast<std::size_t>(conference) < conferences_.size()
+                                 ? &conferences_[static_cast<std::size_t>(conference)]
+                                 : nullptr;
 
   if (const int slot = FindNode(name); slot != 0) {
     if (linked != nullptr) AppendToNodeList(*linked, slot);
@@ -91,9 +88,9 @@ AddedNode ActivityStore::AddNode(std::string_view address, NodeKind kind, int co
   AddInto(totals_.node_count, 1);
   used_slots_ = free_slot;
   IndexNode(free_slot);
-  return {kind == NodeKind::kRegular ? AddNodeResult::kCreatedRegular
-                                     : AddNodeResult::kCreatedVisiting,
-          free_slot};
+  return {
+      kind == NodeKind::kRegular ? AddNodeResult::kCreatedRegular : AddNodeResult::kCreatedVisiting,
+      free_slot};
 }
 
 // A node not in the table: created as a visiting one when a slot is free.
@@ -216,7 +213,8 @@ void ActivityStore::AddTossRate(double rate) {
   if (rate != 0) AddInto(totals_.toss_rate_samples, 1);
   totals_.toss_rate_sum += rate;
   if (totals_.toss_rate_samples > 0 && totals_.toss_rate_sum > 0) {
-    totals_.toss_rate_average = totals_.toss_rate_sum / static_cast<double>(totals_.toss_rate_samples);
+    totals_.toss_rate_average =
+        totals_.toss_rate_sum / static_cast<double>(totals_.toss_rate_samples);
   }
 }
 

@@ -67,8 +67,8 @@ struct ConferenceRecord {
   uint8_t node_link_count = 0;
   bool active = false;
   std::array<DaySlot, kDaySlots + 1> days{};           // index 1..32
-  std::array<int64_t, kDaySlots + 1> day_extracted{};   // index 1..32
-  std::array<uint8_t, kNodeSlots + 1> node_list{};      // index 1..75, ended by the first 0
+  std::array<int64_t, kDaySlots + 1> day_extracted{};  // index 1..32
+  std::array<uint8_t, kNodeSlots + 1> node_list{};     // index 1..75, ended by the first 0
   bool excluded = false;
 };
 
@@ -287,7 +287,9 @@ class ActivityStore {
   }
   // The log's day slot, kept inside 1..32 whatever day_index holds.
   std::size_t DaySlot() const {
-    return totals_.day_index < 1 ? 1 : totals_.day_index > kDaySlots ? kDaySlots : totals_.day_index;
+    return totals_.day_index < 1           ? 1
+           : totals_.day_index > kDaySlots ? kDaySlots
+                                           : totals_.day_index;
   }
   void SetDayDate(DayNumber day);
 
@@ -352,7 +354,8 @@ inline void ActivityStore::CountIntoNode(NodeRecord& node, const NodeAmounts& am
 
 inline int ActivityStore::AddNodeCounts(std::string_view address, const NodeAmounts& amounts) {
   const int slot = FindNode(address);
-  if (slot == 0) [[unlikely]] return AddVisitingNodeCounts(NodeName(address), amounts);
+  if (slot == 0) [[unlikely]]
+    return AddVisitingNodeCounts(NodeName(address), amounts);
   CountIntoNode(nodes_[static_cast<std::size_t>(slot)], amounts);
   return slot;
 }

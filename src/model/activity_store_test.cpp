@@ -71,8 +71,8 @@ TEST_F(ActivityStoreTest, SessionsAndDaysMoveTheDayCursor) {
   store.BeginSession("21:00:00", "03/01/1993", 100);  // the same day: no new slot
   store.AddConferenceCounts("ECHO", {.tossed = 2});
   for (int day = 2; day <= 33; ++day) {
-    const std::string date = "04/" + std::string(day < 10 ? "0" : "") + std::to_string(day) +
-                             "/1993";
+    const std::string date =
+        "04/" + std::string(day < 10 ? "0" : "") + std::to_string(day) + "/1993";
     const auto day_number = static_cast<DayNumber>(100 + day);
     store.BeginSession("09:00:00", date, day_number);
     store.BeginNextDay(day_number);

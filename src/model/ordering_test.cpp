@@ -67,9 +67,15 @@ TEST_F(OrderingTest, EqualNumbersKeepTheirListOrder) {
 
 TEST_F(OrderingTest, WithAreaNamesConferencesSortByTagBytes) {
   // Bytes compare unsigned: a code page 437 letter sorts after Z.
-  for (std::string_view tag : {"B", "\x8E" "CHO", "ABCD", "ABC", "Z"}) AddConf("1", tag);
+  for (std::string_view tag : {"B",
+                               "\x8E"
+                               "CHO",
+                               "ABCD", "ABC", "Z"})
+    AddConf("1", tag);
   SortConferenceList(store, true);
-  EXPECT_EQ(Tags(), (std::vector<std::string>{"ABC", "ABCD", "B", "Z", "\x8E" "CHO"}));
+  EXPECT_EQ(Tags(), (std::vector<std::string>{"ABC", "ABCD", "B", "Z",
+                                              "\x8E"
+                                              "CHO"}));
 }
 
 TEST_F(OrderingTest, SortingMovesWholeRecords) {
@@ -105,10 +111,8 @@ TEST_F(OrderingTest, ConferenceSortKeys) {
 
 TEST_F(OrderingTest, NodeSortKeys) {
   const std::vector<std::pair<std::string_view, std::string_view>> cases = {
-      {"1:123/45", "000010012300045"},
-      {"123/45", "001230004500000"},
-      {"1:2/3.4", "0000100002003.4"},
-      {"1:123456/7", "0000112345600007"},
+      {"1:123/45", "000010012300045"}, {"123/45", "001230004500000"},
+      {"1:2/3.4", "0000100002003.4"},  {"1:123456/7", "0000112345600007"},
       {"", "000000000000000"},
   };
   for (const auto& [address, key] : cases) {

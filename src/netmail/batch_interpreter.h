@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-
 #include "platform/dos_error.h"
 namespace tallix {
 
@@ -42,7 +41,7 @@ BatchCommand ParseBatchLine(std::string_view line);
 // `runner`; one that cannot be found or started prints "Bad command or file name" and the next
 // line runs, and a program's exit status is not looked at. Returns the DOS result of opening and
 // reading the file.
-[[nodiscard]] DosError RunBatchFile(std::string_view name, FileSystem& fs, Environment& env, Console& console,
-                      ProcessRunner& runner);
+[[nodiscard]] DosError RunBatchFile(std::string_view name, FileSystem& fs, Environment& env,
+                                    Console& console, ProcessRunner& runner);
 
 }  // namespace tallix

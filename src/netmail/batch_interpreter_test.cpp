@@ -26,19 +26,28 @@ TEST(ParseBatchLineTest, TheLinesOfABatchFile) {
       {"", Kind::kNothing, "", {}, false},
       {"rem a remark > FILE", Kind::kNothing, "", {}, false},
       {":label", Kind::kNothing, "", {}, false},
-      {"echo ZIPing TALLIX! Reports for 1:3645/12", Kind::kEcho,
-       "ZIPing TALLIX! Reports for 1:3645/12", {}, false},
+      {"echo ZIPing TALLIX! Reports for 1:3645/12",
+       Kind::kEcho,
+       "ZIPing TALLIX! Reports for 1:3645/12",
+       {},
+       false},
       {"echo a^&b ^|c ^>d ^<e ^^f ^", Kind::kEcho, "a&b |c >d <e ^f ", {}, false},
       {"echo  two", Kind::kEcho, " two", {}, false},
       {"echo.", Kind::kEcho, "", {}, false},
       {"echo", Kind::kEcho, "ECHO is off", {}, false},
       {"echo \"a & b\"", Kind::kEcho, "\"a & b\"", {}, false},
       {"echo hidden > NUL", Kind::kEcho, "hidden ", {}, true},
-      {"PKZIP.EXE -m C:\\OUT\\RPTS-01.ZIP RECVD-01.RPT SUMRY-01.RPT > NUL", Kind::kProgram, "",
-       {"PKZIP.EXE", "-m", "C:\\OUT\\RPTS-01.ZIP", "RECVD-01.RPT", "SUMRY-01.RPT"}, true},
+      {"PKZIP.EXE -m C:\\OUT\\RPTS-01.ZIP RECVD-01.RPT SUMRY-01.RPT > NUL",
+       Kind::kProgram,
+       "",
+       {"PKZIP.EXE", "-m", "C:\\OUT\\RPTS-01.ZIP", "RECVD-01.RPT", "SUMRY-01.RPT"},
+       true},
       {"@zip\t-q  x >nul: y", Kind::kProgram, "", {"zip", "-q", "x", "y"}, true},
-      {"\"C:\\my tools\\PKZIP.EXE\" -m a\"b c\"", Kind::kProgram, "",
-       {"C:\\my tools\\PKZIP.EXE", "-m", "ab c"}, false},
+      {"\"C:\\my tools\\PKZIP.EXE\" -m a\"b c\"",
+       Kind::kProgram,
+       "",
+       {"C:\\my tools\\PKZIP.EXE", "-m", "ab c"},
+       false},
       {"echooff", Kind::kProgram, "", {"echooff"}, false},
       {"PKZIP.EXE -m X.ZIP > REPORT.TXT", Kind::kRefused, "", {}, false},
       {"PKZIP.EXE -m X.ZIP >> NUL", Kind::kRefused, "", {}, false},
@@ -78,16 +87,17 @@ class RunBatchFileTest : public ::testing::Test {
 
 TEST_F(RunBatchFileTest, EchoesAndRunsProgramsWithHostPaths) {
   fs.AddFile("pkzip.exe", "");
-  EXPECT_EQ(Run("@echo off\r\n"
-                "echo ZIPing TALLIX! Reports for 1:3645/12 ^& more\r\n"
-                "PKZIP.EXE -m OUTBOUND\\RPTS-01.ZIP RECVD-01.RPT C:\\BOARD\\X.RPT D:Y -Z > NUL\r\n"),
-            DosError::kOk);
+  EXPECT_EQ(
+      Run("@echo off\r\n"
+          "echo ZIPing TALLIX! Reports for 1:3645/12 ^& more\r\n"
+          "PKZIP.EXE -m OUTBOUND\\RPTS-01.ZIP RECVD-01.RPT C:\\BOARD\\X.RPT D:Y -Z > NUL\r\n"),
+      DosError::kOk);
   ASSERT_EQ(runner.Starts().size(), 1u);
   const FakeProcessRunner::Start& start = runner.Starts()[0];
   EXPECT_EQ(start.program, "/BOARD/pkzip.exe");  // the host's spelling
-  EXPECT_EQ(start.arguments, (std::vector<std::string>{"-m", "/BOARD/OUTBOUND/RPTS-01.ZIP",
-                                                       "RECVD-01.RPT", "/BOARD/X.RPT", "/Y",
-                                                       "-Z"}));
+  EXPECT_EQ(start.arguments,
+            (std::vector<std::string>{"-m", "/BOARD/OUTBOUND/RPTS-01.ZIP", "RECVD-01.RPT",
+                                      "/BOARD/X.RPT", "/Y", "-Z"}));
   EXPECT_TRUE(start.output_to_null);
   EXPECT_EQ(console.Transcript(), "ZIPing TALLIX! Reports for 1:3645/12 & more\n");
   EXPECT_EQ(console.FlushCount(), 1);  // the echo went out before the program ran
@@ -110,8 +120,7 @@ TEST_F(RunBatchFileTest, ProgramsAreFoundWhereTheLineNamesThemOrAlongPath) {
   for (const auto& start : runner.Starts()) programs.push_back(start.program);
   EXPECT_EQ(programs, (std::vector<std::string>{"/UTIL/PKZIP.EXE", "/UTIL/PKZIP.EXE", "/BIN/ZIP",
                                                 "/BOARD/LOCAL/TOOL.EXE"}));
-  EXPECT_EQ(console.Transcript(),
-            "Bad command or file name\nBad command or file name\nlast\n");
+  EXPECT_EQ(console.Transcript(), "Bad command or file name\nBad command or file name\nlast\n");
 }
 
 TEST_F(RunBatchFileTest, AProgramThatCannotStartIsABadCommandAndTheNextLineRuns) {

@@ -44,8 +44,7 @@ std::optional<std::string> FindOnPath(FileSystem& fs, Environment& env, std::str
   return FindAlongPath(fs, env, name);
 }
 
-std::optional<std::string> FindAlongPath(FileSystem& fs, Environment& env,
-                                         std::string_view name) {
+std::optional<std::string> FindAlongPath(FileSystem& fs, Environment& env, std::string_view name) {
   const std::string path = env.Get("PATH").value_or("");
   std::string_view rest = path;
   while (!rest.empty()) {

@@ -18,7 +18,6 @@ class FileSystem;
 std::optional<std::string> FindOnPath(FileSystem& fs, Environment& env, std::string_view name);
 
 // The same along PATH alone, which the host writes with ':' between its directories.
-std::optional<std::string> FindAlongPath(FileSystem& fs, Environment& env,
-                                         std::string_view name);
+std::optional<std::string> FindAlongPath(FileSystem& fs, Environment& env, std::string_view name);
 
 }  // namespace tallix

@@ -1,10 +1,10 @@
 #include "netmail/find_on_path.h"
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/fake/fake_environment.h"
 #include "platform/fake/fake_file_system.h"
@@ -52,12 +52,15 @@ TEST_F(FindOnPathTest, TheInstalledHelperDirectoryComesAfterTheProgramsOwn) {
     std::optional<std::string> found;
   };
   const std::vector<Case> cases = {
-      {"/usr/bin", {"C:\\USR\\LIBEXEC\\TALLIX\\PKZIP.EXE", "C:\\UTIL\\PKZIP.EXE"},
+      {"/usr/bin",
+       {"C:\\USR\\LIBEXEC\\TALLIX\\PKZIP.EXE", "C:\\UTIL\\PKZIP.EXE"},
        "C:\\usr\\libexec\\tallix\\PKZIP.EXE"},
       {"/usr/bin/", {"C:\\USR\\LIBEXEC\\TALLIX\\PKZIP.EXE"}, "C:\\usr\\libexec\\tallix\\PKZIP.EXE"},
-      {"/usr/bin", {"C:\\USR\\BIN\\PKZIP.EXE", "C:\\USR\\LIBEXEC\\TALLIX\\PKZIP.EXE"},
+      {"/usr/bin",
+       {"C:\\USR\\BIN\\PKZIP.EXE", "C:\\USR\\LIBEXEC\\TALLIX\\PKZIP.EXE"},
        "C:\\usr\\bin\\PKZIP.EXE"},
-      {"/opt/tallix/bin", {"C:\\OPT\\TALLIX\\LIBEXEC\\TALLIX\\PKZIP.EXE"},
+      {"/opt/tallix/bin",
+       {"C:\\OPT\\TALLIX\\LIBEXEC\\TALLIX\\PKZIP.EXE"},
        "C:\\opt\\tallix\\libexec\\tallix\\PKZIP.EXE"},
       {"/bin", {"C:\\LIBEXEC\\TALLIX\\PKZIP.EXE"}, "C:\\libexec\\tallix\\PKZIP.EXE"},
       // Not a libexec inside the program's own directory, nor one a level higher, nor libexec

@@ -29,9 +29,7 @@ constexpr uint16_t kAttributes = 0x0001 | 0x0010 | 0x0080 | 0x0100;
 constexpr std::size_t kHighWaterOffset = 184;
 
 // "TALLIX! v1.02/" and the installation's tag: the sender and the tear line.
-std::string SenderName() {
-  return std::string(kProgramName) + "/" + std::string(kInstallationTag);
-}
+std::string SenderName() { return std::string(kProgramName) + "/" + std::string(kInstallationTag); }
 
 // A text field: cut so that at least one NUL ends it, then filled with NULs.
 void PutText(std::string& header, std::size_t width, std::string_view text) {
@@ -62,7 +60,8 @@ std::string Header(RunContext& ctx, const TosserConfig& config, const FtnAddress
   header.reserve(kMessageHeaderSize);
   PutText(header, 36, SenderName());
   PutText(header, 36, "SysOp");
-  PutText(header, 72, EnsureTrailingBackslash(config.outbound_directory) + std::string(archive_name));
+  PutText(header, 72,
+          EnsureTrailingBackslash(config.outbound_directory) + std::string(archive_name));
   PutText(header, 20, DateTimeText(ctx.clock));
   PutWord(header, 0);  // timesRead
   PutWord(header, to.node);

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-
 #include "platform/dos_error.h"
 namespace tallix {
 
@@ -21,7 +20,7 @@ inline constexpr std::string_view kInstallationTag = "POSIX";
 inline constexpr std::size_t kMessageHeaderSize = 190;
 
 struct MessageNumbers {
-  int64_t highest = 1;  // the number the next message goes after
+  int64_t highest = 1;                  // the number the next message goes after
   DosError mark_error = DosError::kOk;  // a 1.MSG that exists but cannot be read
 };
 
@@ -37,6 +36,7 @@ MessageNumbers HighestMessageNumber(FileSystem& fs, std::string_view directory);
 // holds, never over another file; a file failure stops the run, and a message that could not be
 // written whole is removed first.
 std::optional<std::string> WriteNetmailMessage(RunContext& ctx, const TosserConfig& config,
-                         std::string_view node_address, std::string_view archive_name);
+                                               std::string_view node_address,
+                                               std::string_view archive_name);
 
 }  // namespace tallix

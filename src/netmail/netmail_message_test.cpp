@@ -29,8 +29,8 @@ uint16_t WordAt(const std::string& bytes, std::size_t offset) {
 }
 
 const std::string kTearLine = std::string("--- TALLIX! v1.02/") + std::string(kInstallationTag);
-const std::string kText = "Monthly Echomail status reports are attached!\r\r\r\n" + kTearLine +
-                          std::string("\r\0", 2);
+const std::string kText =
+    "Monthly Echomail status reports are attached!\r\r\r\n" + kTearLine + std::string("\r\0", 2);
 
 class NetmailMessageTest : public ::testing::Test {
  protected:
@@ -59,15 +59,15 @@ TEST_F(NetmailMessageTest, SameNetHeaderFieldByField) {
   header += Field("SysOp", 36);
   header += Field("C:\\OUTBOUND\\RPTS-02.ZIP", 72);  // no second backslash
   header += Field("05 Mar 93  14:07:59", 20);
-  header += Word(0);       // timesRead
-  header += Word(12);      // destNode
-  header += Word(10);      // origNode
-  header += Word(0);       // cost
-  header += Word(3645);    // origNet
-  header += Word(3645);    // destNet
+  header += Word(0);                // timesRead
+  header += Word(12);               // destNode
+  header += Word(10);               // origNode
+  header += Word(0);                // cost
+  header += Word(3645);             // origNet
+  header += Word(3645);             // destNet
   header += std::string(10, '\0');  // zones, points, replyTo
-  header += Word(0x0191);  // Private, FileAttached, KillSent, Local
-  header += Word(0);       // nextReply
+  header += Word(0x0191);           // Private, FileAttached, KillSent, Local
+  header += Word(0);                // nextReply
   EXPECT_EQ(bytes.substr(0, 190), header);
   EXPECT_EQ(bytes.substr(190), kText);
   EXPECT_EQ(run.console.Transcript(), " Generating Netmail Message for 1:3645/12\n");
@@ -94,11 +94,14 @@ TEST_F(NetmailMessageTest, RoutingLinesForPointsAndZones) {
   };
   const Case cases[] = {
       {"1:3645/10", "1:3645/22.3", 3645, 22, "\x01TOPT 3\r"},
-      {"1:3645/10.1", "1:3645/22", 3645, 22, "\x01" "FMPT 1\r"},
+      {"1:3645/10.1", "1:3645/22", 3645, 22,
+       "\x01"
+       "FMPT 1\r"},
       {"1:3645/10", "2:3645/7", 3645, 7, "\x01INTL 2:3645/7 1:3645/10\r\n"},
       {"1:3645/10", "2:255/7.12", 255, 7, "\x01INTL 2:255/7 1:3645/10\r\n\x01TOPT 12\r"},
       {"1:3645/10.2", "1:3646/9.4", 3646, 9,
-       "\x01INTL 1:3646/9 1:3645/10\r\n\x01TOPT 4\r\x01" "FMPT 2\r"},
+       "\x01INTL 1:3646/9 1:3645/10\r\n\x01TOPT 4\r\x01"
+       "FMPT 2\r"},
       {"1:3645/10", "3646/9", 3646, 9, "\x01INTL 1:3646/9 1:3645/10\r\n"},
       {"1:3645/10", ":3645/15", 3645, 15, ""},
       {":3645/10", "2:3645/15", 3645, 15, ""},  // no own zone: taken as the node's
@@ -274,9 +277,9 @@ TEST_F(NetmailMessageTest, AFailedWriteIsTheRuntimeErrorAndLeavesNoMessage) {
   FakeRun closing;
   closing.fs.AddDirectory("C:\\NETMAIL");
   closing.fs.FailClose("C:\\NETMAIL\\2.MSG", DosError::kWriteError);
-  EXPECT_EQ(closing.ExitCodeOf([&] {
-    WriteNetmailMessage(closing.ctx, config, "1:3645/12", "RPTS-02.ZIP");
-  }), 1);
+  EXPECT_EQ(closing.ExitCodeOf(
+                [&] { WriteNetmailMessage(closing.ctx, config, "1:3645/12", "RPTS-02.ZIP"); }),
+            1);
   EXPECT_NE(closing.console.Transcript().find("ERROR CODE : 101 - "), std::string::npos);
   EXPECT_FALSE(closing.fs.FileExists("C:\\NETMAIL\\2.MSG"));
 }

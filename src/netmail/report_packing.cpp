@@ -52,7 +52,8 @@ std::optional<std::string> PackingFault(RunContext& ctx, const std::string& outb
 // attaching an archive that is not there, which the run must not end quietly with.
 void EraseMessage(RunContext& ctx, const std::string& message) {
   const DosError error = ctx.fs.Erase(message);
-  if (error != DosError::kOk && error != DosError::kFileNotFound) StopWithErrorBox(ctx, error, message);
+  if (error != DosError::kOk && error != DosError::kFileNotFound)
+    StopWithErrorBox(ctx, error, message);
 }
 
 void WritePackerNotFound(Console& out) {
@@ -180,8 +181,8 @@ std::vector<UnpackedNode> RunPackingBatch(RunContext& ctx, const TosserConfig& c
   if (!interpreter.empty()) {
     result = ctx.processes.Run(interpreter, {"/C", std::string(kPackingBatchName)}, false);
   } else {
-    result = DosNumber(
-        RunBatchFile(kPackingBatchName, ctx.fs, ctx.env, ctx.console, ctx.processes));
+    result =
+        DosNumber(RunBatchFile(kPackingBatchName, ctx.fs, ctx.env, ctx.console, ctx.processes));
   }
   ctx.console.EndChildProgram();
   if (result != 0) {
@@ -207,8 +208,8 @@ std::vector<UnpackedNode> RunPackingBatch(RunContext& ctx, const TosserConfig& c
 
 void ReportUnpackedNodes(RunContext& ctx, const std::vector<UnpackedNode>& nodes) {
   for (const UnpackedNode& node : nodes) {
-    const std::string line = node.archive_name + " was not made: no netmail message for " +
-                             node.address;
+    const std::string line =
+        node.archive_name + " was not made: no netmail message for " + node.address;
     ctx.console.WriteLine(line);
     ctx.console.WriteDiagnostic(line + ": " + node.finding);
   }

@@ -75,14 +75,15 @@ TEST_F(ReportPackingTest, OneCommandAndOneMessagePerPackedNode) {
   Node(4, "2:255/7", 3);
   Node(6, "1:3645/99", 7);  // after the first empty slot: not looked at
   Prepare();
-  EXPECT_EQ(run.FileLines("IN-PACK.BAT"),
-            (std::vector<std::string>{
-                "@echo off",
-                "echo ZIPing TALLIX! Reports for 1:3645/1",
-                "PKZIP.EXE -m C:\\OUTBOUND\\RPTS-05.ZIP RECVD-05.RPT NDMSG-05.RPT SUMRY-05.RPT > NUL",
-                "echo ZIPing TALLIX! Reports for 2:255/7",
-                "PKZIP.EXE -m C:\\OUTBOUND\\RPTS-03.ZIP RECVD-03.RPT NDMSG-03.RPT SUMRY-03.RPT > NUL",
-            }));
+  EXPECT_EQ(
+      run.FileLines("IN-PACK.BAT"),
+      (std::vector<std::string>{
+          "@echo off",
+          "echo ZIPing TALLIX! Reports for 1:3645/1",
+          "PKZIP.EXE -m C:\\OUTBOUND\\RPTS-05.ZIP RECVD-05.RPT NDMSG-05.RPT SUMRY-05.RPT > NUL",
+          "echo ZIPing TALLIX! Reports for 2:255/7",
+          "PKZIP.EXE -m C:\\OUTBOUND\\RPTS-03.ZIP RECVD-03.RPT NDMSG-03.RPT SUMRY-03.RPT > NUL",
+      }));
   EXPECT_EQ(Messages(), (std::vector<std::string>{"2.MSG", "3.MSG"}));
   const std::string second = run.fs.FileContent("C:\\NETMAIL\\3.MSG").value_or("");
   EXPECT_EQ(second.substr(72, 24), std::string("C:\\OUTBOUND\\RPTS-03.ZIP\0", 24));
@@ -121,11 +122,15 @@ TEST_F(ReportPackingTest, NamesTheInterpreterWouldSplitAreQuoted) {
   const Case cases[] = {
       {"/a&b", "OUT&BOX", "\"C:\\a&b\\PKZIP.EXE\" -m \"OUT&BOX\\RPTS-01.ZIP\" SUMRY-01.RPT > NUL",
        "/a&b/PKZIP.EXE", "/BOARD/OUT&BOX/RPTS-01.ZIP"},
-      {"/UTIL", "C:\\O|U<T>^X", "C:\\UTIL\\PKZIP.EXE -m \"C:\\O|U<T>^X\\RPTS-01.ZIP\" SUMRY-01.RPT > NUL",
-       "/UTIL/PKZIP.EXE", "/O|U<T>^X/RPTS-01.ZIP"},
-      {"/my tools", "OUT\tBOX\\", "\"C:\\my tools\\PKZIP.EXE\" -m \"OUT\tBOX\\RPTS-01.ZIP\" SUMRY-01.RPT > NUL",
+      {"/UTIL", "C:\\O|U<T>^X",
+       "C:\\UTIL\\PKZIP.EXE -m \"C:\\O|U<T>^X\\RPTS-01.ZIP\" SUMRY-01.RPT > NUL", "/UTIL/PKZIP.EXE",
+       "/O|U<T>^X/RPTS-01.ZIP"},
+      {"/my tools", "OUT\tBOX\\",
+       "\"C:\\my tools\\PKZIP.EXE\" -m \"OUT\tBOX\\RPTS-01.ZIP\" SUMRY-01.RPT > NUL",
        "/my tools/PKZIP.EXE", "/BOARD/OUT\tBOX/RPTS-01.ZIP"},
-      {"/x\"y", "C:\\SAY\"HI\"", "\"C:\\x\"^\"\"y\\PKZIP.EXE\" -m \"C:\\SAY\"^\"\"HI\"^\"\"\\RPTS-01.ZIP\" SUMRY-01.RPT > NUL",
+      {"/x\"y", "C:\\SAY\"HI\"",
+       "\"C:\\x\"^\"\"y\\PKZIP.EXE\" -m \"C:\\SAY\"^\"\"HI\"^\"\"\\RPTS-01.ZIP\" SUMRY-01.RPT > "
+       "NUL",
        "/x\"y/PKZIP.EXE", "/SAY\"HI\"/RPTS-01.ZIP"},
   };
   run.ctx.options.received_reports = false;
@@ -169,8 +174,9 @@ TEST_F(ReportPackingTest, AnAddressCannotAddACommandAndAnUnknownOneGetsNoMessage
   const std::vector<std::string> lines = run.FileLines("IN-PACK.BAT");
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[1], "echo ZIPing TALLIX! Reports for 1:2/3^&DEL *.*");
-  EXPECT_EQ(lines[2], "PKZIP.EXE -m C:\\OUTBOUND\\RPTS-01.ZIP RECVD-01.RPT NDMSG-01.RPT "
-                      "SUMRY-01.RPT > NUL");
+  EXPECT_EQ(lines[2],
+            "PKZIP.EXE -m C:\\OUTBOUND\\RPTS-01.ZIP RECVD-01.RPT NDMSG-01.RPT "
+            "SUMRY-01.RPT > NUL");
   EXPECT_EQ(lines[3], "echo ZIPing TALLIX! Reports for 1:2/3^|x^<y^>z^^");
   EXPECT_EQ(lines[5], "echo ZIPing TALLIX! Reports for 1:3645/22.3");
   EXPECT_EQ(Messages(), (std::vector<std::string>{"2.MSG"}));
@@ -191,12 +197,12 @@ TEST_F(ReportPackingTest, WithoutItsOwnAddressTheRunStopsBeforePacking) {
       config.own_address = own;
       EXPECT_EQ(fresh.ExitCodeOf([&] { PrepareReportPacking(fresh.ctx, config, store); }), 1);
       const std::string line =
-          std::string("Netmail needs the system's own address: QP.CFG's ADDRESS (and ZONE) read as ") +
+          std::string(
+              "Netmail needs the system's own address: QP.CFG's ADDRESS (and ZONE) read as ") +
           own;
       EXPECT_EQ(fresh.console.Transcript(), line + "\n");
       EXPECT_EQ(fresh.console.RestoredAt(), 0u);
-      EXPECT_EQ(fresh.console.diagnostics(),
-                std::vector<std::string>{line + " in /BOARD/QP.CFG"});
+      EXPECT_EQ(fresh.console.diagnostics(), std::vector<std::string>{line + " in /BOARD/QP.CFG"});
       EXPECT_FALSE(fresh.fs.FileExists("IN-PACK.BAT"));
       EXPECT_TRUE(fresh.fs.List("C:\\NETMAIL\\*.*").empty());
     }
@@ -280,8 +286,7 @@ TEST_F(ReportPackingTest, WithComspecThatProgramRunsTheBatch) {
   RunPackingBatch(run.ctx, config, {});
   ASSERT_EQ(run.processes.Starts().size(), 1u);
   EXPECT_EQ(run.processes.Starts()[0].program, "/usr/bin/dosbox-command");
-  EXPECT_EQ(run.processes.Starts()[0].arguments,
-            (std::vector<std::string>{"/C", "IN-PACK.BAT"}));
+  EXPECT_EQ(run.processes.Starts()[0].arguments, (std::vector<std::string>{"/C", "IN-PACK.BAT"}));
   EXPECT_FALSE(run.processes.Starts()[0].output_to_null);
   EXPECT_EQ(run.console.Transcript(), "<child></child>");
   EXPECT_FALSE(run.fs.FileExists("IN-PACK.BAT"));
@@ -328,10 +333,10 @@ class PackingOutcomeTest : public ReportPackingTest {
 };
 
 TEST_F(PackingOutcomeTest, ANodeWithoutItsArchiveLosesItsMessage) {
-  Node(1, "1:3645/1", 5);    // packed
-  Node(2, "1:3645/12", 1);   // last night's archive is there, but PKZIP failed
-  Node(3, "1:3645/x", 2);    // no message to take back
-  Node(4, "2:255/7", 3);     // archive made, one report left behind
+  Node(1, "1:3645/1", 5);   // packed
+  Node(2, "1:3645/12", 1);  // last night's archive is there, but PKZIP failed
+  Node(3, "1:3645/x", 2);   // no message to take back
+  Node(4, "2:255/7", 3);    // archive made, one report left behind
   for (const char* number : {"05", "01", "02", "03"}) AddReports(number);
   run.fs.AddFile("C:\\OUTBOUND\\RPTS-01.ZIP", "last night");
   moved["RPTS-05.ZIP"] = {"RECVD-05.RPT", "NDMSG-05.RPT", "SUMRY-05.RPT"};
@@ -398,8 +403,9 @@ TEST_F(PackingOutcomeTest, ABatchThatCannotRunLeavesNoMessage) {
   EXPECT_EQ(unpacked[1].finding, "/OUTBOUND/RPTS-02.ZIP does not exist");
   EXPECT_TRUE(Messages().empty());
   EXPECT_EQ(run.console.Transcript(), "<child></child>DOS error 2\n");
-  EXPECT_EQ(run.console.diagnostics(),
-            std::vector<std::string>{"IN-PACK.BAT could not be run through /bin/missing: DOS error 2"});
+  EXPECT_EQ(
+      run.console.diagnostics(),
+      std::vector<std::string>{"IN-PACK.BAT could not be run through /bin/missing: DOS error 2"});
 }
 
 // A message the tosser already took is gone too; one that stays would attach a missing archive.

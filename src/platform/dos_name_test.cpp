@@ -39,12 +39,20 @@ TEST(MatchesWildcardTest, DosPatternsIgnoringCase) {
     bool matches;
   };
   const Case cases[] = {
-      {"*.MSG", "12.msg", true},     {"*.MSG", "12.MSGX", false}, {"*.MSG", ".msg", true},
-      {"?.MSG", "1.MSG", true},      {"?.MSG", "12.MSG", false},
+      {"*.MSG", "12.msg", true},
+      {"*.MSG", "12.MSGX", false},
+      {"*.MSG", ".msg", true},
+      {"?.MSG", "1.MSG", true},
+      {"?.MSG", "12.MSG", false},
       {"RPTS-??.ZIP", "rpts-07.zip", true},
-      {"*.*", "README", true},       {"*.*", "a.b.c", true},      {"QP.*", "QP", true},
-      {"QP.*", "QPX", false},        {"*", "anything", true},     {"A*B*C", "aXXbYYc", true},
-      {"A*B*C", "aXXcYYb", false},   {"TALLIX1.ASC", "tallix1.asc", true},
+      {"*.*", "README", true},
+      {"*.*", "a.b.c", true},
+      {"QP.*", "QP", true},
+      {"QP.*", "QPX", false},
+      {"*", "anything", true},
+      {"A*B*C", "aXXbYYc", true},
+      {"A*B*C", "aXXcYYb", false},
+      {"TALLIX1.ASC", "tallix1.asc", true},
       {"TALLIX1.ASC", "TALLIX1.AS", false},
   };
   for (const Case& c : cases) {

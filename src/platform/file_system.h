@@ -14,7 +14,6 @@
 
 namespace tallix {
 
-
 // A text file open for reading. Lines end at CR LF or a lone LF; a Ctrl-Z (26) ends the text.
 class TextReader {
  public:

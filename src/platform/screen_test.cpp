@@ -79,8 +79,8 @@ TEST(ScreenTest, OnlyATerminalThatAddressesItsCursorDrawsTheScreen) {
     bool draws;
   };
   const Case cases[] = {
-      {nullptr, false}, {"", false},       {"dumb", false},
-      {"xterm", true},  {"vt100", true},   {"dumb-emacs-ansi", true},
+      {nullptr, false}, {"", false},     {"dumb", false},
+      {"xterm", true},  {"vt100", true}, {"dumb-emacs-ansi", true},
   };
   for (const Case& c : cases) {
     FakeEnvironment env;

@@ -14,8 +14,8 @@ namespace {
 using Bytes32 = char __attribute__((vector_size(32)));
 
 [[gnu::target("avx2,bmi,popcnt")]] std::size_t FindLineEndsWide(const char* bytes,
-                                                                 std::size_t count, uint16_t base,
-                                                                 uint16_t* ends, bool& ctrl_z) {
+                                                                std::size_t count, uint16_t base,
+                                                                uint16_t* ends, bool& ctrl_z) {
   std::size_t found = 0;
   Bytes32 marks{};
   for (std::size_t i = 0; i < count; i += 64) {
@@ -139,8 +139,7 @@ void BlockTextReader::ScanSegment() {
   scanned_ = start + size;
   if (ctrl_z) {
     // The text ends at the mark: the block is cut there and no further block is read.
-    const char* mark =
-        static_cast<const char*>(std::memchr(block_.data() + start, kCtrlZ, size));
+    const char* mark = static_cast<const char*>(std::memchr(block_.data() + start, kCtrlZ, size));
     const std::size_t cut = static_cast<std::size_t>(mark - block_.data());
     block_ = block_.substr(0, cut);
     scanned_ = cut;

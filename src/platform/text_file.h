@@ -27,7 +27,8 @@ class BlockTextReader : public TextReader {
   bool AtEnd() override;
   std::string_view ReadLine(std::size_t capacity) override {
     error_ = DosError::kOk;
-    if (next_end_ < end_count_) [[likely]] return TakeLine(capacity);
+    if (next_end_ < end_count_) [[likely]]
+      return TakeLine(capacity);
     return ReadLineSlowly(capacity);
   }
   bool NextLine(std::size_t capacity, std::string_view& line) final {
@@ -77,7 +78,7 @@ class BlockTextReader : public TextReader {
   std::size_t scanned_ = 0;  // bytes of block_ whose line ends have been listed
   int64_t block_offset_ = 0;
   bool text_ended_ = false;
-  bool ended_at_mark_ = false;  // a Ctrl-Z ended the text: nothing after it is read
+  bool ended_at_mark_ = false;        // a Ctrl-Z ended the text: nothing after it is read
   DosError failure_ = DosError::kOk;  // a failed read stays failed
   DosError error_ = DosError::kOk;
   std::string carry_;

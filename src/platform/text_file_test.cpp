@@ -38,8 +38,7 @@ std::vector<std::pair<std::string, int64_t>> PlainLines(const std::string& conte
 }
 
 // Bytes mostly of one letter, with line ends, CRs and (when asked) Ctrl-Zs at random.
-std::string RandomText(std::mt19937& random, std::size_t size, int lf_per_mille,
-                       bool with_ctrl_z) {
+std::string RandomText(std::mt19937& random, std::size_t size, int lf_per_mille, bool with_ctrl_z) {
   std::string text(size, 'x');
   for (char& c : text) {
     const auto roll = static_cast<unsigned>(random() % 1000);
@@ -116,10 +115,10 @@ TEST(BlockTextReaderTest, LinesAcrossSegmentsAndBlocksFollowTheRules) {
   for (const std::string& text : texts) {
     for (const std::size_t capacity : {std::size_t{80}, std::size_t{0}, kSegment + 10}) {
       const auto expected = PlainLines(text, capacity);
-      for (const std::size_t block : {std::size_t{0}, std::size_t{1}, std::size_t{4093},
-                                      kSegment - 1, kSegment + 3}) {
-        SCOPED_TRACE(testing::Message() << text.size() << " bytes, capacity " << capacity
-                                        << ", blocks of " << block);
+      for (const std::size_t block :
+           {std::size_t{0}, std::size_t{1}, std::size_t{4093}, kSegment - 1, kSegment + 3}) {
+        SCOPED_TRACE(testing::Message()
+                     << text.size() << " bytes, capacity " << capacity << ", blocks of " << block);
         for (const bool by_next_line : {false, true}) {
           FakeFileSystem fs;
           fs.AddFile("A.LOG", text);

@@ -35,9 +35,8 @@ TEST(WindowsTest, FrameTitleShadowAndClearedInterior) {
   Windows windows(screen);
   ASSERT_EQ(windows.Open(StatusWindow()), 0);
 
-  EXPECT_EQ(screen.Text(9, 9, 63), "\xDA" + std::string(17, '\xC4') +
-                                        " Report Generation Status " + std::string(18, '\xC4') +
-                                        "\xBF");
+  EXPECT_EQ(screen.Text(9, 9, 63), "\xDA" + std::string(17, '\xC4') + " Report Generation Status " +
+                                       std::string(18, '\xC4') + "\xBF");
   EXPECT_EQ(screen.At(9, 27), (Cell{' ', 0x7E}));  // the title, centred
   EXPECT_EQ(screen.At(9, 28), (Cell{'R', 0x7E}));
   EXPECT_EQ(screen.At(9, 26), (Cell{0xC4, 0x7F}));
@@ -72,8 +71,7 @@ TEST(WindowsTest, LineOutputScrollsInsideTheInteriorOnly) {
   }
   // Ten lines and the empty one after them: lines 3 to 10 stay, the last row is blank.
   for (int row = 10; row <= 17; ++row) {
-    EXPECT_EQ(screen.Text(row, 10, 9),
-              " line " + std::to_string(row - 7) + (row < 17 ? "  " : " "))
+    EXPECT_EQ(screen.Text(row, 10, 9), " line " + std::to_string(row - 7) + (row < 17 ? "  " : " "))
         << row;
   }
   EXPECT_EQ(screen.Text(18, 10, 61), std::string(61, ' '));

@@ -188,11 +188,10 @@ void WriteNodeActivity(RunContext& ctx, const ActivityStore& store, std::string_
                  "Node Addresses  Pkts Sent    Bytes Sent   Pkts Rcvd  Bytes Received");
   file.WriteLine(Blanks(4) + Code(c, kRule) + Bar(14) + Blanks(2) + Bar(9) + Blanks(2) + Bar(13) +
                  Blanks(2) + Bar(9) + Blanks(2) + Bar(14) + Code(c, kValue));
-  file.WriteLine(Blanks(9) + FormatNumber("###", rows) + Blanks(8) +
-                 FormatNumber("#,###,###", pkts_sent) + Blanks(2) +
-                 FormatNumber("#,###,###,###", bytes_sent) + Blanks(2) +
-                 FormatNumber("#,###,###", pkts_rcvd) + Blanks(3) +
-                 FormatNumber("#,###,###,###", bytes_rcvd));
+  file.WriteLine(
+      Blanks(9) + FormatNumber("###", rows) + Blanks(8) + FormatNumber("#,###,###", pkts_sent) +
+      Blanks(2) + FormatNumber("#,###,###,###", bytes_sent) + Blanks(2) +
+      FormatNumber("#,###,###", pkts_rcvd) + Blanks(3) + FormatNumber("#,###,###,###", bytes_rcvd));
   file.WriteLine("");
 
   FinishDisplayFile(ctx, file, c);
@@ -348,7 +347,7 @@ void WriteEchomailSummary(RunContext& ctx, const ActivityStore& store, std::stri
   const ActivityTotals& t = store.Totals();
   OutputFile file = CreateDisplayFile(ctx, file_name);
   if (ctx.options.headers_footers) WriteHeader(file, ctx, kSummaryHeader, c);  // 1 to 7
-  WritePeriodLines(file, ctx, t, kSummaryPeriod, c);                          // 8 to 10
+  WritePeriodLines(file, ctx, t, kSummaryPeriod, c);                           // 8 to 10
 
   // 11 to 13. Line 13 of the colour form has one blank more and a 3-place picture.
   file.WriteLine(Blanks(9) + Label(c, "Echomail Conferences: ") +

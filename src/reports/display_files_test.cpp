@@ -80,7 +80,8 @@ class DisplayFilesTest : public ::testing::Test {
 
   ConferenceRecord& AddConference(std::string_view number, std::string_view tag, int64_t tossed,
                                   int64_t extracted, int64_t forwarded, uint8_t links) {
-    ConferenceRecord& conference = ActivityStoreEditor(store).Conference(store.AddConference(tag, number, 2));
+    ConferenceRecord& conference =
+        ActivityStoreEditor(store).Conference(store.AddConference(tag, number, 2));
     conference.tossed = tossed;
     conference.extracted = extracted;
     conference.forwarded = forwarded;
@@ -114,17 +115,12 @@ TEST_F(DisplayFilesTest, PeriodDateShowsMonthDayAndYear) {
     const char* shown;
   };
   const Case cases[] = {
-      {"03/05/1995", "Mar  5, 1995"},
-      {"12/25/1994", "Dec 25, 1994"},
-      {"01/31/2026", "Jan 31, 2026"},
-      {"", "Mar  1, 2026"},           // no session: day 1 of the run's month
-      {"3/5/1995", "Mar  1, 2026"},   // not 10 characters: not read at all
-      {"13/05/1995", "???  5, 1995"},
-      {"00/05/1995", "???  5, 1995"},
-      {"xx/05/1995", "???  5, 1995"},
-      {"  /05/1995", "???  5, 1995"},
-      {"03/  /1995", "Mar -1, 1995"},
-      {"03/05/    ", "Mar  5, -1"},
+      {"03/05/1995", "Mar  5, 1995"}, {"12/25/1994", "Dec 25, 1994"},
+      {"01/31/2026", "Jan 31, 2026"}, {"", "Mar  1, 2026"},  // no session: day 1 of the run's month
+      {"3/5/1995", "Mar  1, 2026"},                          // not 10 characters: not read at all
+      {"13/05/1995", "???  5, 1995"}, {"00/05/1995", "???  5, 1995"},
+      {"xx/05/1995", "???  5, 1995"}, {"  /05/1995", "???  5, 1995"},
+      {"03/  /1995", "Mar -1, 1995"}, {"03/05/    ", "Mar  5, -1"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FormatPeriodDate(run.ctx, c.text), c.shown) << '"' << c.text << '"';
@@ -256,8 +252,7 @@ TEST_F(EchomailSummaryTest, WithoutHeadersPlainHoldsThirteenLinesFromThePeriod) 
   ASSERT_EQ(plain.size(), 13u);
   EXPECT_EQ(plain.front(), B(13) + "Reporting Period:  Feb 27, 2026 at 23:10:44");
   EXPECT_EQ(plain[12], "");
-  EXPECT_EQ(plain[11],
-            "   Extract:       12    Forward:        0    Fwd :      0               0");
+  EXPECT_EQ(plain[11], "   Extract:       12    Forward:        0    Fwd :      0               0");
 
   const Lines colour = Write(WriteEchomailSummary, "TALLIX1.BBS", true);
   ASSERT_EQ(colour.size(), 13u);
@@ -298,8 +293,7 @@ TEST_F(EchomailSummaryTest, CountWiderThanItsPictureShowsStars) {
   const Lines plain = Write(WriteEchomailSummary, "TALLIX1.ASC", false);
   ASSERT_GE(plain.size(), 17u);
   EXPECT_EQ(plain[11], "         PassThru Conferences:     4     Duplicates Deleted : **,***");
-  EXPECT_EQ(plain[16],
-            "   Tossed :1,234,567    Tossed :      123    Recv: **,***   5,000,000,000");
+  EXPECT_EQ(plain[16], "   Tossed :1,234,567    Tossed :      123    Recv: **,***   5,000,000,000");
 }
 
 // ---- TALLIX2 and TALLIX3 ----
@@ -448,8 +442,8 @@ TEST_F(DisplayFilesTest, ShownAddressDropsOnlyZoneZero) {
     const char* shown;
   };
   const Case cases[] = {
-      {"0:250/1", "250/1"},       {"0:250/1.3", "250/1.3"}, {"1:123/45", "1:123/45"},
-      {"10:1/2", "10:1/2"},       {"00:1/2", "00:1/2"},     {"250/1", "250/1"},
+      {"0:250/1", "250/1"}, {"0:250/1.3", "250/1.3"}, {"1:123/45", "1:123/45"},
+      {"10:1/2", "10:1/2"}, {"00:1/2", "00:1/2"},     {"250/1", "250/1"},
   };
   run.ctx.options.headers_footers = false;
   for (const Case& c : cases) AddNode(c.address, false, 0, 0, 0, 0);
@@ -582,8 +576,8 @@ TEST_F(ConferenceActivityTest, EchomailColourFormLineByLine) {
           "",
           "   @0E@TV Conf   Echomail Area Name         Tossed   Extract  Forward  Nodes",
           // A blank before the closing code, unlike TALLIX5.
-          "   @0B@" + H(8) + B(2) + H(25) + B(2) + H(7) + B(2) + H(7) + B(2) + H(7) + B(2) +
-              H(5) + " @0F@",
+          "   @0B@" + H(8) + B(2) + H(25) + B(2) + H(7) + B(2) + H(7) + B(2) + H(7) + B(2) + H(5) +
+              " @0F@",
       },
       kEchoRows,
       {
@@ -662,8 +656,8 @@ TEST_F(ConferenceActivityTest, PassThruColourFormLineByLine) {
           B(27) + "@0E@thru:  @0F@Mar 14, 2026@0E@ at @0F@06:02:19",
           "",
           "     @0E@Type    Echomail Area Name         Tossed   Extract  Forward  Nodes",
-          "   @0B@" + H(8) + B(2) + H(25) + B(2) + H(7) + B(2) + H(7) + B(2) + H(7) + B(2) +
-              H(5) + "@0F@",
+          "   @0B@" + H(8) + B(2) + H(25) + B(2) + H(7) + B(2) + H(7) + B(2) + H(7) + B(2) + H(5) +
+              "@0F@",
       },
       kPassThruRows,
       {
@@ -746,9 +740,9 @@ TEST_F(DisplayFilesTest, FileThatCannotBeCreatedStopsWithTheBoxNamingIt) {
 
 TEST_F(DisplayFilesTest, FailedLineWriteEndsTheRunWithTheRuntimeError) {
   run.fs.FailWritesAfter("TALLIX4.BBS", 200);
-  EXPECT_EQ(run.ExitCodeOf([&] { WriteEchomailConferenceActivity(run.ctx, store, "TALLIX4.BBS",
-                                                                 true); }),
-            101);
+  EXPECT_EQ(
+      run.ExitCodeOf([&] { WriteEchomailConferenceActivity(run.ctx, store, "TALLIX4.BBS", true); }),
+      101);
   EXPECT_EQ(run.console.Transcript(), "Runtime error 101 at TALLIX4.BBS.\n");
 }
 

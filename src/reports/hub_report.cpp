@@ -44,7 +44,8 @@ std::string ConferenceColumns(const ConferenceRecord& conference) {
 }
 
 DayColumnHeading DayColumns(const ConferenceRecord* dates, int days) {
-  DayColumnHeading columns{"  Num  Echomail Area Name       ", "  " + Bar(3) + "  " + Bar(24) + " "};
+  DayColumnHeading columns{"  Num  Echomail Area Name       ",
+                           "  " + Bar(3) + "  " + Bar(24) + " "};
   for (int day = 1; day <= days; ++day) {
     columns.heading += " " + DayOfMonth(dates, day) + "  ";
     columns.rule += Bar(4) + " ";

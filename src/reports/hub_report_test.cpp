@@ -34,7 +34,8 @@ class HubReportTest : public ::testing::Test {
 
   ConferenceRecord& AddConference(std::string_view number, std::string_view tag,
                                   uint8_t links = 1) {
-    ConferenceRecord& conference = ActivityStoreEditor(store).Conference(store.AddConference(tag, number, 2));
+    ConferenceRecord& conference =
+        ActivityStoreEditor(store).Conference(store.AddConference(tag, number, 2));
     conference.node_link_count = links;
     for (int d = 1; d <= kDaySlots; ++d) {
       conference.days[d].day_date = static_cast<DayNumber>(first_day + d - 1);
@@ -70,8 +71,7 @@ TEST_F(HubReportTest, PageHeaderAndOneConferenceAsTheExampleShows) {
       "",
       "",
       "  Num  Echomail Area Name        14   15   16   MsgTotals  Nodes",
-      "  " + H(3) + "  " + H(24) + " " + H(4) + " " + H(4) + " " + H(4) + "  " + H(9) + "  " +
-          H(5),
+      "  " + H(3) + "  " + H(24) + " " + H(4) + " " + H(4) + " " + H(4) + "  " + H(9) + "  " + H(5),
       "   12  SYSOP_CHAT                 12    -  345     357 Ts     3",
       "                                   -    -    2       2 Ex",
   };

@@ -112,8 +112,7 @@ void WriteSummaryTitle(RunContext& ctx, const NodeRecord& node, OutputFile& file
   file.WriteLine("               D A I L Y    M E S S A G E    A C T I V I T Y");
   file.WriteLine("");
   file.WriteLine("                 Date       Msgs        Bytes       Avg Size");
-  file.WriteLine("               " + Bar(8) + "    " + Bar(6) + "    " + Bar(11) + "    " +
-                 Bar(8));
+  file.WriteLine("               " + Bar(8) + "    " + Bar(6) + "    " + Bar(11) + "    " + Bar(8));
 }
 
 // One line per day slot: the messages of the conferences linked to the node and the bytes
@@ -144,9 +143,8 @@ SummaryTotals WriteSummaryDays(const ActivityStore& store, const NodeRecord& nod
     }
     const std::optional<int64_t> message_size = Average(bytes, messages);
     file.WriteLine(std::string(15, ' ') + FormatDate("mm/dd/yy", date) + "    " +
-                   FormatNumber("##,###", messages) + "    " +
-                   FormatNumber("###,###,###", bytes) + "     " +
-                   (message_size ? FormatNumber("##,###", *message_size) : "   n/a"));
+                   FormatNumber("##,###", messages) + "    " + FormatNumber("###,###,###", bytes) +
+                   "     " + (message_size ? FormatNumber("##,###", *message_size) : "   n/a"));
     AddInto(totals.messages, messages);
     AddInto(totals.bytes, bytes);
   }
@@ -171,10 +169,10 @@ void WriteSummaryClose(const SummaryTotals& totals, int days, OutputFile& file) 
   file.WriteLine("     Total Days in Report : " + PadRight(LongToText(days), 3) +
                  "         Total Messages Sent : " +
                  std::string(TrimWhite(FormatNumber("#,###,###", totals.messages))));
-  file.WriteLine("     Total Conferences    : " +
-                 PadRight(LongToText(totals.linked_conferences), 4) +
-                 "        Total Bytes Sent    : " +
-                 std::string(TrimWhite(FormatNumber("###,###,###", totals.bytes))));
+  file.WriteLine(
+      "     Total Conferences    : " + PadRight(LongToText(totals.linked_conferences), 4) +
+      "        Total Bytes Sent    : " +
+      std::string(TrimWhite(FormatNumber("###,###,###", totals.bytes))));
   file.WriteLine("");
   file.WriteLine("");
   file.WriteLine(
@@ -195,9 +193,8 @@ void WriteNodeSummaryReport(RunContext& ctx, const ActivityStore& store, const N
 
 }  // namespace
 
-void WriteTransmittedMailHeader(RunContext& ctx, const ActivityStore& store,
-                                const NodeRecord& node, const ConferenceRecord* dates,
-                                OutputFile& file) {
+void WriteTransmittedMailHeader(RunContext& ctx, const ActivityStore& store, const NodeRecord& node,
+                                const ConferenceRecord* dates, OutputFile& file) {
   const int days = DetailReportDays(store);
   WriteDayReportTitle(ctx, file, "Mail Sent to " + node.address.str(), 23 + 5 * days + 19);
   const DayColumnHeading columns = DayColumns(dates, days);

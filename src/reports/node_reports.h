@@ -19,8 +19,7 @@ void WriteNodeSummaryReports(RunContext& ctx, const ActivityStore& store);
 
 // The seven header lines of an NDMSG page for `node`; the day headings come from `dates`, two
 // blanks each when it is null.
-void WriteTransmittedMailHeader(RunContext& ctx, const ActivityStore& store,
-                                const NodeRecord& node, const ConferenceRecord* dates,
-                                OutputFile& file);
+void WriteTransmittedMailHeader(RunContext& ctx, const ActivityStore& store, const NodeRecord& node,
+                                const ConferenceRecord* dates, OutputFile& file);
 
 }  // namespace tallix

@@ -29,7 +29,8 @@ class NodeReportsTest : public ::testing::Test {
 
   // The next table slot, holding a node created in slot `slot_number` before the node sort.
   NodeRecord& AddNode(std::string_view address, uint8_t slot_number) {
-    NodeRecord& node = ActivityStoreEditor(store).Node(store.AddNode(address, NodeKind::kRegular).slot);
+    NodeRecord& node =
+        ActivityStoreEditor(store).Node(store.AddNode(address, NodeKind::kRegular).slot);
     node.slot_number = slot_number;
     return node;
   }
@@ -38,7 +39,8 @@ class NodeReportsTest : public ::testing::Test {
   ConferenceRecord& AddConference(std::string_view number, std::string_view tag,
                                   std::initializer_list<uint8_t> links,
                                   std::initializer_list<int64_t> day_msgs = {}) {
-    ConferenceRecord& conference = ActivityStoreEditor(store).Conference(store.AddConference(tag, number, 2));
+    ConferenceRecord& conference =
+        ActivityStoreEditor(store).Conference(store.AddConference(tag, number, 2));
     for (int d = 1; d <= kDaySlots; ++d) {
       conference.days[d].day_date = static_cast<DayNumber>(DayNumberOf(1, 3, 2026) + d - 1);
     }
@@ -159,10 +161,8 @@ TEST_F(NodeReportsTest, WithoutConferencesTheDayHeadingsAreBlank) {
 
 TEST_F(NodeReportsTest, ReportNumberIsTheSlotTheNodeWasCreatedIn) {
   NodeRecord node;
-  for (const auto& [slot, number] : {std::pair<uint8_t, std::string_view>{1, "01"},
-                                     {7, "07"},
-                                     {12, "12"},
-                                     {75, "75"}}) {
+  for (const auto& [slot, number] :
+       {std::pair<uint8_t, std::string_view>{1, "01"}, {7, "07"}, {12, "12"}, {75, "75"}}) {
     node.slot_number = slot;
     EXPECT_EQ(ReportNumber(node), number);
   }
@@ -177,11 +177,9 @@ TEST_F(NodeReportsTest, SortedNodesKeepTheirNumbersAndLinks) {
   for (bool summary : {false, true}) {
     SCOPED_TRACE(summary);
     run.console.Clear();
-    summary ? WriteNodeSummaryReports(run.ctx, store)
-            : WriteTransmittedMailReports(run.ctx, store);
-    const std::string what =
-        summary ? " Generating Node Summary Mail Report for "
-                : " Generating Transmitted Mail Report for ";
+    summary ? WriteNodeSummaryReports(run.ctx, store) : WriteTransmittedMailReports(run.ctx, store);
+    const std::string what = summary ? " Generating Node Summary Mail Report for "
+                                     : " Generating Transmitted Mail Report for ";
     EXPECT_EQ(run.console.Transcript(), what + "1:100/1\n" + what + "1:200/1\n");
   }
   const Lines fifth = FileLines(run, "NDMSG-05.RPT");
@@ -312,8 +310,10 @@ TEST_F(NodeReportsTest, SummaryCountsDoNotWrap) {
   WriteNodeSummaryReports(run.ctx, store);
   const Lines lines = FileLines(run, "SUMRY-01.RPT");
   ASSERT_EQ(lines.size(), 29u);
-  EXPECT_EQ(lines[9], B(15) + "03/01/26" + B(4) + "40,000" + B(4) + "***,***,***" + B(5) + "62,500");
-  EXPECT_EQ(lines[10], B(15) + "03/02/26" + B(4) + "30,000" + B(4) + "900,000,000" + B(5) + "30,000");
+  EXPECT_EQ(lines[9],
+            B(15) + "03/01/26" + B(4) + "40,000" + B(4) + "***,***,***" + B(5) + "62,500");
+  EXPECT_EQ(lines[10],
+            B(15) + "03/02/26" + B(4) + "30,000" + B(4) + "900,000,000" + B(5) + "30,000");
   EXPECT_EQ(lines[15], "                      Daily Messages Sent  : 35,000");
   EXPECT_EQ(lines[16], "                      Daily Bytes Sent     : ***,***,***");  // 1.7e9
   EXPECT_EQ(lines[17], "                      Overall Avg Msg Size : 48,571");
@@ -347,10 +347,10 @@ TEST_F(NodeReportsTest, SummaryAveragesRoundHalvesUp) {
     std::string_view daily_msgs, daily_bytes, msg_size;
   };
   const Case cases[] = {
-      {2, 3, 5, "2", "3", "2"},           // 1.5, 2.5, 1.67
-      {2, 1, 1, "1", "1", "1"},           // 0.5, 0.5, 1
-      {1, 0, 7, "n/a", "7", "n/a"},       // bytes without messages
-      {4, 2, 0, "1", "n/a", "n/a"},       // messages without bytes: 0.5
+      {2, 3, 5, "2", "3", "2"},                     // 1.5, 2.5, 1.67
+      {2, 1, 1, "1", "1", "1"},                     // 0.5, 0.5, 1
+      {1, 0, 7, "n/a", "7", "n/a"},                 // bytes without messages
+      {4, 2, 0, "1", "n/a", "n/a"},                 // messages without bytes: 0.5
       {3, 4, 4000000, "1", "1,333,333", "**,***"},  // too wide for "##,###"
   };
   for (const Case& c : cases) {
@@ -358,8 +358,10 @@ TEST_F(NodeReportsTest, SummaryAveragesRoundHalvesUp) {
     FakeRun fresh;
     ActivityStore one;
     ActivityStoreEditor(one).Totals().day_index = static_cast<uint16_t>(c.days);
-    ActivityStoreEditor(one).Node(one.AddNode("1:1/1", NodeKind::kRegular).slot).day_bytes_sent[1] = c.bytes;
-    ConferenceRecord& conference = ActivityStoreEditor(one).Conference(one.AddConference("", "", 2));
+    ActivityStoreEditor(one).Node(one.AddNode("1:1/1", NodeKind::kRegular).slot).day_bytes_sent[1] =
+        c.bytes;
+    ConferenceRecord& conference =
+        ActivityStoreEditor(one).Conference(one.AddConference("", "", 2));
     conference.node_link_count = 1;
     conference.node_list[1] = 1;
     conference.days[1].day_msgs = c.msgs;
@@ -367,12 +369,12 @@ TEST_F(NodeReportsTest, SummaryAveragesRoundHalvesUp) {
     const Lines lines = FileLines(fresh, "SUMRY-01.RPT");
     const std::size_t averages = 9 + static_cast<std::size_t>(c.days) + 4;
     ASSERT_GT(lines.size(), averages + 2);
-    EXPECT_EQ(lines[averages], "                      Daily Messages Sent  : " +
-                                   std::string(c.daily_msgs));
-    EXPECT_EQ(lines[averages + 1], "                      Daily Bytes Sent     : " +
-                                       std::string(c.daily_bytes));
-    EXPECT_EQ(lines[averages + 2], "                      Overall Avg Msg Size : " +
-                                       std::string(c.msg_size));
+    EXPECT_EQ(lines[averages],
+              "                      Daily Messages Sent  : " + std::string(c.daily_msgs));
+    EXPECT_EQ(lines[averages + 1],
+              "                      Daily Bytes Sent     : " + std::string(c.daily_bytes));
+    EXPECT_EQ(lines[averages + 2],
+              "                      Overall Avg Msg Size : " + std::string(c.msg_size));
   }
 }
 

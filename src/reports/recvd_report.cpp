@@ -132,9 +132,9 @@ void RecvdReports::WriteDayHeader(std::string_view date_text, const NodeRecord& 
         CenterText("Received Mail For " + LongDateText(date_text, ctx_.calendar), 76));
     heading_made_ = true;
   }
-  Queue(node, {"", "", heading_line_, "",
-               "   Time     Packet Name    Pkt Size    Conf     Toss    Sent To Address",
-               column_rules});
+  Queue(node,
+        {"", "", heading_line_, "",
+         "   Time     Packet Name    Pkt Size    Conf     Toss    Sent To Address", column_rules});
 }
 
 void RecvdReports::WriteDetailLine(std::string_view time_column, std::string_view packet_name,

@@ -86,8 +86,8 @@ TEST_F(RecvdReportTest, AReportThatCannotBeCreatedOrClosedStopsWithTheBox) {
     }
     fresh.console.Write("Reading in AREAS.BBS... ");
     EXPECT_EQ(fresh.ExitCodeOf([&] { recvd.WriteReportHeader(NodeIn(3, "1:1/3")); }), 1);
-    EXPECT_TRUE(
-        ShowsErrorCode(fresh.console, fail_close ? DosError::kWriteError : DosError::kAccessDenied));
+    EXPECT_TRUE(ShowsErrorCode(fresh.console,
+                               fail_close ? DosError::kWriteError : DosError::kAccessDenied));
     const std::string& out = fresh.console.Transcript();
     EXPECT_EQ(out.rfind("Reading in AREAS.BBS... <clear>\n", 0), 0u) << out;
     EXPECT_NE(out.find("Assoc File : C:\\BOARD\\RECVD-03.RPT"), std::string::npos) << out;
@@ -156,7 +156,8 @@ TEST_F(RecvdReportTest, DetailLineColumns) {
   EXPECT_EQ(lines[0].substr(12, 12), "0000ABCD.PKT");
   EXPECT_EQ(lines[1], "                   A.PKT   1,234,567     12        0    2:200/1.3");
   EXPECT_EQ(lines[2], "                 BIG.PKT   *,***,***  *****       -5    1:1/1");
-  EXPECT_EQ(lines[3], " 23:59:59          Z.PKT           0      0        0    1:2345/6789.123456789012");
+  EXPECT_EQ(lines[3],
+            " 23:59:59          Z.PKT           0      0        0    1:2345/6789.123456789012");
   EXPECT_EQ(lines[3].size(), 80u);
 }
 
@@ -165,8 +166,13 @@ TEST_F(RecvdReportTest, ControlBytesOfTheLogAreWrittenAsQuestionMarks) {
   const NodeRecord node = NodeIn(4, "1:1/4");
   // A sending mailer named the packet; the session line gave the time and the date.
   reports.WriteDayHeader("03/1\x07/1993", node);
-  reports.WriteDetailLine("10:15\x07" "30", std::string("\x1b[2J\x07\x1a\x7f\0X.PKT", 12), 100, 1,
-                          2, "1:2/\x1b" "3", node);
+  reports.WriteDetailLine(
+      "10:15\x07"
+      "30",
+      std::string("\x1b[2J\x07\x1a\x7f\0X.PKT", 12), 100, 1, 2,
+      "1:2/\x1b"
+      "3",
+      node);
   const std::vector<std::string> lines = FlushedLines("RECVD-04.RPT");
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[2], Blanks(24) + "Received Mail For 03/1?/1993" + Blanks(24));

@@ -70,8 +70,8 @@ std::optional<std::vector<PackedNode>> RunReports(RunContext& ctx, ActivityStore
   // With /E the area-name order of the initial sort stands.
   if (!options.sort_by_area_name) {
     if (!quiet) {
-      const auto conferences =
-          static_cast<uint16_t>(store.Totals().echo_conf_count + store.Totals().pass_thru_conf_count);
+      const auto conferences = static_cast<uint16_t>(store.Totals().echo_conf_count +
+                                                     store.Totals().pass_thru_conf_count);
       out.WriteLine(" Sorting " + LongToText(conferences) + " Conferences Found");
       out.WriteLine();
     }
@@ -102,9 +102,9 @@ std::optional<std::vector<PackedNode>> RunReports(RunContext& ctx, ActivityStore
   }
 
   // In quiet mode no netmail is prepared and no batch file is written.
-  const bool packing = options.generate_netmail && !quiet &&
-                       (options.received_reports || options.transmitted_reports ||
-                        options.summary_reports);
+  const bool packing =
+      options.generate_netmail && !quiet &&
+      (options.received_reports || options.transmitted_reports || options.summary_reports);
   std::optional<std::vector<PackedNode>> packed;
   if (packing) packed = PrepareReportPacking(ctx, config, store);
 

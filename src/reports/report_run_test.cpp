@@ -29,8 +29,8 @@ TEST(RunReports, ProgressGoesOutAsLinesWithoutAPause) {
   EXPECT_EQ(run.console.WindowTitle(), " Report Generation Status ");
   EXPECT_FALSE(run.console.WindowOpen());
   EXPECT_EQ(run.console.WaitedMilliseconds(), 0);
-  for (const char* name : {"TALLIX1.ASC", "TALLIX2.ASC", "TALLIX3.ASC", "TALLIX4.ASC",
-                           "TALLIX5.ASC"}) {
+  for (const char* name :
+       {"TALLIX1.ASC", "TALLIX2.ASC", "TALLIX3.ASC", "TALLIX4.ASC", "TALLIX5.ASC"}) {
     EXPECT_TRUE(run.fs.FileContent(name).has_value()) << name;
   }
 }

@@ -15,10 +15,10 @@ enum class ActivityField {
   kLastStartDate,
   kLastStartTime,
   kSessionCount,
-  kPacketName,        // padded to 12
-  kPacketSize,        // the size word as written, padded to 12
-  kFromAddress,       // padded to 25
-  kToAddress,         // padded to 25
+  kPacketName,   // padded to 12
+  kPacketSize,   // the size word as written, padded to 12
+  kFromAddress,  // padded to 25
+  kToAddress,    // padded to 25
   kEchoTossed,
   kEchoExtracted,
   kEchoForwarded,
@@ -28,7 +28,7 @@ enum class ActivityField {
   kBytesRcvd,
   kPktsSent,
   kBytesSent,
-  kTossRate,          // RealToText(average, 5, 2) padded to 6
+  kTossRate,  // RealToText(average, 5, 2) padded to 6
   kDuplicates,
 };
 

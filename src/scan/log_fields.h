@@ -73,8 +73,7 @@ inline double LogRate(std::string_view field) {
   if (whole.size() + fraction.size() <= 15 && ReadsWhole(whole, whole_value) &&
       (point == text.size() || ReadsWhole(fraction, fraction_value))) {
     const double scale = kPowersOfTen[fraction.size()];
-    return static_cast<double>(whole_value * static_cast<uint64_t>(scale) + fraction_value) /
-           scale;
+    return static_cast<double>(whole_value * static_cast<uint64_t>(scale) + fraction_value) / scale;
   }
   double value = 0;
   return ParseReal(field, value) ? value : 0;
@@ -109,7 +108,8 @@ constexpr uint64_t Repeated(char c) { return kOnes * static_cast<uint8_t>(c); }
 [[gnu::always_inline]] inline uint64_t BytesFrom(std::string_view line, std::size_t at,
                                                  char filler) {
   const std::size_t size = line.size();
-  if (at + 8 <= size) [[likely]] return LoadWord(line.data() + at);
+  if (at + 8 <= size) [[likely]]
+    return LoadWord(line.data() + at);
   if (size < 8) return BytesOfShortLine(line, at, filler);
   if (at >= size) return Repeated(filler);
   // The line's last eight bytes, moved down.
@@ -141,7 +141,8 @@ inline uint32_t ByteBits(uint64_t high_bits) {
 }
 
 [[gnu::always_inline]] inline Bytes16 Bytes16From(std::string_view line, std::size_t at) {
-  if (at + 16 <= line.size()) [[likely]] return Load16(line.data() + at);
+  if (at + 16 <= line.size()) [[likely]]
+    return Load16(line.data() + at);
   return Bytes16AtEndOf(line, at);
 }
 
@@ -188,8 +189,7 @@ inline bool AllDigits(uint64_t digits) {
 
 // The value of the `count` (1..8) decimal digits in the low bytes of `bytes`; false when one of
 // them is not a digit.
-[[gnu::always_inline]] inline bool DigitsValue(uint64_t bytes, std::size_t count,
-                                               int32_t& value) {
+[[gnu::always_inline]] inline bool DigitsValue(uint64_t bytes, std::size_t count, int32_t& value) {
   const uint64_t keep = count >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * count)) - 1;
   const uint64_t digits = (bytes & keep) | (Repeated('0') & ~keep);
   if (!AllDigits(digits)) return false;
@@ -202,7 +202,7 @@ inline bool AllDigits(uint64_t digits) {
 // A number field of columns first..last (at most 8 of them), read as LogNumber reads it:
 // blanks, one run of digits and blanks are read from masks, anything else by LogNumber.
 [[gnu::noinline]] inline int32_t AnyFieldNumber(std::string_view line, std::size_t first,
-                                         std::size_t last) {
+                                                std::size_t last) {
   const std::string_view field = Columns(line, first, last);
   const std::size_t width = field.size();
   const uint64_t keep = width >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * width)) - 1;
@@ -244,8 +244,8 @@ int32_t FieldNumber(std::string_view line) {
 // The tag of a "#    Conf:" line: columns 12 to 36 with the blanks on both ends removed.
 // Columns past the end of the line read as blanks, so a short line needs no other way.
 [[gnu::always_inline]] inline std::string_view ConfTag(std::string_view line) {
-  const uint32_t filled = (FilledBytes16(line, 11) | FilledBytes16(line, 27) << 16) &
-                          ((uint32_t{1} << 25) - 1);
+  const uint32_t filled =
+      (FilledBytes16(line, 11) | FilledBytes16(line, 27) << 16) & ((uint32_t{1} << 25) - 1);
   if (filled == 0) return {};
   const auto from = static_cast<std::size_t>(std::countr_zero(filled));
   const auto to = static_cast<std::size_t>(31 - std::countl_zero(filled));
@@ -379,8 +379,8 @@ std::string_view BlankWord(std::string_view text) {
 // end of the 5th (`address_word`, a view into `line`).
 inline std::string_view MailForBytesWord(std::string_view line, std::string_view address_word) {
   if (address_word.empty()) return WordOf<6, ' ', '('>(line);
-  const std::size_t end = static_cast<std::size_t>(address_word.data() - line.data()) +
-                          address_word.size();
+  const std::size_t end =
+      static_cast<std::size_t>(address_word.data() - line.data()) + address_word.size();
   if (line.substr(0, end).find('(') != std::string_view::npos) {
     return WordOf<6, ' ', '('>(line);
   }

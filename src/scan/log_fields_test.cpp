@@ -20,8 +20,8 @@ TEST(HasPrefixAtTest, ComparesTheBytesFromTheColumnOn) {
   };
   const Case cases[] = {
       {"Start Time:", "Start Time:  10:15:30  03/15/1993", 1, true},
-      {"Start Time:", "Start Time:", 1, true},          // exactly as long as the prefix
-      {"Start Time:", "Start Time", 1, false},          // too short to hold it
+      {"Start Time:", "Start Time:", 1, true},             // exactly as long as the prefix
+      {"Start Time:", "Start Time", 1, false},             // too short to hold it
       {"Start Time:", "start time:  10:15:30", 1, false},  // case matters
       {"Start Time:", " Start Time:", 1, false},
       {"mail for", "+  Packed mail for 1:2/3", 11, true},

@@ -17,7 +17,8 @@ class LogLines {
   // The next line, cut to kLogLineLength, into `line`; false when none is left. A failed read
   // stops the run with the box naming the log.
   bool Next(std::string_view& line) {
-    if (blocks_ != nullptr && blocks_->NextLine(kLogLineLength, line)) [[likely]] return true;
+    if (blocks_ != nullptr && blocks_->NextLine(kLogLineLength, line)) [[likely]]
+      return true;
     return log_.NextLine(kLogLineLength, line);
   }
 

@@ -86,8 +86,7 @@ std::string PacketConf(std::string_view tag, std::string_view tossed, std::strin
   Place(line, 63, RightIn(forwarded, 6));
   return Place(line, 69, " 0:00:01");
 }
-std::string ScanConf(std::string_view tag, std::string_view extracted,
-                     std::string_view forwarded) {
+std::string ScanConf(std::string_view tag, std::string_view extracted, std::string_view forwarded) {
   std::string line = "#    Conf: ";
   Place(line, 12, tag);
   Place(line, 40, "extract:");
@@ -194,7 +193,9 @@ struct ShapeCase {
 
 TEST_F(LogScannerTest, EachShapeChangesItsCounts) {
   const std::vector<ShapeCase> cases = {
-      {"session start", {Start("03/15/1993", "10:15:30")}, false,
+      {"session start",
+       {Start("03/15/1993", "10:15:30")},
+       false,
        [](const Board&, const ActivityStore& s) {
          EXPECT_EQ(s.Totals().session_count, 1);
          EXPECT_EQ(s.Totals().first_start_date, "03/15/1993");
@@ -208,25 +209,29 @@ TEST_F(LogScannerTest, EachShapeChangesItsCounts) {
          EXPECT_EQ(s.Conference(1).days[1].day_date, kMar15);
        }},
       {"later session keeps the first",
-       {Start("03/15/1993", "10:15:30"), Start("03/15/1993", "22:00:01")}, false,
+       {Start("03/15/1993", "10:15:30"), Start("03/15/1993", "22:00:01")},
+       false,
        [](const Board&, const ActivityStore& s) {
          EXPECT_EQ(s.Totals().session_count, 2);
          EXPECT_EQ(s.Totals().first_start_time, "10:15:30");
          EXPECT_EQ(s.Totals().last_start_time, "22:00:01");
          EXPECT_EQ(s.Totals().day_index, 1);  // two sessions on one day
        }},
-      {"extract count", {Start("03/15/1993"), kNetmailScan, kExtracting, Extracted("3")}, false,
+      {"extract count",
+       {Start("03/15/1993"), kNetmailScan, kExtracting, Extracted("3")},
+       false,
        [](const Board&, const ActivityStore& s) {
          EXPECT_EQ(s.Totals().netmail_extracted_total, 3);
        }},
       {"extract count cut to 8 characters",
-       {Start("03/15/1993"), kNetmailScan, kExtracting, Extracted("123456789")}, false,
+       {Start("03/15/1993"), kNetmailScan, kExtracting, Extracted("123456789")},
+       false,
        [](const Board&, const ActivityStore& s) {
          EXPECT_EQ(s.Totals().netmail_extracted_total, 12345678);
        }},
       {"scan Conf lines",
-       {Start("03/15/1993"), kNetmailScan, kExtracting, Extracted("9"),
-        ScanConf("ECHO1", "4", "2"), ScanConf("ECHO2", "1", "0")},
+       {Start("03/15/1993"), kNetmailScan, kExtracting, Extracted("9"), ScanConf("ECHO1", "4", "2"),
+        ScanConf("ECHO2", "1", "0")},
        false,
        [](const Board& t, const ActivityStore& s) {
          EXPECT_EQ(s.Totals().echo_extracted_total, 5);
@@ -241,26 +246,31 @@ TEST_F(LogScannerTest, EachShapeChangesItsCounts) {
          EXPECT_EQ(t.Conf("ECHO2").extracted, 1);
        }},
       {"scan Conf lines without an extract block",
-       {Start("03/15/1993"), kNetmailScan, ScanConf("ECHO1", "4", "2")}, false,
+       {Start("03/15/1993"), kNetmailScan, ScanConf("ECHO1", "4", "2")},
+       false,
        [](const Board& t, const ActivityStore& s) {
          EXPECT_EQ(s.Totals().echo_extracted_total, 4);
          EXPECT_EQ(t.Conf("ECHO1").extracted, 4);
        }},
       {"scan Conf line for an unknown tag counts only in the totals",
-       {Start("03/15/1993"), kNetmailScan, ScanConf("NOSUCH", "4", "2")}, false,
+       {Start("03/15/1993"), kNetmailScan, ScanConf("NOSUCH", "4", "2")},
+       false,
        [](const Board& t, const ActivityStore& s) {
          EXPECT_EQ(s.Totals().echo_extracted_total, 4);
          EXPECT_EQ(s.Totals().echo_forwarded_total, 2);
          EXPECT_EQ(t.Conf("ECHO1").active, 0);
        }},
-      {"packet", {Start("03/15/1993"), Packet("0000FFFE.PKT", "12345")}, false,
+      {"packet",
+       {Start("03/15/1993"), Packet("0000FFFE.PKT", "12345")},
+       false,
        [](const Board&, const ActivityStore& s) {
          EXPECT_EQ(s.Totals().pkts_rcvd_total, 1);
          EXPECT_EQ(s.Totals().bytes_rcvd_total, 12345);
          EXPECT_EQ(s.Totals().node_count, 2);  // no origin, no node
        }},
       {"packet origin of a regular node",
-       {Start("03/15/1993"), Packet("A.PKT", "1000"), From("1:100/1")}, false,
+       {Start("03/15/1993"), Packet("A.PKT", "1000"), From("1:100/1")},
+       false,
        [](const Board& t, const ActivityStore&) {
          const NodeRecord& node = t.Node("1:100/1");
          EXPECT_EQ(node.pkts_rcvd, 1);
@@ -269,7 +279,8 @@ TEST_F(LogScannerTest, EachShapeChangesItsCounts) {
          EXPECT_EQ(node.day_bytes, 0);  // only with /D
        }},
       {"packet origin of a new node makes a visiting node",
-       {Start("03/15/1993"), Packet("A.PKT", "1000"), From("2:200/2")}, false,
+       {Start("03/15/1993"), Packet("A.PKT", "1000"), From("2:200/2")},
+       false,
        [](const Board& t, const ActivityStore& s) {
          EXPECT_EQ(t.SlotOf("2:200/2"), 3);
          const NodeRecord& node = t.Node("2:200/2");
@@ -280,13 +291,12 @@ TEST_F(LogScannerTest, EachShapeChangesItsCounts) {
          EXPECT_EQ(s.Totals().regular_node_count, 2);
        }},
       {"duplicates",
-       {Start("03/15/1993"), Packet("A.PKT", "1000"), From("1:100/1"), Duplicates("7")}, false,
-       [](const Board&, const ActivityStore& s) {
-         EXPECT_EQ(s.Totals().duplicates_total, 7);
-       }},
+       {Start("03/15/1993"), Packet("A.PKT", "1000"), From("1:100/1"), Duplicates("7")},
+       false,
+       [](const Board&, const ActivityStore& s) { EXPECT_EQ(s.Totals().duplicates_total, 7); }},
       {"imported netmail, one per line",
-       {Start("03/15/1993"), Packet("A.PKT", "1000"), From("1:100/1"), Duplicates("1"),
-        kImported, kImported},
+       {Start("03/15/1993"), Packet("A.PKT", "1000"), From("1:100/1"), Duplicates("1"), kImported,
+        kImported},
        false,
        [](const Board&, const ActivityStore& s) {
          EXPECT_EQ(s.Totals().netmail_imported_total, 2);
@@ -331,7 +341,8 @@ TEST_F(LogScannerTest, EachShapeChangesItsCounts) {
          EXPECT_DOUBLE_EQ(s.Totals().toss_rate_average, 10.0);
        }},
       {"mail sent",
-       {Start("03/15/1993"), MailFor("1:100/1", "500"), MailFor("3:300/3", "70")}, false,
+       {Start("03/15/1993"), MailFor("1:100/1", "500"), MailFor("3:300/3", "70")},
+       false,
        [](const Board& t, const ActivityStore& s) {
          EXPECT_EQ(s.Totals().pkts_sent_total, 2);
          EXPECT_EQ(s.Totals().bytes_sent_total, 570);
@@ -345,7 +356,8 @@ TEST_F(LogScannerTest, EachShapeChangesItsCounts) {
          EXPECT_EQ(visiting.day_bytes_sent[1], 70);
        }},
       {"mail sent on the second day goes to slot 2",
-       {Start("03/15/1993"), Start("03/16/1993"), MailFor("1:100/1", "500")}, false,
+       {Start("03/15/1993"), Start("03/16/1993"), MailFor("1:100/1", "500")},
+       false,
        [](const Board& t, const ActivityStore&) {
          const NodeRecord& node = t.Node("1:100/1");
          EXPECT_EQ(node.day_bytes_sent[1], 0);
@@ -415,8 +427,8 @@ TEST_F(LogScannerTest, DaySlotsFollowTheDistinctDays) {
     uint16_t day_index;
     bool more_than_31;
   };
-  for (const Case& c : {Case{1, 1, false}, Case{31, 31, false}, Case{32, 32, true},
-                        Case{33, 32, true}}) {
+  for (const Case& c :
+       {Case{1, 1, false}, Case{31, 31, false}, Case{32, 32, true}, Case{33, 32, true}}) {
     SCOPED_TRACE(c.days);
     Board fresh;
     fresh.Scan(DailyLog(c.days));
@@ -453,12 +465,16 @@ TEST_F(LogScannerTest, DayChangesByCalendarDate) {
       {"across the year end", {"12/30/1993", "01/03/1994"}, 2, "01/03/1994"},
       {"first session on 01/01/1993 begins day 1", {"01/01/1993"}, 1, "01/01/1993"},
       {"then a later day is day 2", {"01/01/1993", "01/02/1993"}, 2, "01/02/1993"},
-      {"a clock set back begins no day", {"03/15/1993", "03/14/1993", "03/15/1993"}, 1,
+      {"a clock set back begins no day",
+       {"03/15/1993", "03/14/1993", "03/15/1993"},
+       1,
        "03/15/1993"},
       // Texts that are no dates fall back to comparing the texts.
       {"no date, greater as text", {"03/15/1993", "xx/yy/zzzz"}, 2, "xx/yy/zzzz"},
-      {"valid date after no date, smaller as text", {"03/15/1993", "xx/yy/zzzz", "12/31/1993"},
-       2, "xx/yy/zzzz"},
+      {"valid date after no date, smaller as text",
+       {"03/15/1993", "xx/yy/zzzz", "12/31/1993"},
+       2,
+       "xx/yy/zzzz"},
       {"date text smaller than no date", {"13/45/1993", "03/15/1993"}, 1, "13/45/1993"},
   };
   for (const Case& c : cases) {
@@ -499,39 +515,61 @@ TEST_F(LogScannerTest, LineWhereAHandlerStoppedIsTestedFromTheFirstShape) {
       {"packet after a Conf line",
        {Start("03/15/1993"), Packet("A.PKT", "10"), From("1:100/1"), conf, Packet("B.PKT", "20"),
         From("1:100/1")},
-       2, 1, 0},
+       2,
+       1,
+       0},
       {"packet after a toss line",
        {Start("03/15/1993"), Packet("A.PKT", "10"), From("1:100/1"), conf, Toss("5.0"),
         Packet("B.PKT", "20"), From("1:100/1")},
-       2, 1, 0},
+       2,
+       1,
+       0},
       {"packet right after a packet line",
-       {Start("03/15/1993"), Packet("A.PKT", "10"), Packet("B.PKT", "20"), From("1:100/1")}, 2,
-       1, 0},
+       {Start("03/15/1993"), Packet("A.PKT", "10"), Packet("B.PKT", "20"), From("1:100/1")},
+       2,
+       1,
+       0},
       {"session after a Conf line",
        {Start("03/15/1993"), Packet("A.PKT", "10"), From("1:100/1"), conf, Start("03/15/1993")},
-       1, 2, 0},
+       1,
+       2,
+       0},
       {"session after a toss line",
        {Start("03/15/1993"), Packet("A.PKT", "10"), From("1:100/1"), conf, Toss("5.0"),
         Start("03/15/1993")},
-       1, 2, 0},
-      {"session after an origin line", {Start("03/15/1993"), Packet("A.PKT", "10"),
-        From("1:100/1"), Start("03/15/1993")}, 1, 2, 0},
+       1,
+       2,
+       0},
+      {"session after an origin line",
+       {Start("03/15/1993"), Packet("A.PKT", "10"), From("1:100/1"), Start("03/15/1993")},
+       1,
+       2,
+       0},
       {"NETMAIL scan after a Conf line, then mail for",
        {Start("03/15/1993"), Packet("A.PKT", "10"), From("1:100/1"), conf, kNetmailScan,
         ScanConf("ECHO1", "1", "0"), MailFor("1:100/1", "9"), Packet("B.PKT", "20")},
-       2, 1, 1},
+       2,
+       1,
+       1},
       {"mail for after a toss line",
        {Start("03/15/1993"), Packet("A.PKT", "10"), Toss("5.0"), MailFor("1:100/1", "9"),
         Start("03/15/1993")},
-       1, 2, 1},
-      {"packet after mail for", {Start("03/15/1993"), MailFor("1:100/1", "9"),
-        Packet("A.PKT", "10")}, 1, 1, 1},
-      {"a final session line counts",
-       {Start("03/15/1993"), kNoise, Start("03/16/1993")}, 0, 2, 0},
+       1,
+       2,
+       1},
+      {"packet after mail for",
+       {Start("03/15/1993"), MailFor("1:100/1", "9"), Packet("A.PKT", "10")},
+       1,
+       1,
+       1},
+      {"a final session line counts", {Start("03/15/1993"), kNoise, Start("03/16/1993")}, 0, 2, 0},
       {"a final packet line counts", {Start("03/15/1993"), Packet("A.PKT", "10")}, 1, 1, 0},
       {"a log of one session line", {Start("03/15/1993")}, 0, 1, 0},
       {"a final mail for line counts",
-       {Start("03/15/1993"), MailFor("1:100/1", "9"), MailFor("1:100/1", "9")}, 0, 1, 2},
+       {Start("03/15/1993"), MailFor("1:100/1", "9"), MailFor("1:100/1", "9")},
+       0,
+       1,
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -553,17 +591,25 @@ TEST_F(LogScannerTest, OptionalPacketStepsTakeOnlyLinesOfTheirShape) {
   };
   const std::string conf = PacketConf("ECHO1", "6", "0");
   const std::vector<Case> cases = {
-      {"duplicates without origin", {Duplicates("3"), kImported, conf, Toss("5.0")}, 3, 1, 6, 1,
-       0},
+      {"duplicates without origin", {Duplicates("3"), kImported, conf, Toss("5.0")}, 3, 1, 6, 1, 0},
       {"imported without origin or duplicates", {kImported, conf}, 0, 1, 6, 0, 0},
       {"Conf right after the packet", {conf, Toss("5.0")}, 0, 0, 6, 1, 0},
       {"toss right after the packet", {Toss("5.0")}, 0, 0, 0, 1, 0},
       {"toss right after the origin", {From("1:100/1"), Toss("5.0")}, 0, 0, 0, 1, 1},
-      {"noise after the packet ends it", {kNoise, Duplicates("3"), conf, Toss("5.0")}, 0, 0, 0, 0,
+      {"noise after the packet ends it",
+       {kNoise, Duplicates("3"), conf, Toss("5.0")},
+       0,
+       0,
+       0,
+       0,
        0},
       {"everything in order",
-       {From("1:100/1"), Duplicates("3"), kImported, kImported, conf, conf, Toss("5.0")}, 3, 2,
-       12, 1, 1},
+       {From("1:100/1"), Duplicates("3"), kImported, kImported, conf, conf, Toss("5.0")},
+       3,
+       2,
+       12,
+       1,
+       1},
       // Each loop counts a last line that has its prefix.
       {"Conf as the last line", {From("1:100/1"), conf}, 0, 0, 6, 0, 1},
       {"Imported as the last line", {From("1:100/1"), kImported}, 0, 1, 0, 0, 1},
@@ -634,9 +680,8 @@ TEST_F(LogScannerTest, ExtractBlockEndsAtItsExtractedLine) {
 
 TEST_F(LogScannerTest, PacketWithoutOriginCreditsNoNode) {
   ctx.options.received_reports = true;
-  Scan({Start("03/15/1993"), Packet("A.PKT", "100"), From("1:100/1"),
-        PacketConf("ECHO1", "3", "0"), MailFor("3:300/3", "50"), Packet("B.PKT", "700"),
-        PacketConf("ECHO1", "9", "0")});
+  Scan({Start("03/15/1993"), Packet("A.PKT", "100"), From("1:100/1"), PacketConf("ECHO1", "3", "0"),
+        MailFor("3:300/3", "50"), Packet("B.PKT", "700"), PacketConf("ECHO1", "9", "0")});
   const NodeRecord& origin = Node("1:100/1");
   EXPECT_EQ(origin.pkts_rcvd, 1);
   EXPECT_EQ(origin.bytes_rcvd, 100);
@@ -676,8 +721,8 @@ TEST_F(LogScannerTest, AddressesAreKeptTo25Characters) {
 }
 
 TEST_F(LogScannerTest, EmptyNodeAddressCreditsNoNode) {
-  Scan({Start("03/15/1993"), "+  Packed mail for", Packet("A.PKT", "100"), "!  From:",
-        Duplicates("2"), MailFor("3:300/3", "5")});
+  Scan({Start("03/15/1993"), "+  Packed mail for", Packet("A.PKT", "100"),
+        "!  From:", Duplicates("2"), MailFor("3:300/3", "5")});
   EXPECT_EQ(store.Totals().pkts_sent_total, 2);
   EXPECT_EQ(store.Totals().pkts_rcvd_total, 1);
   EXPECT_EQ(store.Totals().duplicates_total, 2);  // the origin line was still taken
@@ -693,8 +738,8 @@ TEST_F(LogScannerTest, SeventySixthNodeInTheLogIsDropped) {
     ASSERT_EQ(full.store.AddNode("1:1/" + std::to_string(n), NodeKind::kRegular, echo).result,
               AddNodeResult::kCreatedRegular);
   }
-  full.Scan({Start("03/15/1993"), Packet("A.PKT", "100"), From("9:9/9"),
-             MailFor("9:9/9", "50"), MailFor("1:1/75", "8")});
+  full.Scan({Start("03/15/1993"), Packet("A.PKT", "100"), From("9:9/9"), MailFor("9:9/9", "50"),
+             MailFor("1:1/75", "8")});
   EXPECT_EQ(full.SlotOf("9:9/9"), 0);
   EXPECT_EQ(full.store.Totals().node_count, 75);
   EXPECT_EQ(full.store.Totals().pkts_rcvd_total, 1);
@@ -730,9 +775,9 @@ TEST_F(LogScannerTest, CountsDoNotWrap) {
 }
 
 TEST_F(LogScannerTest, NumberFieldsThatDoNotReadCountAsZero) {
-  Scan({Start("03/15/1993"), Packet("A.PKT", "12x4"), From("1:100/1"),
-        Duplicates("many"), PacketConf("ECHO1", "4-", "-"), Toss("fast"),
-        MailFor("1:100/1", "?"), Packet("B.PKT", "  77")});
+  Scan({Start("03/15/1993"), Packet("A.PKT", "12x4"), From("1:100/1"), Duplicates("many"),
+        PacketConf("ECHO1", "4-", "-"), Toss("fast"), MailFor("1:100/1", "?"),
+        Packet("B.PKT", "  77")});
   const ActivityTotals& t = ActivityStoreEditor(store).Totals();
   EXPECT_EQ(t.bytes_rcvd_total, 77);  // only the clean second size
   EXPECT_EQ(Node("1:100/1").bytes_rcvd, 0);
@@ -754,10 +799,12 @@ int32_t LongOr0(std::string_view text) {
 // The words of packet, origin and "mail for" lines are the words WordAt finds, whatever the
 // blanks and separators around them.
 TEST_F(LogScannerTest, WordsAreTheWordsOfTheirSeparatorSets) {
-  const std::vector<std::string> packets = {
-      "!  Processing: 0000FFFE.PKT - 123 bytes", "!  Processing: A-B.PKT - 123 bytes",
-      "!  Processing:!NAME.PKT!!77",             "!  Processing:    X.PKT    -   55",
-      "!  Processing:",                          "!  Processing: ONLY.PKT"};
+  const std::vector<std::string> packets = {"!  Processing: 0000FFFE.PKT - 123 bytes",
+                                            "!  Processing: A-B.PKT - 123 bytes",
+                                            "!  Processing:!NAME.PKT!!77",
+                                            "!  Processing:    X.PKT    -   55",
+                                            "!  Processing:",
+                                            "!  Processing: ONLY.PKT"};
   for (const std::string& line : packets) {
     SCOPED_TRACE(line);
     Board fresh;
@@ -767,9 +814,9 @@ TEST_F(LogScannerTest, WordsAreTheWordsOfTheirSeparatorSets) {
     EXPECT_EQ(view.Last(ActivityField::kPacketName), PadRight(WordAt(2, line, " !"), 12));
     EXPECT_EQ(view.Last(ActivityField::kPacketSize), PadRight(WordAt(3, line, " !-"), 12));
   }
-  const std::vector<std::string> origins = {
-      "!  From: 1:2/3  To: 1:100/0  (Type 2+)", "!  From:1:2/3-To:-4:5/6",
-      "!  From: 1:2/3", "!  From: !1:2/3! !To! !4:5/6!"};
+  const std::vector<std::string> origins = {"!  From: 1:2/3  To: 1:100/0  (Type 2+)",
+                                            "!  From:1:2/3-To:-4:5/6", "!  From: 1:2/3",
+                                            "!  From: !1:2/3! !To! !4:5/6!"};
   for (const std::string& line : origins) {
     SCOPED_TRACE(line);
     Board fresh;
@@ -779,9 +826,9 @@ TEST_F(LogScannerTest, WordsAreTheWordsOfTheirSeparatorSets) {
     EXPECT_EQ(view.Last(ActivityField::kToAddress), PadRight(WordAt(4, line, " !-"), 25));
   }
   const std::vector<std::string> mail = {
-      "+  Packed mail for 1:2/3 (13210 bytes)",  "+  Packed mail for 1:2/3(77 bytes)",
-      "a(b  Pack mail for 1:2/3 (77 bytes)",     "+  Packed mail for 1:2/3(x (77 bytes)",
-      "(+ Packed mail for 1:2/3 (77 bytes)",     "+ (Packed mail for 1:2/3 ((77 bytes)",
+      "+  Packed mail for 1:2/3 (13210 bytes)",    "+  Packed mail for 1:2/3(77 bytes)",
+      "a(b  Pack mail for 1:2/3 (77 bytes)",       "+  Packed mail for 1:2/3(x (77 bytes)",
+      "(+ Packed mail for 1:2/3 (77 bytes)",       "+ (Packed mail for 1:2/3 ((77 bytes)",
       "          mail for 1:2/3 4:5/6 7:8/9 (66)", "+  Packed mail for 1:2/3"};
   for (const std::string& line : mail) {
     SCOPED_TRACE(line);
@@ -867,7 +914,8 @@ TEST_F(LogScannerTest, RandomLinesReadAsTheWordRulesRead) {
       return PadRight(WordAt(n, line, separators).substr(0, width), static_cast<int>(width));
     };
     EXPECT_EQ(view.Last(ActivityField::kPacketName), word(2, packet, " !", 12));
-    EXPECT_EQ(fresh.store.Totals().bytes_rcvd_total, LongOr0(WordAt(3, packet, " !-").substr(0, 10)));
+    EXPECT_EQ(fresh.store.Totals().bytes_rcvd_total,
+              LongOr0(WordAt(3, packet, " !-").substr(0, 10)));
     EXPECT_EQ(view.Last(ActivityField::kFromAddress), word(2, origin, " !-", 25));
     EXPECT_EQ(view.Last(ActivityField::kToAddress), word(4, origin, " !-", 25));
   }
@@ -875,9 +923,9 @@ TEST_F(LogScannerTest, RandomLinesReadAsTheWordRulesRead) {
 
 // Number fields read as the shared parsers read them, and as 0 where those fail.
 TEST_F(LogScannerTest, NumberFieldsReadAsTheParsersReadThem) {
-  const std::vector<std::string> sizes = {"0",          "7",          "0042",       "+5",
-                                          "$1F",        "999999999",  "2147483647", "2147483648",
-                                          "12a",        "1234567890", "99999999999"};
+  const std::vector<std::string> sizes = {"0",   "7",          "0042",       "+5",
+                                          "$1F", "999999999",  "2147483647", "2147483648",
+                                          "12a", "1234567890", "99999999999"};
   for (const std::string& size : sizes) {
     SCOPED_TRACE(size);
     Board fresh;
@@ -886,8 +934,8 @@ TEST_F(LogScannerTest, NumberFieldsReadAsTheParsersReadThem) {
     if (!ParseLong(size.substr(0, 10), expected)) expected = 0;
     EXPECT_EQ(fresh.store.Totals().bytes_rcvd_total, expected);
   }
-  const std::vector<std::string> rates = {"12.5",     "007.25",  "3",      "0.1",    "1.",
-                                          ".5",       "+2.5",    "-1.5",   "1e3",    "4.2.1",
+  const std::vector<std::string> rates = {"12.5",     "007.25",   "3",      "0.1", "1.",
+                                          ".5",       "+2.5",     "-1.5",   "1e3", "4.2.1",
                                           "12345678", "0.000001", "9999.99"};
   for (const std::string& rate : rates) {
     SCOPED_TRACE(rate);
@@ -901,16 +949,15 @@ TEST_F(LogScannerTest, NumberFieldsReadAsTheParsersReadThem) {
 }
 
 TEST_F(LogScannerTest, TossRateZeroIsNoSample) {
-  Scan({Start("03/15/1993"), Packet("A.PKT", "1"), Toss("0.00"), Packet("B.PKT", "1"),
-        Toss("12.5"), Packet("C.PKT", "1"), Toss("0"), Packet("D.PKT", "1"), Toss("7.5")});
+  Scan({Start("03/15/1993"), Packet("A.PKT", "1"), Toss("0.00"), Packet("B.PKT", "1"), Toss("12.5"),
+        Packet("C.PKT", "1"), Toss("0"), Packet("D.PKT", "1"), Toss("7.5")});
   EXPECT_EQ(store.Totals().toss_rate_samples, 2);
   EXPECT_DOUBLE_EQ(store.Totals().toss_rate_sum, 20.0);
   EXPECT_DOUBLE_EQ(store.Totals().toss_rate_average, 10.0);
 }
 
 TEST_F(LogScannerTest, TossRateZeroLeavesTheAverageAsItWas) {
-  Scan({Start("03/15/1993"), Packet("A.PKT", "1"), Toss("12.5"), Packet("B.PKT", "1"),
-        Toss("0")});
+  Scan({Start("03/15/1993"), Packet("A.PKT", "1"), Toss("12.5"), Packet("B.PKT", "1"), Toss("0")});
   EXPECT_EQ(store.Totals().toss_rate_samples, 1);
   EXPECT_DOUBLE_EQ(store.Totals().toss_rate_average, 12.5);
 }

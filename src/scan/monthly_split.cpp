@@ -183,7 +183,8 @@ void SplitLogByMonth(RunContext& ctx, DeferredLines& deferred, std::string_view 
   if (const DosError error = ctx.fs.LinkOrCopy(log_name, bak_name); error != DosError::kOk) {
     StopWithErrorBox(ctx, error, bak_name, false, FileStep::kCreate);
   }
-  if (const DosError error = ctx.fs.ReplaceFile(months.Current(), log_name); error != DosError::kOk) {
+  if (const DosError error = ctx.fs.ReplaceFile(months.Current(), log_name);
+      error != DosError::kOk) {
     StopWithErrorBox(ctx, error, months.Current());
   }
   // Lines the tosser wrote to the old log after it was last read belong to the new one. A

@@ -88,18 +88,18 @@ class MonthlySplitTest : public ::testing::Test, public BasicFakeRun<SplitFileSy
 
 TEST_F(MonthlySplitTest, OneMonthBecomesTheNewLogAndTheBackup) {
   const std::string long_line = "#    Conf: " + std::string(89, 'x');  // 100 characters
-  const std::string log = Dos({"  Purging old entries", "", Session("03/01/1993"),
-                               "!  Processing: 00000001.PKT - 1500 bytes", long_line,
-                               Session("03/31/1993")}) +
-                          "last line, without its line end";
+  const std::string log =
+      Dos({"  Purging old entries", "", Session("03/01/1993"),
+           "!  Processing: 00000001.PKT - 1500 bytes", long_line, Session("03/31/1993")}) +
+      "last line, without its line end";
   fs.AddFile("QP.LOG", log);
 
   EXPECT_EQ(Split(), -1);
   // The lines before the first session are dropped; the rest arrive cut to 80, the last line too.
-  EXPECT_EQ(Content("QP.LOG"),
-            Dos({kRule, Session("03/01/1993"), "!  Processing: 00000001.PKT - 1500 bytes",
-                 long_line.substr(0, 80), Session("03/31/1993"),
-                 "last line, without its line end"}));
+  EXPECT_EQ(
+      Content("QP.LOG"),
+      Dos({kRule, Session("03/01/1993"), "!  Processing: 00000001.PKT - 1500 bytes",
+           long_line.substr(0, 80), Session("03/31/1993"), "last line, without its line end"}));
   EXPECT_EQ(Content("QP.BAK"), log);
   EXPECT_EQ(fs.AllFiles(), (std::vector<std::string>{"C:\\BOARD\\QP.BAK", "C:\\BOARD\\QP.LOG"}));
   EXPECT_EQ(console.Transcript(),
@@ -112,7 +112,7 @@ TEST_F(MonthlySplitTest, OneMonthBecomesTheNewLogAndTheBackup) {
 TEST_F(MonthlySplitTest, OneFilePerMonthAndTheLastMonthAsTheLog) {
   struct Case {
     const char* title;
-    std::vector<std::string> dates;                   // one session each
+    std::vector<std::string> dates;                 // one session each
     std::map<std::string, std::vector<int>> files;  // file: the sessions it holds
     const char* report;
   };
@@ -177,8 +177,8 @@ TEST_F(MonthlySplitTest, MonthsLongerThanTheLineBlockKeepTheirOrder) {
   for (const auto& [file, date] : months) {
     expected[file].push_back(kRule);
     for (int i = 0; i < 700; ++i) {
-      const std::string line = i % 100 == 0 ? Session(date) : std::string(file) + " line " +
-                                                                   std::to_string(i);
+      const std::string line =
+          i % 100 == 0 ? Session(date) : std::string(file) + " line " + std::to_string(i);
       lines.push_back(line);
       expected[file].push_back(line);
     }
@@ -217,8 +217,9 @@ TEST_F(MonthlySplitTest, LogElsewhereGetsItsLastMonthBackUnderItsFullName) {
 
 TEST_F(MonthlySplitTest, LogWithoutASessionStartIsLeftAlone) {
   for (const std::string& log :
-       {std::string{}, Dos({"  Start Time:  09:00:00  03/02/1993", "Start time:  09:00:00  03/02/1993",
-                            "!  Processing: 00000001.PKT - 1500 bytes"})}) {
+       {std::string{},
+        Dos({"  Start Time:  09:00:00  03/02/1993", "Start time:  09:00:00  03/02/1993",
+             "!  Processing: 00000001.PKT - 1500 bytes"})}) {
     BasicFakeRun<SplitFileSystem> fresh;
     SplitFileSystem& case_fs = fresh.fs;
     DeferredLines case_deferred{fresh.ctx};
@@ -239,7 +240,8 @@ TEST_F(MonthlySplitTest, LogWithoutASessionStartIsLeftAlone) {
 TEST_F(MonthlySplitTest, LogIsRenamedOnlyAfterEveryMonthFileIsComplete) {
   std::vector<std::string> lines;
   for (const char* date : {"03/02/1993", "04/02/1993", "05/02/1993"}) {
-    for (int i = 0; i < 400; ++i) lines.push_back(i == 0 ? Session(date) : "line " + std::to_string(i));
+    for (int i = 0; i < 400; ++i)
+      lines.push_back(i == 0 ? Session(date) : "line " + std::to_string(i));
   }
   fs.AddFile("QP.LOG", Dos(lines));
   EXPECT_EQ(Split(), -1);
@@ -264,11 +266,11 @@ TEST_F(MonthlySplitTest, RefusesToWriteOverTheLogItSplits) {
   };
   const Case cases[] = {
       {"QP-0393.LOG", {"03/02/1993"}, "C:\\BOARD\\QP-0393.LOG"},
-      {"C:\\BOARD\\qp-0493.log", {"03/02/1993", "04/01/1993", "05/01/1993"},
+      {"C:\\BOARD\\qp-0493.log",
+       {"03/02/1993", "04/01/1993", "05/01/1993"},
        "C:\\BOARD\\QP-0493.LOG"},
       {".\\QP-0393.LOG", {"03/02/1993", "04/01/1993"}, "C:\\BOARD\\QP-0393.LOG"},
-      {"C:\\BOARD\\..\\BOARD\\QP-0100.LOG", {"12/31/1999", "01/01/2000"},
-       "C:\\BOARD\\QP-0100.LOG"},
+      {"C:\\BOARD\\..\\BOARD\\QP-0100.LOG", {"12/31/1999", "01/01/2000"}, "C:\\BOARD\\QP-0100.LOG"},
       {"QP.BAK", {"03/02/1993"}, "C:\\BOARD\\QP.BAK"},
   };
   for (const Case& c : cases) {
@@ -312,18 +314,20 @@ TEST_F(MonthlySplitTest, FailuresStopWithTheBoxAndKeepTheLog) {
   struct Case {
     const char* title;
     std::function<void(SplitFileSystem&)> arrange;
-    const char* box;    // title line of the box
-    const char* file;   // the file it names
-    bool log_kept;      // false only when there is no log
+    const char* box;   // title line of the box
+    const char* file;  // the file it names
+    bool log_kept;     // false only when there is no log
   };
   const Case cases[] = {
       {"log missing", [](SplitFileSystem& f) { f.Erase("QP.LOG"); }, "002 - File Not Found",
        "C:\\BOARD\\QP.LOG", false},
       {"read error", [](SplitFileSystem& f) { f.FailReadsAfter("QP.LOG", 60); },
        "100 - Disk Read Error", "C:\\BOARD\\QP.LOG", true},
-      {"month file not creatable", [](SplitFileSystem& f) { f.FailOpen("QP-0493.LOG", DosError::kTooManyOpenFiles); },
+      {"month file not creatable",
+       [](SplitFileSystem& f) { f.FailOpen("QP-0493.LOG", DosError::kTooManyOpenFiles); },
        "004 - Too Many Open Files", "C:\\BOARD\\QP-0493.LOG", true},
-      {"month file not closable", [](SplitFileSystem& f) { f.FailClose("QP-0393.LOG", DosError::kAccessDenied); },
+      {"month file not closable",
+       [](SplitFileSystem& f) { f.FailClose("QP-0393.LOG", DosError::kAccessDenied); },
        "005 - File Access Denied", "C:\\BOARD\\QP-0393.LOG", true},
       {"disk full", [](SplitFileSystem& f) { f.FailWritesAfter("QP-0393.LOG", 100); },
        "101 - Disk Write Error", "C:\\BOARD\\QP-0393.LOG", true},

@@ -112,7 +112,8 @@ void DrawMeter(Screen& screen, const ProgressMeter& meter, double ratio) {
   const double percent = ratio * 100;
   if (percent > 98.9) filled = meter.width;
   if (filled > 0)
-    screen.WriteAt(meter.row, meter.column, RepeatChar(meter.fill_char, filled), meter.bar_attribute);
+    screen.WriteAt(meter.row, meter.column, RepeatChar(meter.fill_char, filled),
+                   meter.bar_attribute);
   if (meter.show_percent) {
     const auto whole = static_cast<int32_t>(std::lround(percent));
     screen.WriteAt(meter.row, meter.column + meter.width + 1, PadLeft(LongToText(whole), 3) + "%",

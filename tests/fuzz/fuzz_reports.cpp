@@ -76,10 +76,10 @@ void Apply(ActivityStore& store, ByteSource& input) {
       const uint8_t which = input.Byte();
       const int64_t value = input.Sum();
       int64_t TotalAmounts::*sums[] = {
-          &TotalAmounts::pkts_rcvd,      &TotalAmounts::bytes_rcvd,
-          &TotalAmounts::pkts_sent,      &TotalAmounts::bytes_sent,
-          &TotalAmounts::echo_tossed,    &TotalAmounts::echo_extracted,
-          &TotalAmounts::echo_forwarded, &TotalAmounts::netmail_imported,
+          &TotalAmounts::pkts_rcvd,         &TotalAmounts::bytes_rcvd,
+          &TotalAmounts::pkts_sent,         &TotalAmounts::bytes_sent,
+          &TotalAmounts::echo_tossed,       &TotalAmounts::echo_extracted,
+          &TotalAmounts::echo_forwarded,    &TotalAmounts::netmail_imported,
           &TotalAmounts::netmail_extracted, &TotalAmounts::duplicates};
       TotalAmounts amounts;
       amounts.*sums[which % std::size(sums)] = value;

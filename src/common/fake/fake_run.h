@@ -1,13 +1,13 @@
 #pragma once
 // A run over in-memory platform services, for unit tests of every layer.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "common/fake/fake_services.h"
 
@@ -47,7 +47,9 @@ using FakeRun = BasicFakeRun<FakeFileSystem>;
 inline bool ShowsErrorCode(const FakeConsole& console, DosError code) {
   const std::string& out = console.Transcript();
   std::string number = std::to_string(DosNumber(code));
-  const std::string box = "  ERROR CODE : " + std::string(3 - std::min<std::size_t>(3, number.size()), '0') + number + " - ";
+  const std::string box =
+      "  ERROR CODE : " + std::string(3 - std::min<std::size_t>(3, number.size()), '0') + number +
+      " - ";
   return out.find(box) != std::string::npos ||
          out.find("An unexpected error " + number + " occurred") != std::string::npos;
 }

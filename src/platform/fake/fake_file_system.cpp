@@ -206,7 +206,8 @@ Opened<TextReader> FakeFileSystem::OpenRead(std::string_view name) {
   if (const auto it = read_failures_.find(key.key); it != read_failures_.end()) {
     failure = it->second;
   }
-  return {std::make_unique<Reader>(*this, files_.at(key.key).content, read_block_size_, failure), DosError::kOk};
+  return {std::make_unique<Reader>(*this, files_.at(key.key).content, read_block_size_, failure),
+          DosError::kOk};
 }
 
 Opened<TextWriter> FakeFileSystem::Create(std::string_view name) {
@@ -217,7 +218,8 @@ Opened<TextWriter> FakeFileSystem::Create(std::string_view name) {
   files_[key.key] = File{key.full, {}};
   const auto limit = write_limits_.find(key.key);
   return {std::make_unique<Writer>(*this, key.key,
-                                  limit == write_limits_.end() ? SIZE_MAX : limit->second), DosError::kOk};
+                                   limit == write_limits_.end() ? SIZE_MAX : limit->second),
+          DosError::kOk};
 }
 
 Opened<TextWriter> FakeFileSystem::CreateNew(std::string_view name) {
@@ -245,7 +247,8 @@ Opened<TextWriter> FakeFileSystem::Append(std::string_view name) {
   content.resize(start + AppendPointInTail(std::string_view(content).substr(start)));
   const auto limit = write_limits_.find(key.key);
   return {std::make_unique<Writer>(*this, key.key,
-                                  limit == write_limits_.end() ? SIZE_MAX : limit->second), DosError::kOk};
+                                   limit == write_limits_.end() ? SIZE_MAX : limit->second),
+          DosError::kOk};
 }
 
 DosError FakeFileSystem::AppendBytes(std::string_view name, std::string_view bytes) {
@@ -255,9 +258,7 @@ DosError FakeFileSystem::AppendBytes(std::string_view name, std::string_view byt
   return DosError::kOk;
 }
 
-bool FakeFileSystem::FileExists(std::string_view name) {
-  return files_.count(KeyOf(name).key) > 0;
-}
+bool FakeFileSystem::FileExists(std::string_view name) { return files_.count(KeyOf(name).key) > 0; }
 
 DosError FakeFileSystem::Erase(std::string_view name) {
   const Key key = KeyOf(name);
@@ -359,8 +360,8 @@ FileHead FakeFileSystem::ReadHead(std::string_view name, std::size_t count) {
   const std::string& content = files_.at(key.key).content;
   std::size_t end = std::min(count, content.size());
   DosError result = DosError::kOk;
-  if (const auto it = read_failures_.find(key.key); it != read_failures_.end() &&
-                                                    it->second.after < end) {
+  if (const auto it = read_failures_.find(key.key);
+      it != read_failures_.end() && it->second.after < end) {
     end = it->second.after;
     result = it->second.error;
   }

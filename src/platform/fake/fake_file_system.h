@@ -32,7 +32,8 @@ class FakeFileSystem : public FileSystem {
   // Closing `name` after writing it fails with `error`.
   void FailClose(std::string_view name, DosError error);
   // Reading `name` fails with `error` once `bytes` have been read.
-  void FailReadsAfter(std::string_view name, std::size_t bytes, DosError error = DosError::kReadError);
+  void FailReadsAfter(std::string_view name, std::size_t bytes,
+                      DosError error = DosError::kReadError);
   // The process may have `handles` files open at once: OpenFileLimit() says so, and an open
   // while that many readers and writers are open fails with 4. Unlimited by default.
   void LimitOpenFiles(std::size_t handles) { handle_limit_ = handles; }

@@ -1,7 +1,8 @@
 #include "platform/fake/fake_file_system.h"
-#include "platform/fake/opened.h"
 
 #include <gtest/gtest.h>
+
+#include "platform/fake/opened.h"
 
 namespace tallix {
 namespace {

@@ -3,10 +3,9 @@
 // to `slave`, the test reads `master`.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 namespace tallix {
 

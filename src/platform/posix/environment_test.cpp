@@ -1,10 +1,9 @@
 #include "platform/posix/environment.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
-
-#include <gtest/gtest.h>
 
 #include "platform/fake/fake_environment.h"
 
@@ -13,8 +12,8 @@ namespace {
 
 TEST(PosixEnvironmentTest, AnswersOnlyTheVariablesTheProgramReads) {
   const char* saved = std::getenv("COMSPEC");
-  const std::optional<std::string> saved_comspec = saved ? std::optional<std::string>(saved)
-                                                         : std::nullopt;
+  const std::optional<std::string> saved_comspec =
+      saved ? std::optional<std::string>(saved) : std::nullopt;
   setenv("COMSPEC", "/bin/sh", 1);
   setenv("TALLIX_TEST_OTHER", "x", 1);
   PosixEnvironment env;

@@ -24,7 +24,6 @@
 namespace tallix {
 namespace {
 
-
 // Bytes are written out in pieces of at most this many that end on a multiple of kWriteChunk in
 // the file: the host's page cache takes aligned writes far faster. The deferred output keeps
 // dozens of writers open at once, so each buffer stays small.
@@ -492,9 +491,9 @@ DosError DosErrorFromErrno(int error, IoStep step) {
 
 // A DOS name found on the host: the directory that holds it and the entry, if one exists.
 struct PosixFileSystem::Lookup {
-  std::string parent;       // host directory of the last component
-  std::string leaf;         // the last component as the program spells it; empty for a root
-  std::string found;        // host path of the existing entry, empty when there is none
+  std::string parent;        // host directory of the last component
+  std::string leaf;          // the last component as the program spells it; empty for a root
+  std::string found;         // host path of the existing entry, empty when there is none
   bool parent_found = true;  // every directory on the way exists
   // Why parent_found is false: 3, or 151 for a name longer than the host allows.
   DosError path_error = DosError::kPathNotFound;
@@ -600,8 +599,9 @@ PosixFileSystem::Lookup PosixFileSystem::Find(std::string_view name) const {
     }
   }
   // A path the host cannot take is no missing directory: the board may be there, too deep.
-  const bool part_too_long = std::any_of(dos.parts.begin(), dos.parts.end(),
-                                         [](const std::string& part) { return part.size() > NAME_MAX; });
+  const bool part_too_long =
+      std::any_of(dos.parts.begin(), dos.parts.end(),
+                  [](const std::string& part) { return part.size() > NAME_MAX; });
   if (part_too_long || Join(directory, lookup.leaf).size() >= PATH_MAX) {
     lookup.parent_found = false;
     lookup.found.clear();
@@ -664,7 +664,8 @@ Opened<TextReader> PosixFileSystem::OpenRead(std::string_view name) {
     return {nullptr, error};
   }
   posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-  return {std::make_unique<PosixTextReader>(std::move(fd), read_watch_, S_ISREG(st.st_mode)), DosError::kOk};
+  return {std::make_unique<PosixTextReader>(std::move(fd), read_watch_, S_ISREG(st.st_mode)),
+          DosError::kOk};
 }
 
 Opened<TextWriter> PosixFileSystem::Create(std::string_view name) {
@@ -919,7 +920,8 @@ DosError PosixFileSystem::LockDirectoryOf(std::string_view name) {
   if (!lookup.parent_found) return DosError::kOk;
   FileDescriptor fd(open(lookup.parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd.valid()) return DosError::kOk;
-  if (flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? DosError::kAccessDenied : DosError::kOk;
+  if (flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+    return errno == EWOULDBLOCK ? DosError::kAccessDenied : DosError::kOk;
   lock_ = std::move(fd);
   return DosError::kOk;
 }
@@ -977,9 +979,8 @@ bool PosixFileSystem::Reaches(const std::string& path) const {
 
 bool PosixFileSystem::ReachesAny(const std::string& path,
                                  const std::vector<std::string>& others) const {
-  return Reaches(path) ||
-         std::any_of(others.begin(), others.end(),
-                     [this](const std::string& other) { return Reaches(other); });
+  return Reaches(path) || std::any_of(others.begin(), others.end(),
+                                      [this](const std::string& other) { return Reaches(other); });
 }
 
 std::size_t PosixFileSystem::OpenFileLimit() {
@@ -989,7 +990,7 @@ std::size_t PosixFileSystem::OpenFileLimit() {
 }
 
 const std::vector<std::string>& PosixFileSystem::EntryNames(const std::string& directory) const {
-  timespec now {};
+  timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   struct stat st {};
   if (stat(directory.c_str(), &st) != 0) {
@@ -997,7 +998,7 @@ const std::vector<std::string>& PosixFileSystem::EntryNames(const std::string& d
     static const std::vector<std::string> kNone;
     return kNone;
   }
-  const DirectoryStamp stamp{st.st_dev,          st.st_ino,          st.st_mtim.tv_sec,
+  const DirectoryStamp stamp{st.st_dev,          st.st_ino,         st.st_mtim.tv_sec,
                              st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
   if (listing_ && listing_->directory == directory && listing_->stamp == stamp) {
     return listing_->names;

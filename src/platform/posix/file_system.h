@@ -119,7 +119,7 @@ class PosixFileSystem : public FileSystem {
     DirectoryStamp stamp;
     std::vector<std::string> names;
   };
-  mutable std::optional<Listing> listing_;  // the directory whose names were read last
+  mutable std::optional<Listing> listing_;            // the directory whose names were read last
   mutable std::vector<std::string> unsettled_names_;  // names read but not kept
   ReadWatch read_watch_;
   FileDescriptor lock_;  // the directory whose lock the run holds

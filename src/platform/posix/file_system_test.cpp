@@ -1,6 +1,7 @@
 #include "platform/posix/file_system.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,8 +12,6 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/opened.h"
@@ -124,8 +123,8 @@ TEST_F(PosixFileSystemTest, HostDirectoriesGetTheirDosNames) {
   EXPECT_EQ(fs.DosPath(root_ + "/util"), "C:\\util");
   EXPECT_EQ(fs.DosPath(root_ + "/other/bin/"), "E:\\bin");  // the longest root holds it
   EXPECT_EQ(fs.DosPath(root_), "C:\\");
-  EXPECT_EQ(fs.DosPath("bin"), "C:\\board\\bin");           // relative to the working directory
-  EXPECT_EQ(fs.DosPath("/usr/bin"), "D:\\usr\\bin");        // D is still the host root
+  EXPECT_EQ(fs.DosPath("bin"), "C:\\board\\bin");     // relative to the working directory
+  EXPECT_EQ(fs.DosPath("/usr/bin"), "D:\\usr\\bin");  // D is still the host root
   EXPECT_EQ(fs.DosPath(""), std::nullopt);
 }
 
@@ -163,7 +162,7 @@ TEST_F(PosixFileSystemTest, ExistingNamesAreFoundInAnyCase) {
   EXPECT_EQ(fs.HostPath("QP.CFG"), root_ + "/board/qp.cfg");
   EXPECT_EQ(fs.HostPath("\\MAIL\\OUT\\FILE.MSG"), root_ + "/Mail/Out/file.msg");
   EXPECT_EQ(fs.HostPath("\\MAIL\\NEW.MSG"), root_ + "/Mail/NEW.MSG");  // new names as spelled
-  EXPECT_EQ(fs.HostPath("Readme"), root_ + "/board/Readme");            // the exact one first
+  EXPECT_EQ(fs.HostPath("Readme"), root_ + "/board/Readme");           // the exact one first
   EXPECT_EQ(fs.HostPath("readme"), root_ + "/board/README");
   auto [reader, error] = fs.OpenRead("c:\\BOARD\\Qp.Cfg");
   ASSERT_NE(reader, nullptr);
@@ -186,8 +185,7 @@ TEST_F(PosixFileSystemTest, FailuresGiveDosNumbers) {
     uint16_t erase;
   };
   const Case cases[] = {
-      {"MISSING.TXT", 2, 0, 2, 2},
-      {"\\NODIR\\X.TXT", 3, 3, 3, 3},
+      {"MISSING.TXT", 2, 0, 2, 2}, {"\\NODIR\\X.TXT", 3, 3, 3, 3},
       {"QP.CFG\\X", 3, 3, 3, 3},  // a file where a directory should be
       {"reports", 5, 5, 5, 5},    // a directory where a file should be
       {"C:\\", 5, 5, 5, 5},
@@ -212,13 +210,15 @@ TEST(DosErrorFromErrnoTest, HostErrorsMapOntoDosNumbers) {
     uint16_t expected;
   };
   const Case cases[] = {
-      {ENOENT, IoStep::kOpen, 2},   {ENOTDIR, IoStep::kOpen, 3},    {EMFILE, IoStep::kOpen, 4},
-      {ENFILE, IoStep::kOpen, 4},   {EACCES, IoStep::kOpen, 5},     {EROFS, IoStep::kOpen, 5},
-      {EISDIR, IoStep::kOpen, 5},   {EIO, IoStep::kRead, 100},      {EIO, IoStep::kWrite, 101},
-      {ENOSPC, IoStep::kWrite, 101}, {EDQUOT, IoStep::kWrite, 101}, {EFBIG, IoStep::kWrite, 101},
-      {EAGAIN, IoStep::kRead, 100}, {EAGAIN, IoStep::kOpen, 150},
-      {ENAMETOOLONG, IoStep::kOpen, 151},
-      {ELOOP, IoStep::kOpen, 152},  {EBADF, IoStep::kWrite, 103},
+      {ENOENT, IoStep::kOpen, 2},         {ENOTDIR, IoStep::kOpen, 3},
+      {EMFILE, IoStep::kOpen, 4},         {ENFILE, IoStep::kOpen, 4},
+      {EACCES, IoStep::kOpen, 5},         {EROFS, IoStep::kOpen, 5},
+      {EISDIR, IoStep::kOpen, 5},         {EIO, IoStep::kRead, 100},
+      {EIO, IoStep::kWrite, 101},         {ENOSPC, IoStep::kWrite, 101},
+      {EDQUOT, IoStep::kWrite, 101},      {EFBIG, IoStep::kWrite, 101},
+      {EAGAIN, IoStep::kRead, 100},       {EAGAIN, IoStep::kOpen, 150},
+      {ENAMETOOLONG, IoStep::kOpen, 151}, {ELOOP, IoStep::kOpen, 152},
+      {EBADF, IoStep::kWrite, 103},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DosNumber(DosErrorFromErrno(c.error, c.step)), c.expected) << c.error;
@@ -272,8 +272,8 @@ TEST_F(PosixFileSystemTest, WriterEndsLinesWithCrLf) {
   ASSERT_NE(writer, nullptr);
   const std::string long_line(100000, 'L');  // longer than the buffer
   std::string expected;
-  for (const std::string& line : {std::string("\xDA\xC4\xBF"), std::string(), long_line,
-                                  std::string("last")}) {
+  for (const std::string& line :
+       {std::string("\xDA\xC4\xBF"), std::string(), long_line, std::string("last")}) {
     EXPECT_EQ(writer->WriteLine(line), DosError::kOk);
     expected += line + "\r\n";
   }
@@ -377,7 +377,8 @@ TEST_F(PosixFileSystemTest, NoOutputReachesTheProtectedFile) {
   PosixFileSystem fs = MakeFs();
   fs.ProtectFile("qp.log");
 
-  for (const char* name : {"QP.LOG", "qp.log", "SYM.RPT", "sym.rpt", "HARD.RPT", "\\LOGS\\FAR.RPT"}) {
+  for (const char* name :
+       {"QP.LOG", "qp.log", "SYM.RPT", "sym.rpt", "HARD.RPT", "\\LOGS\\FAR.RPT"}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(fs.IsProtected(name));
     DosError error = DosError::kOk;
@@ -465,9 +466,15 @@ TEST_F(PosixFileSystemTest, LineRulesAreTheSameForTheHostAndTheFake) {
       {"one\r\r\n", 80, {"one\r"}},
       {"one\r", 80, {"one\r"}},
       {"one\r\ntwo", 80, {"one", "two"}},  // no line end after the last line
-      {"one\ntwo\x1A" "three\n", 80, {"one", "two"}},
+      {"one\ntwo\x1A"
+       "three\n",
+       80,
+       {"one", "two"}},
       {"one\r\n\x1A\r\n", 80, {"one"}},
-      {"\x1A" "one\n", 80, {}},
+      {"\x1A"
+       "one\n",
+       80,
+       {}},
       {"", 80, {}},
       {"\n\r\n\n", 80, {"", "", ""}},
       {std::string(100, 'x') + "\r\nnext\r\n", 80, {std::string(80, 'x'), "next"}},
@@ -578,7 +585,8 @@ TEST_F(PosixFileSystemTest, BackupAndReplaceNeverLeaveTheLogsNameEmpty) {
   EXPECT_EQ(fs.LinkOrCopy("QP.LOG", "QP.BAK"), DosError::kOk);
   EXPECT_EQ(inode(root_ + "/board/QP.BAK"), inode(root_ + "/board/qp.log"));
   EXPECT_EQ(fs.LinkOrCopy("QP.LOG", "qp.bak"), DosError::kAccessDenied);  // taken
-  EXPECT_EQ(fs.ReplaceFile("QP.BAK", "QP-0393.LOG"), DosError::kAccessDenied);  // the log is no source
+  EXPECT_EQ(fs.ReplaceFile("QP.BAK", "QP-0393.LOG"),
+            DosError::kAccessDenied);  // the log is no source
   EXPECT_EQ(fs.ReplaceFile("QP-0393.LOG", "QP.LOG"), DosError::kOk);
   EXPECT_EQ(Entries("board"), (std::vector<std::string>{"QP.BAK", "qp.log"}));
   EXPECT_EQ(Get("board/qp.log"), "new\r\n");

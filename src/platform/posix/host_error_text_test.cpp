@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -5,10 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include <gtest/gtest.h>
-
-#include "platform/posix/file_system.h"
 #include "platform/fake/opened.h"
+#include "platform/posix/file_system.h"
 
 namespace tallix {
 namespace {

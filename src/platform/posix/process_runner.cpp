@@ -46,9 +46,9 @@ uint16_t PosixProcessRunner::Run(std::string_view program,
   }
   pid_t child = 0;
   const bool bare_name = path.find('/') == std::string::npos;
-  const int started = bare_name
-                          ? posix_spawnp(&child, path.c_str(), &actions, nullptr, argv.data(), environ)
-                          : posix_spawn(&child, path.c_str(), &actions, nullptr, argv.data(), environ);
+  const int started =
+      bare_name ? posix_spawnp(&child, path.c_str(), &actions, nullptr, argv.data(), environ)
+                : posix_spawn(&child, path.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (started != 0) return DosStartError(started);
 

@@ -1,5 +1,6 @@
 #include "platform/posix/process_runner.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,8 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
-#include <gtest/gtest.h>
 
 #include "platform/file_system.h"
 
@@ -40,22 +39,24 @@ TEST_F(PosixProcessRunnerTest, RunsTheProgramWithItsArgumentsAndWaits) {
   PosixProcessRunner runner;
   const std::string out = dir_ + "/out";
   // A failing exit status still counts as a program that ran.
-  EXPECT_EQ(runner.Run("/bin/sh", {"-c", "printf '%s|' \"$@\" > " + out + "; exit 3", "sh",
-                                   "a b", "C:\\X"},
-                       false),
-            0);
+  EXPECT_EQ(
+      runner.Run("/bin/sh",
+                 {"-c", "printf '%s|' \"$@\" > " + out + "; exit 3", "sh", "a b", "C:\\X"}, false),
+      0);
   EXPECT_EQ(Read("out"), "a b|C:\\X|");
   // A bare name is looked up along PATH.
-  EXPECT_EQ(runner.Run("sh", {"-c", "[ /proc/self/fd/1 -ef /dev/null ] && echo null > " + out},
-                       true),
-            0);
+  EXPECT_EQ(
+      runner.Run("sh", {"-c", "[ /proc/self/fd/1 -ef /dev/null ] && echo null > " + out}, true), 0);
   EXPECT_EQ(Read("out"), "null\n");
 }
 
 TEST_F(PosixProcessRunnerTest, AProgramThatCannotStartGivesItsDosError) {
   PosixProcessRunner runner;
   Script("plain", "no program\n", 0644);
-  Script("junk", "\x7F" "ELF junk", 0755);
+  Script("junk",
+         "\x7F"
+         "ELF junk",
+         0755);
   EXPECT_EQ(runner.Run(dir_ + "/missing", {}, false), DosNumber(DosError::kFileNotFound));
   EXPECT_EQ(runner.Run("tallix-no-such-program", {}, false), DosNumber(DosError::kFileNotFound));
   EXPECT_EQ(runner.Run(dir_ + "/plain", {}, false), DosNumber(DosError::kAccessDenied));

@@ -23,7 +23,8 @@ volatile std::sig_atomic_t terminal_resized = 0;
 // Every signal whose default ends the process without a core, the real-time ones besides.
 constexpr int kEndingSignals[] = {SIGINT,    SIGTERM, SIGHUP,  SIGUSR1, SIGUSR2, SIGALRM,
                                   SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGPWR,  SIGSTKFLT};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGSYS, SIGTRAP};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS,  SIGFPE, SIGILL,
+                                 SIGABRT, SIGQUIT, SIGSYS, SIGTRAP};
 struct sigaction previous_crash_actions[std::size(kCrashSignals)];
 
 void WriteRaw(int fd, const char* text, std::size_t left) {

@@ -1,6 +1,7 @@
 #include "platform/posix/signals.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,8 +9,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "platform/fake/pseudo_terminal.h"
 #include "platform/posix/terminal_console.h"

@@ -1,13 +1,12 @@
 #include "platform/posix/terminal_console.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <set>
-
-#include <gtest/gtest.h>
 
 #include "platform/cp437.h"
 #include "platform/fake/fake_console.h"
@@ -164,8 +163,8 @@ TEST(TerminalConsoleTest, TheWindowsLinesStayReadableAfterTheFullScreen) {
   const WindowSpec layout{.left = 10, .top = 10, .right = 70, .bottom = 12, .title = {}};
   ASSERT_EQ(console.OpenWindow(layout), 0);
   // More lines than the window has rows, one with a control byte; the last without its end.
-  for (const char* line : {" Sorting 3 Node Addresses Found", "", " Generating \x1b[2J",
-                           " Generating TALLIX5.ASC"}) {
+  for (const char* line :
+       {" Sorting 3 Node Addresses Found", "", " Generating \x1b[2J", " Generating TALLIX5.ASC"}) {
     console.WriteLine(line);
   }
   console.Write(" Pausing to view status...");
