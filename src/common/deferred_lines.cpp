@@ -83,7 +83,7 @@ uint16_t DeferredLines::FileOf(std::string_view file_name) {
 void DeferredLines::FlushDeferredLines() { Flush(/*close_all=*/true); }
 
 DeferredLines::~DeferredLines() {
-  for (HeldFile& held : held_) held.writer->Close();
+  for (HeldFile& held : held_) (void)held.writer->Close();
 }
 
 void DeferredLines::Flush(bool close_all) {

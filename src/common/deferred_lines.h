@@ -49,9 +49,9 @@ class DeferredLines {
   ~DeferredLines();
 
   // The slot the next line goes into, 1..649.
-  uint16_t NextSlot() const { return next_slot_; }
+  [[nodiscard]] uint16_t NextSlot() const { return next_slot_; }
   // How many files may stay open between flushes.
-  std::size_t HeldFileBudget() const { return budget_; }
+  [[nodiscard]] std::size_t HeldFileBudget() const { return budget_; }
 
  private:
   static constexpr std::size_t kQueued = kSlots - 1;  // the lines a block holds before it flushes

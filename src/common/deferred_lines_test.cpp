@@ -37,7 +37,7 @@ class DeferredLinesTest : public ::testing::Test, public BasicFakeRun<AppendReco
   void CreateFiles(const std::vector<std::string>& names) {
     for (const auto& name : names) fs.AddFile(name, "");
   }
-  std::string Content(std::string_view name) const {
+  [[nodiscard]] std::string Content(std::string_view name) const {
     return fs.FileContent(name).value_or("<none>");
   }
 
@@ -237,6 +237,7 @@ TEST_F(DeferredLinesTest, AFileEndingInAnEndOfTextMarkIsReopenedForItsNextLines)
 TEST_F(DeferredLinesTest, ABlockOfHundredsOfFilesKeepsEveryFileItsOwnLines) {
   // Names of every length, most sharing their first and last bytes, so some share a hash.
   std::vector<std::string> names;
+  names.reserve(320);
   for (int n = 0; n < 320; ++n) {
     names.push_back(n % 3 == 0 ? std::to_string(n) : "RECVD" + std::to_string(n) + ".RPT");
   }

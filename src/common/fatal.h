@@ -15,7 +15,7 @@ struct RunContext;
 // The run's end, carrying its exit code; what it says has been printed already.
 struct RunStop : std::exception {
   explicit RunStop(int code) : exit_code(code) {}
-  const char* what() const noexcept override { return "the run stopped"; }
+  [[nodiscard]] const char* what() const noexcept override { return "the run stopped"; }
   int exit_code;
 };
 

@@ -69,11 +69,11 @@ class FixedText {
   }
   void Clear() { length_ = 0; }
 
-  std::string_view view() const { return {bytes_, length_}; }
+  [[nodiscard]] std::string_view view() const { return {bytes_, length_}; }
   operator std::string_view() const { return view(); }  // NOLINT
-  std::string str() const { return std::string(view()); }
-  std::size_t size() const { return length_; }
-  bool empty() const { return length_ == 0; }
+  [[nodiscard]] std::string str() const { return std::string(view()); }
+  [[nodiscard]] std::size_t size() const { return length_; }
+  [[nodiscard]] bool empty() const { return length_ == 0; }
   char operator[](std::size_t i) const { return bytes_[i]; }
 
   friend bool operator==(const FixedText& a, std::string_view b) {

@@ -31,7 +31,7 @@ class InputFile {
   bool NextLine(std::size_t capacity, std::string_view& line);
   // The reader under the file when it reads in blocks, else null: a walk over a whole log
   // takes its lines from it directly and comes back to NextLine when it gives none.
-  BlockTextReader* BlockReader() const { return blocks_; }
+  [[nodiscard]] BlockTextReader* BlockReader() const { return blocks_; }
   // Bytes consumed so far, and the size of the file (-1 when it cannot be measured).
   int64_t Position() { return reader_->Position(); }
   int64_t Size() { return reader_->Size(); }

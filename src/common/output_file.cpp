@@ -41,7 +41,7 @@ OutputFile::OutputFile(RunContext& ctx, std::string_view name, std::unique_ptr<T
 
 OutputFile::~OutputFile() {
   // Only reached without Close when the run is already stopping; what is buffered still goes out.
-  if (writer_) writer_->Close();
+  if (writer_) (void)writer_->Close();
 }
 
 void OutputFile::WriteLine(std::string_view line) {

@@ -54,12 +54,12 @@ class DrivesOnlyFileSystem : public FileSystem {
   std::optional<std::string> DosPath(std::string_view) override { return std::nullopt; }
   char CurrentDrive() override { return drive_; }
   std::string CurrentDirectory(char drive) override {
-    asked_.push_back(drive);
+    asked.push_back(drive);
     const auto it = directories_.find(drive);
     return it != directories_.end() ? it->second : std::string(1, drive) + ":\\";
   }
 
-  std::vector<char> asked_;
+  std::vector<char> asked;
 
  private:
   char drive_;
@@ -102,28 +102,28 @@ TEST(EnsureTrailingBackslashTest, AddsOnlyWhereNeeded) {
 
 class FullPathTest : public ::testing::Test {
  protected:
-  DrivesOnlyFileSystem fs_{'C',
-                           {{'C', "C:\\HOME\\SYSOP\\BOARD"}, {'D', "D:\\"}, {'E', "E:\\WORK"}}};
+  DrivesOnlyFileSystem drives{'C',
+                              {{'C', "C:\\HOME\\SYSOP\\BOARD"}, {'D', "D:\\"}, {'E', "E:\\WORK"}}};
 };
 
 TEST_F(FullPathTest, AbsoluteNamesStayAsTheyAre) {
-  EXPECT_EQ(FullPath(fs_, "C:\\QP\\qp.log"), "C:\\QP\\qp.log");
-  EXPECT_EQ(FullPath(fs_, "x:\\..\\A.TXT"), "x:\\..\\A.TXT");
-  EXPECT_TRUE(fs_.asked_.empty());
+  EXPECT_EQ(FullPath(drives, "C:\\QP\\qp.log"), "C:\\QP\\qp.log");
+  EXPECT_EQ(FullPath(drives, "x:\\..\\A.TXT"), "x:\\..\\A.TXT");
+  EXPECT_TRUE(drives.asked.empty());
 }
 
 TEST_F(FullPathTest, DriveRelativeNamesUseThatDrivesDirectory) {
-  EXPECT_EQ(FullPath(fs_, "e:QP.LOG"), "E:\\WORK\\QP.LOG");
-  EXPECT_EQ(FullPath(fs_, "D:LOGS\\QP.LOG"), "D:\\LOGS\\QP.LOG");
-  EXPECT_EQ(FullPath(fs_, "E:"), "E:\\WORK\\");
-  EXPECT_EQ(fs_.asked_, (std::vector<char>{'E', 'D', 'E'}));
+  EXPECT_EQ(FullPath(drives, "e:QP.LOG"), "E:\\WORK\\QP.LOG");
+  EXPECT_EQ(FullPath(drives, "D:LOGS\\QP.LOG"), "D:\\LOGS\\QP.LOG");
+  EXPECT_EQ(FullPath(drives, "E:"), "E:\\WORK\\");
+  EXPECT_EQ(drives.asked, (std::vector<char>{'E', 'D', 'E'}));
 }
 
 TEST_F(FullPathTest, PlainNamesUseTheCurrentDrive) {
-  EXPECT_EQ(FullPath(fs_, "TALLIX1.ASC"), "C:\\HOME\\SYSOP\\BOARD\\TALLIX1.ASC");
-  EXPECT_EQ(FullPath(fs_, "..\\qp.log"), "C:\\HOME\\SYSOP\\BOARD\\..\\qp.log");
-  EXPECT_EQ(FullPath(fs_, "\\QP\\QP.CFG"), "C:\\QP\\QP.CFG");
-  EXPECT_EQ(FullPath(fs_, ""), "C:\\HOME\\SYSOP\\BOARD\\");
+  EXPECT_EQ(FullPath(drives, "TALLIX1.ASC"), "C:\\HOME\\SYSOP\\BOARD\\TALLIX1.ASC");
+  EXPECT_EQ(FullPath(drives, "..\\qp.log"), "C:\\HOME\\SYSOP\\BOARD\\..\\qp.log");
+  EXPECT_EQ(FullPath(drives, "\\QP\\QP.CFG"), "C:\\QP\\QP.CFG");
+  EXPECT_EQ(FullPath(drives, ""), "C:\\HOME\\SYSOP\\BOARD\\");
 }
 
 TEST(FullPathRootTest, NoDoubleBackslashAtTheRoot) {

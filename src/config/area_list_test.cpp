@@ -36,25 +36,25 @@ class AreaListTest : public ::testing::Test {
     ADD_FAILURE() << "the load did not stop";
     return 0;
   }
-  std::vector<std::string> Addresses() const {
+  [[nodiscard]] std::vector<std::string> Addresses() const {
     std::vector<std::string> addresses;
     for (int slot = 1; slot <= kNodeSlots && !store.Node(slot).address.empty(); ++slot) {
       addresses.push_back(store.Node(slot).address.str());
     }
     return addresses;
   }
-  std::vector<int> NodeListOf(std::size_t conference) const {
+  [[nodiscard]] std::vector<int> NodeListOf(std::size_t conference) const {
     std::vector<int> slots;
     const auto& list = store.Conferences().at(conference).node_list;
     for (int i = 1; i <= kNodeSlots && list[i] != 0; ++i) slots.push_back(list[i]);
     return slots;
   }
-  std::vector<std::string> Tags() const {
+  [[nodiscard]] std::vector<std::string> Tags() const {
     std::vector<std::string> tags;
     for (const ConferenceRecord& c : store.Conferences()) tags.push_back(c.area_tag.str());
     return tags;
   }
-  bool TranscriptHas(std::string_view text) const {
+  [[nodiscard]] bool TranscriptHas(std::string_view text) const {
     return console.Transcript().find(text) != std::string::npos;
   }
 

@@ -20,9 +20,16 @@ void WarnAboutUnlistedConferences(RunContext& ctx, const ActivityStore& store) {
   const std::string area_file = ctx.options.area_file_name.str();
   for (const UnlistedConference& conference : unlisted.named) {
     const std::string tag = conference.area_tag.empty() ? "(blank tag)" : conference.area_tag.str();
-    ctx.console.WriteDiagnostic("conference " + tag + " of " + log_name + " is not in " +
-                                area_file + ": " + Messages(conference.messages) +
-                                " counted only in the totals");
+    std::string line = "conference ";
+    line += tag;
+    line += " of ";
+    line += log_name;
+    line += " is not in ";
+    line += area_file;
+    line += ": ";
+    line += Messages(conference.messages);
+    line += " counted only in the totals";
+    ctx.console.WriteDiagnostic(line);
   }
   if (unlisted.others > 0) {
     ctx.console.WriteDiagnostic(LongToText(unlisted.others) + " more lines of " + log_name +

@@ -227,7 +227,7 @@ void ActivityStore::FreeConferenceList() {
 void ActivityStore::ReorderConferences(const std::vector<std::size_t>& order) {
   std::vector<ConferenceRecord> reordered;
   reordered.reserve(order.size());
-  for (std::size_t position : order) reordered.push_back(std::move(conferences_[position]));
+  for (std::size_t position : order) reordered.push_back(conferences_[position]);
   conferences_ = std::move(reordered);
   ReindexConferences();
 }

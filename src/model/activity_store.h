@@ -169,19 +169,21 @@ struct UnlistedConferences {
 // keeps its lookup tables and the day cursor beside them; others read const records.
 class ActivityStore {
  public:
-  const ActivityTotals& Totals() const { return totals_; }
+  [[nodiscard]] const ActivityTotals& Totals() const { return totals_; }
 
   // The node in `slot` (1..75); an empty Address marks a free slot.
-  const NodeRecord& Node(int slot) const { return nodes_[static_cast<std::size_t>(slot)]; }
+  [[nodiscard]] const NodeRecord& Node(int slot) const {
+    return nodes_[static_cast<std::size_t>(slot)];
+  }
   // The conference at `position` of the list (0 is its head).
-  const ConferenceRecord& Conference(int position) const {
+  [[nodiscard]] const ConferenceRecord& Conference(int position) const {
     return conferences_[static_cast<std::size_t>(position)];
   }
   // In list order; the conference sort rearranges it.
-  const std::vector<ConferenceRecord>& Conferences() const { return conferences_; }
+  [[nodiscard]] const std::vector<ConferenceRecord>& Conferences() const { return conferences_; }
 
   // The slot holding `address` (cut to 25 characters), 0 for none. Exact comparison.
-  int FindNode(std::string_view address) const;
+  [[nodiscard]] int FindNode(std::string_view address) const;
   // Creates the node in the first free slot unless it is there already. A regular node is
   // linked into the node_list of the conference at `conference` (found or created).
   AddedNode AddNode(std::string_view address, NodeKind kind, int conference = kNoConference);
@@ -195,14 +197,14 @@ class ActivityStore {
 
   // The position of the first conference in list order tagged `tag`, kNoConference for none. A
   // record keeps at most 25 characters, so a longer tag is in no record.
-  int FindConference(std::string_view tag) const;
+  [[nodiscard]] int FindConference(std::string_view tag) const;
   // Appends a conference for an area-list line of `word_count` words; its position, or
   // kNoConference when the list is full (the caller stops the run with 255).
   int AddConference(std::string_view tag, std::string_view number, int word_count);
   // Credits the conference tagged `tag` in the current day slot; an unknown tag's messages are
   // noted among the unlisted conferences.
   void AddConferenceCounts(std::string_view tag, const ConferenceAmounts& amounts);
-  const UnlistedConferences& Unlisted() const { return unlisted_; }
+  [[nodiscard]] const UnlistedConferences& Unlisted() const { return unlisted_; }
   void FreeConferenceList();
 
   // A session of the log starts at `time` on `date` (texts as the log writes them): counted and
@@ -286,7 +288,7 @@ class ActivityStore {
     return static_cast<std::size_t>(mixed >> (64 - Bits));
   }
   // The log's day slot, kept inside 1..32 whatever day_index holds.
-  std::size_t DaySlot() const {
+  [[nodiscard]] std::size_t DaySlot() const {
     return totals_.day_index < 1           ? 1
            : totals_.day_index > kDaySlots ? kDaySlots
                                            : totals_.day_index;

@@ -29,7 +29,7 @@ class ActivityStoreTest : public ::testing::Test {
                                          .bytes_rcvd = bytes_rcvd,
                                          .bytes_sent = bytes_sent});
   }
-  std::vector<int> NodeListOf(int position) const {
+  [[nodiscard]] std::vector<int> NodeListOf(int position) const {
     std::vector<int> slots;
     const auto& list = store.Conference(position).node_list;
     for (int i = 1; i <= kNodeSlots && list[i] != 0; ++i) slots.push_back(list[i]);

@@ -48,6 +48,7 @@ void SortNodeTable(RunContext& ctx, ActivityStore& store) {
   std::vector<int> order(static_cast<std::size_t>(n));
   std::iota(order.begin(), order.end(), 1);
   std::vector<std::string> keys;  // slot 1 first
+  keys.reserve(order.size());
   for (const int slot : order) keys.push_back(NodeSortKey(store.Node(slot)));
   const auto key_of = [&keys](int slot) -> const std::string& {
     return keys[static_cast<std::size_t>(slot - 1)];

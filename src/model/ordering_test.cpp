@@ -17,12 +17,12 @@ class OrderingTest : public ::testing::Test {
   void AddConf(std::string_view number, std::string_view tag) {
     ASSERT_NE(store.AddConference(tag, number, 3), kNoConference);
   }
-  std::vector<std::string> Numbers() const {
+  [[nodiscard]] std::vector<std::string> Numbers() const {
     std::vector<std::string> numbers;
     for (const ConferenceRecord& c : store.Conferences()) numbers.push_back(c.conf_number.str());
     return numbers;
   }
-  std::vector<std::string> Tags() const {
+  [[nodiscard]] std::vector<std::string> Tags() const {
     std::vector<std::string> tags;
     for (const ConferenceRecord& c : store.Conferences()) tags.push_back(c.area_tag.str());
     return tags;
@@ -35,7 +35,7 @@ class OrderingTest : public ::testing::Test {
                 AddNodeResult::kCreatedVisiting);
     }
   }
-  std::vector<std::string> SlotAddresses() const {
+  [[nodiscard]] std::vector<std::string> SlotAddresses() const {
     std::vector<std::string> addresses;
     for (int slot = 1; slot <= store.Totals().node_count; ++slot) {
       addresses.push_back(store.Node(slot).address.str());
@@ -67,15 +67,9 @@ TEST_F(OrderingTest, EqualNumbersKeepTheirListOrder) {
 
 TEST_F(OrderingTest, WithAreaNamesConferencesSortByTagBytes) {
   // Bytes compare unsigned: a code page 437 letter sorts after Z.
-  for (std::string_view tag : {"B",
-                               "\x8E"
-                               "CHO",
-                               "ABCD", "ABC", "Z"})
-    AddConf("1", tag);
+  for (std::string_view tag : {"B", "\x8E\x43HO", "ABCD", "ABC", "Z"}) AddConf("1", tag);
   SortConferenceList(store, true);
-  EXPECT_EQ(Tags(), (std::vector<std::string>{"ABC", "ABCD", "B", "Z",
-                                              "\x8E"
-                                              "CHO"}));
+  EXPECT_EQ(Tags(), (std::vector<std::string>{"ABC", "ABCD", "B", "Z", "\x8E\x43HO"}));
 }
 
 TEST_F(OrderingTest, SortingMovesWholeRecords) {

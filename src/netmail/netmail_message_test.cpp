@@ -43,7 +43,7 @@ class NetmailMessageTest : public ::testing::Test {
   bool Write(std::string_view address, std::string_view archive = "RPTS-02.ZIP") {
     return WriteNetmailMessage(run.ctx, config, address, archive).has_value();
   }
-  std::string Message(std::string_view name) const {
+  [[nodiscard]] std::string Message(std::string_view name) const {
     return run.fs.FileContent(std::string("C:\\NETMAIL\\") + std::string(name)).value_or("");
   }
   FakeRun run;

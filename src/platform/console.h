@@ -40,13 +40,13 @@ class Console {
   virtual Screen& FullScreen() = 0;
   // `settle` puts what a drawer holds back onto the screen model; it is called before each
   // picture of the model is made. An empty function takes it away again.
-  virtual void SetBeforePicture(std::function<void()> settle) { (void)settle; }
+  virtual void SetBeforePicture(std::function<void()> settle) = 0;
 
   // True when the output is a full screen the operator reads (a terminal), false for line
   // output to a pipe or file, where pauses meant for reading the screen are skipped.
-  virtual bool ShowsScreen() const { return false; }
+  [[nodiscard]] virtual bool ShowsScreen() const { return false; }
   // A monochrome display takes the second attribute of each colour pair.
-  virtual bool Monochrome() const { return false; }
+  [[nodiscard]] virtual bool Monochrome() const { return false; }
   // Opens a window whose interior then receives the line output; returns 0, or the window
   // service's status number when the window cannot be made. Line output draws no window.
   virtual int OpenWindow(const WindowSpec& layout) {

@@ -13,7 +13,7 @@ const Cell kOutside{};
 
 struct Span {
   int top, left, bottom, right;
-  bool empty() const { return top > bottom || left > right; }
+  [[nodiscard]] bool empty() const { return top > bottom || left > right; }
 };
 
 Span Clip(int top, int left, int bottom, int right) {

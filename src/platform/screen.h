@@ -32,7 +32,7 @@ struct Cursor {
 
 // The whole screen and its cursor, as saved and put back.
 struct ScreenImage {
-  std::array<Cell, kScreenRows * kScreenColumns> cells{};
+  std::array<Cell, static_cast<std::size_t>(kScreenRows) * kScreenColumns> cells{};
   Cursor cursor;
 };
 
@@ -43,13 +43,13 @@ using TemplateAttributes = std::array<uint8_t, 3>;
 class Screen {
  public:
   // Rows and columns are 1-based. A cell outside the screen reads as a blank.
-  const Cell& At(int row, int column) const;
+  [[nodiscard]] const Cell& At(int row, int column) const;
   // The characters of `count` cells from (row, column) on, running on as writes do.
-  std::string Text(int row, int column, int count) const;
-  const Cursor& CursorState() const { return image_.cursor; }
-  const ScreenImage& Image() const { return image_; }
+  [[nodiscard]] std::string Text(int row, int column, int count) const;
+  [[nodiscard]] const Cursor& CursorState() const { return image_.cursor; }
+  [[nodiscard]] const ScreenImage& Image() const { return image_; }
   // Counts every change, so a viewer can tell whether there is anything new to show.
-  uint64_t Version() const { return version_; }
+  [[nodiscard]] uint64_t Version() const { return version_; }
 
   // Writes `text` from (row, column) on in one attribute, running on into the next row at the
   // right edge; what would fall beyond the last cell is dropped. Every byte takes a cell, control
@@ -74,7 +74,7 @@ class Screen {
   // The normal underline cursor, shown.
   void SetNormalCursor();
 
-  ScreenImage Save() const { return image_; }
+  [[nodiscard]] ScreenImage Save() const { return image_; }
   void Restore(const ScreenImage& image);
 
  private:

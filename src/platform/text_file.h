@@ -40,11 +40,11 @@ class BlockTextReader : public TextReader {
     return NextLineSlowly(capacity, line);
   }
   int64_t Position() override { return block_offset_ + static_cast<int64_t>(pos_); }
-  DosError Error() const override { return error_; }
+  [[nodiscard]] DosError Error() const override { return error_; }
   bool ReadOn() override;
 
   // Bytes of a block whose line ends are listed in one pass.
-  static constexpr std::size_t kSegmentSize = 16 * 1024;
+  static constexpr std::size_t kSegmentSize = std::size_t{16} * 1024;
 
  protected:
   BlockTextReader();

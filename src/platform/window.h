@@ -40,7 +40,7 @@ class Windows {
   void Close();
   // Forgets every window without touching the screen (the screen is being left).
   void Reset() { open_.clear(); }
-  bool AnyOpen() const { return !open_.empty(); }
+  [[nodiscard]] bool AnyOpen() const { return !open_.empty(); }
 
   // Line output at the cursor; every byte takes a cell, a full row runs on into the next.
   void Write(std::string_view text);
@@ -59,7 +59,7 @@ class Windows {
     std::string title;
     ScreenImage beneath;
   };
-  Area Current() const;
+  [[nodiscard]] Area Current() const;
   void NextRow(const Area& area);
 
   Screen& screen_;

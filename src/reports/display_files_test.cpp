@@ -89,7 +89,7 @@ class DisplayFilesTest : public ::testing::Test {
     return conference;
   }
 
-  Lines FileLines(std::string_view name) const { return run.FileLines(name); }
+  [[nodiscard]] Lines FileLines(std::string_view name) const { return run.FileLines(name); }
 
   Lines Write(const Writer& writer, std::string_view name, bool colour) {
     writer(run.ctx, store, name, colour);
@@ -233,6 +233,7 @@ TEST_F(EchomailSummaryTest, ColourFormLineByLine) {
           "",
           "   @0E@Echomail Messages    Netmail Messages     Mail Packets   Bytes Processed",
           "   @0B@" + H(17) + B(4) + H(17) + B(4) + H(12) + B(3) + H(15),
+          // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line in two literals
           "   @0E@Tossed :@0F@1,234,567    @0E@Tossed :@0F@      123    @0E@Recv: @0F@ 1,234"
           "     123,456,789",
           "   @0E@Forward:@0F@      890    @0E@Extract:@0F@        0    @0E@Sent: @0F@    98" +

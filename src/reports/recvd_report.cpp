@@ -63,7 +63,7 @@ class LineText {
     assert(picture.mask.size() <= kMaxText && "a picture is a text");
     Placed(FormatRealInto(bytes_.data() + size_, picture, value), false);
   }
-  std::string_view view() const { return {bytes_.data(), size_}; }
+  [[nodiscard]] std::string_view view() const { return {bytes_.data(), size_}; }
   void MaskControlBytes() { tallix::MaskControlBytes(bytes_.data(), size_); }
 
  private:

@@ -272,7 +272,7 @@ struct MailForStart {
   bool known = false;
 
   // The line starts as the last plain one did (so it has "mail for" at column 11 too).
-  bool Repeats(std::string_view line) const {
+  [[nodiscard]] bool Repeats(std::string_view line) const {
     return known && line.size() >= 20 &&
            ((LoadWord(line.data()) ^ words[0]) | (LoadWord(line.data() + 8) ^ words[1]) |
             (LoadWord(line.data() + 11) ^ words[2])) == 0;
@@ -339,7 +339,7 @@ struct DelimiterBits {
     gaps[1] |= MatchBits16<Delimiters...>(text, 64);
   }
   // The first byte from `from` on that is a delimiter (`flip` 0) or is not one (`flip` ~0).
-  std::size_t Next(std::size_t from, uint64_t flip) const {
+  [[nodiscard]] std::size_t Next(std::size_t from, uint64_t flip) const {
     if (from < 64) {
       const uint64_t bits = (gaps[0] ^ flip) >> from;
       if (bits != 0) return from + static_cast<std::size_t>(std::countr_zero(bits));

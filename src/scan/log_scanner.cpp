@@ -105,17 +105,17 @@ class LogScanner {
     }
   }
 
-  bool At(std::string_view prefix, int column = 1) const {
+  [[nodiscard]] bool At(std::string_view prefix, int column = 1) const {
     return has_line_ && HasPrefixAt(prefix, line_, column);
   }
   // Column 11 is 'm' on hardly any other line.
-  bool AtMailFor() const {
+  [[nodiscard]] bool AtMailFor() const {
     return line_.size() > kMailForColumn - 1 && line_[kMailForColumn - 1] == 'm' &&
            At(kMailFor, kMailForColumn);
   }
 
   // The lines that end an extract block which has no "extracted" line.
-  bool AtOwnShape() const {
+  [[nodiscard]] bool AtOwnShape() const {
     return At(kSessionStart) || At(kNetmailScan) || At(kPacket) || AtMailFor() || At(kConf);
   }
 
@@ -162,7 +162,7 @@ class LogScanner {
 
   // A later calendar date begins a new day; a clock set back does not. Dates that do not read
   // as dates fall back to comparing the texts.
-  bool BeginsNewDay(bool first_session, DayNumber session) const {
+  [[nodiscard]] bool BeginsNewDay(bool first_session, DayNumber session) const {
     if (first_session) return true;
     const ActivityTotals& totals = store_.Totals();
     const DayNumber current = state_.current_day;

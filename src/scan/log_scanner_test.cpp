@@ -35,13 +35,13 @@ class RecordingView : public ActivityView {
   void MeterUpdate(int64_t position) override { meter.push_back(position); }
 
   // The last text shown in a field, nullopt when it was never shown.
-  std::optional<std::string> Last(ActivityField field) const {
+  [[nodiscard]] std::optional<std::string> Last(ActivityField field) const {
     for (auto it = shows.rbegin(); it != shows.rend(); ++it) {
       if (it->first == field) return it->second;
     }
     return std::nullopt;
   }
-  int Count(ActivityField field) const {
+  [[nodiscard]] int Count(ActivityField field) const {
     int count = 0;
     for (const auto& show : shows) count += show.first == field ? 1 : 0;
     return count;
@@ -161,13 +161,13 @@ struct Board : FakeServices<FakeFileSystem> {
   }
 
   // The slot holding `address`, 0 when the table has none.
-  int SlotOf(std::string_view address) const { return store.FindNode(address); }
-  const NodeRecord& Node(std::string_view address) const {
+  [[nodiscard]] int SlotOf(std::string_view address) const { return store.FindNode(address); }
+  [[nodiscard]] const NodeRecord& Node(std::string_view address) const {
     const int slot = SlotOf(address);
     EXPECT_NE(slot, 0) << address;
     return store.Node(slot);
   }
-  const ConferenceRecord& Conf(std::string_view tag) const {
+  [[nodiscard]] const ConferenceRecord& Conf(std::string_view tag) const {
     const int position = store.FindConference(tag);
     if (position != kNoConference) return store.Conference(position);
     ADD_FAILURE() << tag;

@@ -83,8 +83,8 @@ class MonthFiles {
     return true;
   }
 
-  const std::string& Current() const { return current_; }
-  int Started() const { return static_cast<int>(started_.size()); }
+  [[nodiscard]] const std::string& Current() const { return current_; }
+  [[nodiscard]] int Started() const { return static_cast<int>(started_.size()); }
 
  private:
   FixedText<4> last_month_;  // the month and year words of the last session line

@@ -57,7 +57,7 @@ class SplitFileSystem : public FakeFileSystem {
     return FakeFileSystem::ReplaceFile(from, to);
   }
   // Every file by its full path, with its content.
-  std::map<std::string, std::string> Snapshot() const {
+  [[nodiscard]] std::map<std::string, std::string> Snapshot() const {
     std::map<std::string, std::string> files;
     for (const std::string& file : AllFiles()) files[file] = *FileContent(file);
     return files;
@@ -75,7 +75,7 @@ class MonthlySplitTest : public ::testing::Test, public BasicFakeRun<SplitFileSy
   int Split(std::string_view log_name = "QP.LOG") {
     return ExitCodeOf([&] { SplitLogByMonth(ctx, deferred, log_name); });
   }
-  std::string Content(std::string_view name) const {
+  [[nodiscard]] std::string Content(std::string_view name) const {
     return fs.FileContent(name).value_or("<none>");
   }
   static std::string Opening(std::string_view log_name) {

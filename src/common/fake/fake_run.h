@@ -19,7 +19,7 @@ struct BasicFakeRun : FakeServices<FileSystemType> {
 
   // The lines of a file written in the run; a missing file, or a last line without its CR LF,
   // fails the test.
-  std::vector<std::string> FileLines(std::string_view name) const {
+  [[nodiscard]] std::vector<std::string> FileLines(std::string_view name) const {
     const std::optional<std::string> content = fs.FileContent(name);
     if (!content) {
       ADD_FAILURE() << name << " was not written";

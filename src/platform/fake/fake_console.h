@@ -38,8 +38,8 @@ class FakeConsole : public Console {
   void SetBeforePicture(std::function<void()> settle) override {
     before_picture_ = std::move(settle);
   }
-  bool ShowsScreen() const override { return shows_screen_; }
-  bool Monochrome() const override { return monochrome_; }
+  [[nodiscard]] bool ShowsScreen() const override { return shows_screen_; }
+  [[nodiscard]] bool Monochrome() const override { return monochrome_; }
   int OpenWindow(const WindowSpec& layout) override;
   void CloseWindow() override;
   void Wait(int milliseconds) override {
@@ -59,23 +59,23 @@ class FakeConsole : public Console {
   void SetShowsScreen(bool shows) { shows_screen_ = shows; }
   void SetMonochrome(bool monochrome) { monochrome_ = monochrome; }
   // Saved since the last RestoreTerminal.
-  bool ScreenSaved() const { return screen_saved_; }
+  [[nodiscard]] bool ScreenSaved() const { return screen_saved_; }
   // OpenWindow fails with this status when it is not 0.
   void SetWindowStatus(int status) { window_status_ = status; }
-  bool WindowOpen() const { return window_open_; }
-  const std::string& WindowTitle() const { return window_title_; }
-  int WaitedMilliseconds() const { return waited_ms_; }
+  [[nodiscard]] bool WindowOpen() const { return window_open_; }
+  [[nodiscard]] const std::string& WindowTitle() const { return window_title_; }
+  [[nodiscard]] int WaitedMilliseconds() const { return waited_ms_; }
   // The screen model as the last Wait showed it.
-  const ScreenImage& ScreenAtWait() const { return screen_at_wait_; }
+  [[nodiscard]] const ScreenImage& ScreenAtWait() const { return screen_at_wait_; }
 
-  const std::string& Transcript() const { return transcript_; }
-  const std::vector<std::string>& diagnostics() const { return diagnostics_; }
+  [[nodiscard]] const std::string& Transcript() const { return transcript_; }
+  [[nodiscard]] const std::vector<std::string>& diagnostics() const { return diagnostics_; }
   // The transcript split at its line ends; text after the last line end is the last line.
-  std::vector<std::string> Lines() const;
-  bool CursorHidden() const { return cursor_hidden_; }
-  int FlushCount() const { return flush_count_; }
+  [[nodiscard]] std::vector<std::string> Lines() const;
+  [[nodiscard]] bool CursorHidden() const { return cursor_hidden_; }
+  [[nodiscard]] int FlushCount() const { return flush_count_; }
   // How much of the transcript had been written when the terminal was last put back.
-  std::optional<std::size_t> RestoredAt() const { return restored_at_; }
+  [[nodiscard]] std::optional<std::size_t> RestoredAt() const { return restored_at_; }
   void Clear() { transcript_.clear(); }
 
  private:

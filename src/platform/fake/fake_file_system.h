@@ -49,14 +49,14 @@ class FakeFileSystem : public FileSystem {
   void HoldLockElsewhere() { lock_held_elsewhere_ = true; }
 
   // Inspection.
-  std::optional<std::string> FileContent(std::string_view name) const;
+  [[nodiscard]] std::optional<std::string> FileContent(std::string_view name) const;
   // The name as it was last created or renamed, with its full path ("C:\BOARD\TALLIX1.ASC").
-  std::optional<std::string> StoredName(std::string_view name) const;
+  [[nodiscard]] std::optional<std::string> StoredName(std::string_view name) const;
   // Full paths of every file, in key order.
-  std::vector<std::string> AllFiles() const;
+  [[nodiscard]] std::vector<std::string> AllFiles() const;
   // Readers and writers open now, and the most that were open at one time.
-  std::size_t OpenHandles() const { return open_handles_; }
-  std::size_t MostOpenHandles() const { return most_open_handles_; }
+  [[nodiscard]] std::size_t OpenHandles() const { return open_handles_; }
+  [[nodiscard]] std::size_t MostOpenHandles() const { return most_open_handles_; }
 
   Opened<TextReader> OpenRead(std::string_view name) override;
   Opened<TextWriter> Create(std::string_view name) override;
@@ -106,12 +106,12 @@ class FakeFileSystem : public FileSystem {
     std::string parent;  // upper-case key of the directory, empty for a root
     std::string leaf;    // the last component as spelled
   };
-  Key KeyOf(std::string_view name) const;
-  bool DirectoryExists(const std::string& key) const;
+  [[nodiscard]] Key KeyOf(std::string_view name) const;
+  [[nodiscard]] bool DirectoryExists(const std::string& key) const;
   // 0 when the file can be opened, else 2, 3, 5 or the injected error; only `reading` may open
   // the protected file.
-  DosError OpenCheck(const Key& key, bool must_exist, bool reading = false) const;
-  bool IsProtectedKey(const Key& key) const;
+  [[nodiscard]] DosError OpenCheck(const Key& key, bool must_exist, bool reading = false) const;
+  [[nodiscard]] bool IsProtectedKey(const Key& key) const;
   File* FindFile(const std::string& key);
   // Counts a reader or writer opened, or 4 when no handle is free.
   DosError TakeHandle();

@@ -24,7 +24,7 @@ class FakeProcessRunner : public ProcessRunner {
   void SetAction(const std::string& program, Action action) {
     actions_[program] = std::move(action);
   }
-  const std::vector<Start>& Starts() const { return starts_; }
+  [[nodiscard]] const std::vector<Start>& Starts() const { return starts_; }
 
   uint16_t Run(std::string_view program, const std::vector<std::string>& arguments,
                bool output_to_null) override {

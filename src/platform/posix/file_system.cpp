@@ -27,8 +27,8 @@ namespace {
 // Bytes are written out in pieces of at most this many that end on a multiple of kWriteChunk in
 // the file: the host's page cache takes aligned writes far faster. The deferred output keeps
 // dozens of writers open at once, so each buffer stays small.
-constexpr std::size_t kWriteBufferSize = 64 * 1024;
-constexpr std::size_t kWriteChunk = 32 * 1024;
+constexpr std::size_t kWriteBufferSize = std::size_t{64} * 1024;
+constexpr std::size_t kWriteChunk = std::size_t{32} * 1024;
 
 std::string Join(const std::string& directory, std::string_view name) {
   std::string path = directory;
@@ -309,7 +309,7 @@ class PosixTextWriter final : public TextWriter {
   // How many bytes the buffer takes before it is written out: up to the last multiple of
   // kWriteChunk in the file within kWriteBufferSize of where the buffer starts, so every write
   // but a file's first and last ends on one, and nothing buffered is ever moved.
-  std::size_t FullAt() const {
+  [[nodiscard]] std::size_t FullAt() const {
     const int64_t end = offset_ + static_cast<int64_t>(kWriteBufferSize);
     return static_cast<std::size_t>(end - end % static_cast<int64_t>(kWriteChunk) - offset_);
   }
@@ -498,9 +498,9 @@ struct PosixFileSystem::Lookup {
   // Why parent_found is false: 3, or 151 for a name longer than the host allows.
   DosError path_error = DosError::kPathNotFound;
 
-  std::string Path() const { return found.empty() ? Join(parent, leaf) : found; }
+  [[nodiscard]] std::string Path() const { return found.empty() ? Join(parent, leaf) : found; }
   // 2 or 3 for a name that is not there, 0 when it is.
-  DosError MissingError() const {
+  [[nodiscard]] DosError MissingError() const {
     if (!parent_found) return path_error;
     return found.empty() ? DosError::kFileNotFound : DosError::kOk;
   }

@@ -31,7 +31,7 @@ DosError DosErrorFromErrno(int error, IoStep step);
 
 // A file is read in blocks of this many bytes; the memory of a read stays within one block
 // whatever the size of the file.
-inline constexpr std::size_t kReadBlockSize = 256 * 1024;
+inline constexpr std::size_t kReadBlockSize = std::size_t{256} * 1024;
 
 class PosixFileSystem : public FileSystem {
  public:

@@ -27,43 +27,45 @@ class PosixFileSystemTest : public ::testing::Test {
   void SetUp() override {
     char pattern[] = "/tmp/tallix-fs-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    fs::create_directory(root_ + "/board");
+    root = pattern;
+    fs::create_directory(root + "/board");
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override { fs::remove_all(root); }
 
-  PosixFileSystem MakeFs() const { return PosixFileSystem("C=" + root_, root_ + "/board"); }
+  [[nodiscard]] PosixFileSystem MakeFs() const {
+    return PosixFileSystem("C=" + root, root + "/board");
+  }
 
   void Put(const std::string& relative, std::string_view content) const {
-    const fs::path path = root_ + "/" + relative;
+    const fs::path path = root + "/" + relative;
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << content;
   }
-  std::string Get(const std::string& relative) const {
-    std::ifstream in(root_ + "/" + relative, std::ios::binary);
+  [[nodiscard]] std::string Get(const std::string& relative) const {
+    std::ifstream in(root + "/" + relative, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
   // A new directory on another file system than the scratch one, empty when there is none.
-  std::string OtherFileSystemDirectory() const {
+  [[nodiscard]] std::string OtherFileSystemDirectory() const {
     struct stat here {};
     struct stat there {};
-    if (stat(root_.c_str(), &here) != 0 || stat("/dev/shm", &there) != 0 ||
+    if (stat(root.c_str(), &here) != 0 || stat("/dev/shm", &there) != 0 ||
         here.st_dev == there.st_dev) {
       return {};
     }
     char pattern[] = "/dev/shm/tallix-fs-XXXXXX";
     return mkdtemp(pattern) != nullptr ? pattern : std::string();
   }
-  std::vector<std::string> Entries(const std::string& relative) const {
+  [[nodiscard]] std::vector<std::string> Entries(const std::string& relative) const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(root_ + "/" + relative)) {
+    for (const auto& entry : fs::directory_iterator(root + "/" + relative)) {
       names.push_back(entry.path().filename());
     }
     std::sort(names.begin(), names.end());
     return names;
   }
 
-  std::string root_;
+  std::string root;
 };
 
 std::vector<std::string> ReadAll(TextReader& reader, std::size_t capacity) {
@@ -108,21 +110,21 @@ TEST(PosixDriveMapTest, CurrentDriveAndDirectory) {
 }
 
 TEST_F(PosixFileSystemTest, NamesMapOntoTheDrivesHostDirectories) {
-  PosixFileSystem fs("C=" + root_ + ";E=" + root_ + "/other", root_ + "/board");
-  EXPECT_EQ(fs.HostPath("QP.CFG"), root_ + "/board/QP.CFG");
-  EXPECT_EQ(fs.HostPath("\\QP\\QP.LOG"), root_ + "/QP/QP.LOG");
-  EXPECT_EQ(fs.HostPath("C:REPORTS/X.RPT"), root_ + "/board/REPORTS/X.RPT");
-  EXPECT_EQ(fs.HostPath("C:\\A/B\\..\\C"), root_ + "/A/C");
-  EXPECT_EQ(fs.HostPath("..\\..\\..\\X"), root_ + "/X");
+  PosixFileSystem fs("C=" + root + ";E=" + root + "/other", root + "/board");
+  EXPECT_EQ(fs.HostPath("QP.CFG"), root + "/board/QP.CFG");
+  EXPECT_EQ(fs.HostPath("\\QP\\QP.LOG"), root + "/QP/QP.LOG");
+  EXPECT_EQ(fs.HostPath("C:REPORTS/X.RPT"), root + "/board/REPORTS/X.RPT");
+  EXPECT_EQ(fs.HostPath("C:\\A/B\\..\\C"), root + "/A/C");
+  EXPECT_EQ(fs.HostPath("..\\..\\..\\X"), root + "/X");
   EXPECT_EQ(fs.HostPath("D:X"), "/X");
-  EXPECT_EQ(fs.HostPath("E:X"), root_ + "/other/X");
+  EXPECT_EQ(fs.HostPath("E:X"), root + "/other/X");
 }
 
 TEST_F(PosixFileSystemTest, HostDirectoriesGetTheirDosNames) {
-  PosixFileSystem fs("C=" + root_ + ";E=" + root_ + "/other", root_ + "/board");
-  EXPECT_EQ(fs.DosPath(root_ + "/util"), "C:\\util");
-  EXPECT_EQ(fs.DosPath(root_ + "/other/bin/"), "E:\\bin");  // the longest root holds it
-  EXPECT_EQ(fs.DosPath(root_), "C:\\");
+  PosixFileSystem fs("C=" + root + ";E=" + root + "/other", root + "/board");
+  EXPECT_EQ(fs.DosPath(root + "/util"), "C:\\util");
+  EXPECT_EQ(fs.DosPath(root + "/other/bin/"), "E:\\bin");  // the longest root holds it
+  EXPECT_EQ(fs.DosPath(root), "C:\\");
   EXPECT_EQ(fs.DosPath("bin"), "C:\\board\\bin");     // relative to the working directory
   EXPECT_EQ(fs.DosPath("/usr/bin"), "D:\\usr\\bin");  // D is still the host root
   EXPECT_EQ(fs.DosPath(""), std::nullopt);
@@ -144,10 +146,10 @@ TEST_F(PosixFileSystemTest, ReadHeadGivesTheFirstBytesAsTheyStand) {
   // Only a regular file is read: a directory or a pipe is no file to read, and a pipe
   // without a writer is never waited on.
   EXPECT_EQ(fs.ReadHead("\\BOARD", 8).error, DosError::kFileNotFound);
-  ASSERT_EQ(mkfifo((root_ + "/board/3.msg").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((root + "/board/3.msg").c_str(), 0600), 0);
   EXPECT_EQ(fs.ReadHead("3.MSG", 8).error, DosError::kFileNotFound);
   Put("board/4.msg", "secret");
-  fs::permissions(root_ + "/board/4.msg", fs::perms::none);
+  fs::permissions(root + "/board/4.msg", fs::perms::none);
   if (geteuid() != 0) {
     EXPECT_EQ(fs.ReadHead("4.MSG", 8).error, DosError::kAccessDenied);
   }
@@ -159,11 +161,11 @@ TEST_F(PosixFileSystemTest, ExistingNamesAreFoundInAnyCase) {
   Put("board/Readme", "");
   Put("board/README", "");
   PosixFileSystem fs = MakeFs();
-  EXPECT_EQ(fs.HostPath("QP.CFG"), root_ + "/board/qp.cfg");
-  EXPECT_EQ(fs.HostPath("\\MAIL\\OUT\\FILE.MSG"), root_ + "/Mail/Out/file.msg");
-  EXPECT_EQ(fs.HostPath("\\MAIL\\NEW.MSG"), root_ + "/Mail/NEW.MSG");  // new names as spelled
-  EXPECT_EQ(fs.HostPath("Readme"), root_ + "/board/Readme");           // the exact one first
-  EXPECT_EQ(fs.HostPath("readme"), root_ + "/board/README");
+  EXPECT_EQ(fs.HostPath("QP.CFG"), root + "/board/qp.cfg");
+  EXPECT_EQ(fs.HostPath("\\MAIL\\OUT\\FILE.MSG"), root + "/Mail/Out/file.msg");
+  EXPECT_EQ(fs.HostPath("\\MAIL\\NEW.MSG"), root + "/Mail/NEW.MSG");  // new names as spelled
+  EXPECT_EQ(fs.HostPath("Readme"), root + "/board/Readme");           // the exact one first
+  EXPECT_EQ(fs.HostPath("readme"), root + "/board/README");
   auto [reader, error] = fs.OpenRead("c:\\BOARD\\Qp.Cfg");
   ASSERT_NE(reader, nullptr);
   EXPECT_EQ(error, DosError::kOk);
@@ -175,7 +177,7 @@ TEST_F(PosixFileSystemTest, ExistingNamesAreFoundInAnyCase) {
 
 TEST_F(PosixFileSystemTest, FailuresGiveDosNumbers) {
   Put("board/QP.CFG", "x");
-  fs::create_directory(root_ + "/board/REPORTS");
+  fs::create_directory(root + "/board/REPORTS");
   PosixFileSystem fs = MakeFs();
   struct Case {
     const char* name;
@@ -229,7 +231,7 @@ TEST_F(PosixFileSystemTest, CreateReplacesTheFileInAnyCase) {
   Put("board/tallix1.asc", "old");
   Put("board/Tallix1.Asc", "older");
   Put("board/OTHER.ASC", "kept");
-  fs::create_directory(root_ + "/board/reports");
+  fs::create_directory(root + "/board/reports");
   PosixFileSystem fs = MakeFs();
   auto [writer, error] = fs.Create("TALLIX1.ASC");
   ASSERT_NE(writer, nullptr);
@@ -322,7 +324,7 @@ TEST_F(PosixFileSystemTest, AppendedPiecesOfEverySizeArriveInOrder) {
 }
 
 TEST_F(PosixFileSystemTest, WriteToAFullDeviceFailsWith101) {
-  ASSERT_EQ(symlink("/dev/full", (root_ + "/board/FULL.TXT").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/full", (root + "/board/FULL.TXT").c_str()), 0);
   PosixFileSystem fs = MakeFs();
   auto [short_file, error] = fs.Create("FULL.TXT");
   ASSERT_NE(short_file, nullptr);
@@ -346,7 +348,7 @@ TEST_F(PosixFileSystemTest, RenameNeverOverwrites) {
   Put("board/A.TXT", "a");
   Put("board/b.txt", "b");
   Put("board/c.txt", "c");
-  fs::create_directory(root_ + "/archive");
+  fs::create_directory(root + "/archive");
   PosixFileSystem fs = MakeFs();
   EXPECT_EQ(fs.Rename("A.TXT", "B.TXT"), DosError::kAccessDenied);  // b.txt is B.TXT
   EXPECT_EQ(Get("board/A.TXT"), "a");
@@ -369,11 +371,11 @@ TEST_F(PosixFileSystemTest, RenameNeverOverwrites) {
 TEST_F(PosixFileSystemTest, NoOutputReachesTheProtectedFile) {
   Put("board/QP.LOG", "log\r\n");
   Put("board/OTHER.TXT", "other\r\n");
-  fs::create_symlink("QP.LOG", root_ + "/board/SYM.RPT");
-  fs::create_hard_link(root_ + "/board/QP.LOG", root_ + "/board/HARD.RPT");
-  fs::create_directory(root_ + "/logs");
-  fs::create_symlink("../board/QP.LOG", root_ + "/logs/FAR.RPT");
-  fs::create_symlink("OTHER.TXT", root_ + "/board/ELSEWHERE.RPT");
+  fs::create_symlink("QP.LOG", root + "/board/SYM.RPT");
+  fs::create_hard_link(root + "/board/QP.LOG", root + "/board/HARD.RPT");
+  fs::create_directory(root + "/logs");
+  fs::create_symlink("../board/QP.LOG", root + "/logs/FAR.RPT");
+  fs::create_symlink("OTHER.TXT", root + "/board/ELSEWHERE.RPT");
   PosixFileSystem fs = MakeFs();
   fs.ProtectFile("qp.log");
 
@@ -391,7 +393,7 @@ TEST_F(PosixFileSystemTest, NoOutputReachesTheProtectedFile) {
     EXPECT_EQ(fs.Rename("OTHER.TXT", name), DosError::kAccessDenied);
   }
   // A new file whose other spelling is the log would replace it.
-  fs::create_symlink("QP.LOG", root_ + "/board/tallix1.asc");
+  fs::create_symlink("QP.LOG", root + "/board/tallix1.asc");
   DosError error = DosError::kOk;
   EXPECT_EQ(Take(fs.Create("TALLIX1.ASC"), error), nullptr);
   EXPECT_EQ(error, DosError::kAccessDenied);
@@ -426,7 +428,7 @@ TEST_F(PosixFileSystemTest, RenameMovesAcrossFileSystems) {
   for (int i = 0; i < 100000; ++i) content += "line " + std::to_string(i) + "\r\n";
   Put("board/QP.LOG", content);
   std::ofstream(other + "/TAKEN.LOG") << "taken";
-  PosixFileSystem fs("C=" + root_ + ";D=" + other, root_ + "/board");
+  PosixFileSystem fs("C=" + root + ";D=" + other, root + "/board");
 
   fs.ProtectFile("QP.LOG");
   EXPECT_EQ(fs.Rename("QP.LOG", "D:\\taken.log"), DosError::kAccessDenied);
@@ -442,7 +444,7 @@ TEST_F(PosixFileSystemTest, ListMatchesWildcardsOnEveryKindOfName) {
   for (const char* name : {"a.msg", "B.MSG", "c.txt", "noext", "sub/d.msg"}) {
     Put(std::string("board/") + name, "");
   }
-  fs::create_directory(root_ + "/board/dir.msg");
+  fs::create_directory(root + "/board/dir.msg");
   PosixFileSystem fs = MakeFs();
   EXPECT_EQ(fs.List("*.MSG"), (std::vector<std::string>{"B.MSG", "a.msg", "dir.msg"}));
   EXPECT_EQ(fs.List("C:\\BOARD\\?.TXT"), (std::vector<std::string>{"c.txt"}));
@@ -529,7 +531,7 @@ TEST_F(PosixFileSystemTest, TextWrittenWhileReadingIsReadToo) {
   auto [reader, error] = fs.OpenRead("QP.LOG");
   ASSERT_NE(reader, nullptr);
   EXPECT_EQ(reader->ReadLine(80), "one");
-  std::ofstream(root_ + "/board/QP.LOG", std::ios::binary | std::ios::app) << "two\r\nthree\r\n";
+  std::ofstream(root + "/board/QP.LOG", std::ios::binary | std::ios::app) << "two\r\nthree\r\n";
   EXPECT_EQ(ReadAll(*reader, 80), (std::vector<std::string>{"two", "three"}));
 }
 
@@ -545,8 +547,8 @@ TEST_F(PosixFileSystemTest, ReadingOnAfterTheEndTakesUpAppendedLines) {
   EXPECT_EQ(ReadAll(*reader, 80), (std::vector<std::string>{"one"}));
   EXPECT_EQ(ReadAll(*marked, 80), (std::vector<std::string>{"one"}));
   EXPECT_FALSE(reader->ReadOn());
-  std::ofstream(root_ + "/board/QP.LOG", std::ios::binary | std::ios::app) << "two\r\n";
-  std::ofstream(root_ + "/board/MARKED.LOG", std::ios::binary | std::ios::app) << "two\r\n";
+  std::ofstream(root + "/board/QP.LOG", std::ios::binary | std::ios::app) << "two\r\n";
+  std::ofstream(root + "/board/MARKED.LOG", std::ios::binary | std::ios::app) << "two\r\n";
   EXPECT_TRUE(reader->ReadOn());
   EXPECT_EQ(ReadAll(*reader, 80), (std::vector<std::string>{"two"}));
   EXPECT_FALSE(reader->ReadOn());
@@ -562,7 +564,7 @@ TEST_F(PosixFileSystemTest, AFollowedFileHoldsBackALineStillBeingWritten) {
   ASSERT_NE(reader, nullptr);
   reader->FollowGrowth();
   EXPECT_EQ(ReadAll(*reader, 80), (std::vector<std::string>{"one"}));
-  std::ofstream(root_ + "/board/QP.LOG", std::ios::binary | std::ios::app) << "o\r\nthr";
+  std::ofstream(root + "/board/QP.LOG", std::ios::binary | std::ios::app) << "o\r\nthr";
   EXPECT_TRUE(reader->ReadOn());
   EXPECT_EQ(ReadAll(*reader, 80), (std::vector<std::string>{"two"}));
   EXPECT_TRUE(reader->ReadOn());  // nothing more came: the unended line is the last
@@ -583,7 +585,7 @@ TEST_F(PosixFileSystemTest, BackupAndReplaceNeverLeaveTheLogsNameEmpty) {
   PosixFileSystem fs = MakeFs();
   fs.ProtectFile("QP.LOG");
   EXPECT_EQ(fs.LinkOrCopy("QP.LOG", "QP.BAK"), DosError::kOk);
-  EXPECT_EQ(inode(root_ + "/board/QP.BAK"), inode(root_ + "/board/qp.log"));
+  EXPECT_EQ(inode(root + "/board/QP.BAK"), inode(root + "/board/qp.log"));
   EXPECT_EQ(fs.LinkOrCopy("QP.LOG", "qp.bak"), DosError::kAccessDenied);  // taken
   EXPECT_EQ(fs.ReplaceFile("QP.BAK", "QP-0393.LOG"),
             DosError::kAccessDenied);  // the log is no source
@@ -596,7 +598,7 @@ TEST_F(PosixFileSystemTest, BackupAndReplaceNeverLeaveTheLogsNameEmpty) {
   if (other.empty()) GTEST_SKIP() << "no second file system at /dev/shm";
   std::ofstream(other + "/Qp.Log", std::ios::binary) << "old there\r\n";
   Put("board/QP-0493.LOG", "new there\r\n");
-  PosixFileSystem across("C=" + root_ + ";D=" + other, root_ + "/board");
+  PosixFileSystem across("C=" + root + ";D=" + other, root + "/board");
   EXPECT_EQ(across.Erase("QP.BAK"), DosError::kOk);
   EXPECT_EQ(across.LinkOrCopy("D:\\QP.LOG", "QP.BAK"), DosError::kOk);
   EXPECT_EQ(Get("board/QP.BAK"), "old there\r\n");
@@ -613,8 +615,8 @@ TEST_F(PosixFileSystemTest, BackupAndReplaceNeverLeaveTheLogsNameEmpty) {
 
 TEST_F(PosixFileSystemTest, CreateNewNeverTakesANameThatIsThere) {
   Put("board/2.msg", "the tosser's");
-  fs::create_directory(root_ + "/board/3.MSG");
-  ASSERT_EQ(mkfifo((root_ + "/board/5.MSG").c_str(), 0600), 0);
+  fs::create_directory(root + "/board/3.MSG");
+  ASSERT_EQ(mkfifo((root + "/board/5.MSG").c_str(), 0600), 0);
   PosixFileSystem fs = MakeFs();
   DosError error = DosError::kOk;
   for (const char* taken : {"2.MSG", "3.MSG", "5.MSG"}) {
@@ -639,7 +641,7 @@ TEST_F(PosixFileSystemTest, CreateNewNeverTakesANameThatIsThere) {
 // goes with the run that held it.
 TEST_F(PosixFileSystemTest, OneRunAtATimeHoldsTheBoardsLock) {
   Put("board/QP.LOG", "log\r\n");
-  auto first = std::make_unique<PosixFileSystem>("C=" + root_, root_ + "/board");
+  auto first = std::make_unique<PosixFileSystem>("C=" + root, root + "/board");
   PosixFileSystem second = MakeFs();
   EXPECT_EQ(first->LockDirectoryOf("QP.LOG"), DosError::kOk);
   EXPECT_EQ(second.LockDirectoryOf("C:\\BOARD\\qp.log"), DosError::kAccessDenied);
@@ -651,7 +653,7 @@ TEST_F(PosixFileSystemTest, OneRunAtATimeHoldsTheBoardsLock) {
 
 // A pipe is read under the same line rules as a file.
 TEST_F(PosixFileSystemTest, APipeIsReadLikeAFile) {
-  const std::string fifo = root_ + "/board/PIPE.LOG";
+  const std::string fifo = root + "/board/PIPE.LOG";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const std::string content = "one\r\n" + std::string(300000, 'p') + "\ntail\rx";
   std::thread writer([&fifo, &content] { std::ofstream(fifo, std::ios::binary) << content; });
@@ -672,9 +674,9 @@ TEST_F(PosixFileSystemTest, PositionCountsConsumedBytesUpToTheEndOfText) {
   EXPECT_EQ(reader->Size(), 16);
   EXPECT_EQ(reader->Position(), 0);
   EXPECT_FALSE(reader->AtEnd());
-  reader->ReadLine(80);
+  EXPECT_EQ(reader->ReadLine(80), "ab");
   EXPECT_EQ(reader->Position(), 4);
-  reader->ReadLine(80);
+  (void)reader->ReadLine(80);
   EXPECT_EQ(reader->Position(), 7);
   EXPECT_TRUE(reader->AtEnd());
   EXPECT_EQ(reader->Position(), 7);

@@ -21,23 +21,23 @@ class PosixProcessRunnerTest : public ::testing::Test {
   void SetUp() override {
     char pattern[] = "/tmp/tallix-run-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir = pattern;
   }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(dir_ + "/" + name, std::ios::binary);
+  void TearDown() override { fs::remove_all(dir); }
+  [[nodiscard]] std::string Read(const std::string& name) const {
+    std::ifstream in(dir + "/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
   void Script(const std::string& name, const std::string& text, mode_t mode) const {
-    std::ofstream(dir_ + "/" + name) << text;
-    chmod((dir_ + "/" + name).c_str(), mode);
+    std::ofstream(dir + "/" + name) << text;
+    chmod((dir + "/" + name).c_str(), mode);
   }
-  std::string dir_;
+  std::string dir;
 };
 
 TEST_F(PosixProcessRunnerTest, RunsTheProgramWithItsArgumentsAndWaits) {
   PosixProcessRunner runner;
-  const std::string out = dir_ + "/out";
+  const std::string out = dir + "/out";
   // A failing exit status still counts as a program that ran.
   EXPECT_EQ(
       runner.Run("/bin/sh",
@@ -57,10 +57,10 @@ TEST_F(PosixProcessRunnerTest, AProgramThatCannotStartGivesItsDosError) {
          "\x7F"
          "ELF junk",
          0755);
-  EXPECT_EQ(runner.Run(dir_ + "/missing", {}, false), DosNumber(DosError::kFileNotFound));
+  EXPECT_EQ(runner.Run(dir + "/missing", {}, false), DosNumber(DosError::kFileNotFound));
   EXPECT_EQ(runner.Run("tallix-no-such-program", {}, false), DosNumber(DosError::kFileNotFound));
-  EXPECT_EQ(runner.Run(dir_ + "/plain", {}, false), DosNumber(DosError::kAccessDenied));
-  EXPECT_EQ(runner.Run(dir_ + "/junk", {}, false), 11);
+  EXPECT_EQ(runner.Run(dir + "/plain", {}, false), DosNumber(DosError::kAccessDenied));
+  EXPECT_EQ(runner.Run(dir + "/junk", {}, false), 11);
   EXPECT_EQ(runner.Run("", {}, false), DosNumber(DosError::kFileNotFound));
 }
 

@@ -15,11 +15,11 @@ namespace tallix {
 // block, with its filled length published only after the bytes are in place.
 class PendingOutput {
  public:
-  static constexpr std::size_t kCapacity = 16 * 1024;
+  static constexpr std::size_t kCapacity = std::size_t{16} * 1024;
 
   // Copies as much of `bytes` as fits; returns how many were taken.
   std::size_t Append(std::string_view bytes);
-  bool Empty() const { return size_ == 0; }
+  [[nodiscard]] bool Empty() const { return size_ == 0; }
   // Writes everything out to `fd`; false when the output refuses it (the bytes are dropped).
   bool WriteTo(int fd);
   // What a signal handler may still write: only async-signal-safe calls.

@@ -60,8 +60,8 @@ class TerminalConsole : public Console {
   void SetBeforePicture(std::function<void()> settle) override {
     before_picture_ = std::move(settle);
   }
-  bool ShowsScreen() const override { return terminal_; }
-  bool Monochrome() const override { return monochrome_; }
+  [[nodiscard]] bool ShowsScreen() const override { return terminal_; }
+  [[nodiscard]] bool Monochrome() const override { return monochrome_; }
   int OpenWindow(const WindowSpec& layout) override;
   void CloseWindow() override;
   // Keys typed while the operator reads the screen are dropped afterwards, not left to the shell.
@@ -80,7 +80,7 @@ class TerminalConsole : public Console {
   // A line end follows unless both sides are terminals, where the operator's Enter was echoed.
   void WaitForEnter() override;
 
-  bool IsTerminal() const { return terminal_; }
+  [[nodiscard]] bool IsTerminal() const { return terminal_; }
   // The full-screen display: entering saves the operator's screen, leaving brings it back.
   void EnterAlternateScreen();
   void LeaveAlternateScreen();
@@ -91,7 +91,7 @@ class TerminalConsole : public Console {
   void Control(std::string_view sequence);
   // Writes the pending bytes out.
   void WriteOut();
-  bool Drawing() const { return terminal_ && full_screen_; }
+  [[nodiscard]] bool Drawing() const { return terminal_ && full_screen_; }
   // Shows what changed in the model since the last picture.
   void Refresh();
   void RefreshIfDue();

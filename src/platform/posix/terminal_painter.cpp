@@ -65,7 +65,8 @@ void TerminalPainter::Paint(const Screen& screen, int rows, int columns, std::st
   bool changed = everything;
   for (int row = 1; row <= shown_rows; ++row) {
     for (int column = 1; column <= shown_columns; ++column) {
-      const std::size_t index = std::size_t((row - 1) * kScreenColumns + (column - 1));
+      const std::size_t index =
+          static_cast<std::size_t>(row - 1) * kScreenColumns + static_cast<std::size_t>(column - 1);
       const Cell& cell = image.cells[index];
       if (!everything && cell == shown_.cells[index]) continue;
       changed = true;

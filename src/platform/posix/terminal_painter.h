@@ -23,7 +23,7 @@ class TerminalPainter {
   void Paint(const Screen& screen, int rows, int columns, std::string& out);
 
   // The SGR sequence for a CGA attribute.
-  std::string AttributeSequence(uint8_t attribute) const;
+  [[nodiscard]] std::string AttributeSequence(uint8_t attribute) const;
 
  private:
   bool monochrome_;

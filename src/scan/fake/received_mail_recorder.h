@@ -28,11 +28,11 @@ class ReceivedMailRecorder final : public ReceivedMailView {
   void Flush() override { ++flushes_; }
 
   // What the node at `address` was told, in order.
-  std::vector<std::string> ToldFor(const std::string& address) const {
+  [[nodiscard]] std::vector<std::string> ToldFor(const std::string& address) const {
     const auto it = told_.find(address);
     return it == told_.end() ? std::vector<std::string>{} : it->second;
   }
-  int Flushes() const { return flushes_; }
+  [[nodiscard]] int Flushes() const { return flushes_; }
 
  private:
   std::map<std::string, std::vector<std::string>> told_;
