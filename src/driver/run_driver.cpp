@@ -79,9 +79,8 @@ void InitRunState(RunContext& ctx) {
   ctx.start = Stamp{TodayDayNumber(ctx.clock), NowSeconds(ctx.clock)};
 }
 
-void ShowLongLogNotice(RunContext& ctx, bool more_than_31_days) {
+void ShowLongLogNotice(Console& out, bool more_than_31_days) {
   if (!more_than_31_days) return;
-  Console& out = ctx.console;
   const std::string rule = DoubleBar(30);
   out.WriteLine();
   out.WriteLine(BoxLine("  ", cp437::kTopLeftDoubleRule, rule + " PLEASE NOTE " + rule,
@@ -161,11 +160,11 @@ void RunProgram(RunContext& ctx, const std::vector<std::string>& args) {
   // The operator's screen and cursor come back; the last words appear below the banner and the
   // reading messages.
   ctx.console.RestoreTerminal();
-  ReportUnpackedNodes(ctx, unpacked);
-  ShowLongLogNotice(ctx, store.Totals().more_than_31_days);
+  ReportUnpackedNodes(ctx.console, unpacked);
+  ShowLongLogNotice(ctx.console, store.Totals().more_than_31_days);
   ctx.console.SetNormalCursor();
   PrintRunTimes(ctx);
-  WarnAfterRun(ctx, store);
+  WarnAfterRun(ctx.console, ctx.options, store);
   // A node left without its reports makes the night a failed one for the cron job.
   if (!unpacked.empty()) EndRun(ctx, 1);
 }

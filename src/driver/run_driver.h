@@ -10,12 +10,13 @@
 namespace tallix {
 
 struct RunContext;
+class Console;
 class DeferredLines;
 
 // Start-up values: the calendar defaults and the start stamp.
 void InitRunState(RunContext& ctx);
 // The notice box for a log of more than 31 days; nothing otherwise.
-void ShowLongLogNotice(RunContext& ctx, bool more_than_31_days);
+void ShowLongLogNotice(Console& out, bool more_than_31_days);
 
 // Does what the command line asks: the usage text, a refused argument and /S (the monthly split,
 // through `deferred`) end the run here; for a run the board is locked, the log opened and its

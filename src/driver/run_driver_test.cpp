@@ -13,11 +13,11 @@ namespace {
 
 TEST(ShowLongLogNotice, ElevenFramedLinesOnlyForALongLog) {
   FakeRun short_log;
-  ShowLongLogNotice(short_log.ctx, false);
+  ShowLongLogNotice(short_log.console, false);
   EXPECT_EQ(short_log.console.Transcript(), "");
 
   FakeRun run;
-  ShowLongLogNotice(run.ctx, true);
+  ShowLongLogNotice(run.console, true);
   std::vector<std::string> lines;
   std::istringstream in(run.console.Transcript());
   for (std::string line; std::getline(in, line);) lines.push_back(line);

@@ -14,10 +14,11 @@ std::string Messages(int64_t count) {
   return LongToText(count) + (count == 1 ? " message" : " messages");
 }
 
-void WarnAboutUnlistedConferences(RunContext& ctx, const ActivityStore& store) {
+void WarnAboutUnlistedConferences(Console& out, const RunOptions& options,
+                                  const ActivityStore& store) {
   const UnlistedConferences& unlisted = store.Unlisted();
-  const std::string log_name = ctx.options.log_file_name.str();
-  const std::string area_file = ctx.options.area_file_name.str();
+  const std::string log_name = options.log_file_name.str();
+  const std::string area_file = options.area_file_name.str();
   for (const UnlistedConference& conference : unlisted.named) {
     const std::string tag = conference.area_tag.empty() ? "(blank tag)" : conference.area_tag.str();
     std::string line = "conference ";
@@ -29,25 +30,25 @@ void WarnAboutUnlistedConferences(RunContext& ctx, const ActivityStore& store) {
     line += ": ";
     line += Messages(conference.messages);
     line += " counted only in the totals";
-    ctx.console.WriteDiagnostic(line);
+    out.WriteDiagnostic(line);
   }
   if (unlisted.others > 0) {
-    ctx.console.WriteDiagnostic(LongToText(unlisted.others) + " more lines of " + log_name +
-                                " name conferences not in " + area_file + ": " +
-                                Messages(unlisted.other_messages) + " counted only in the totals");
+    out.WriteDiagnostic(LongToText(unlisted.others) + " more lines of " + log_name +
+                        " name conferences not in " + area_file + ": " +
+                        Messages(unlisted.other_messages) + " counted only in the totals");
   }
 }
 
 }  // namespace
 
-void WarnAfterRun(RunContext& ctx, const ActivityStore& store) {
+void WarnAfterRun(Console& out, const RunOptions& options, const ActivityStore& store) {
   if (store.Totals().session_count == 0) {
-    ctx.console.WriteDiagnostic("no session found in " + ctx.options.log_file_name.str() +
-                                ": the reports are empty");
+    out.WriteDiagnostic("no session found in " + options.log_file_name.str() +
+                        ": the reports are empty");
   }
-  WarnAboutUnlistedConferences(ctx, store);
-  if (ctx.options.generate_netmail && ctx.options.quiet_mode) {
-    ctx.console.WriteDiagnostic("/G is ignored with /Q: nothing packed, no netmail");
+  WarnAboutUnlistedConferences(out, options, store);
+  if (options.generate_netmail && options.quiet_mode) {
+    out.WriteDiagnostic("/G is ignored with /Q: nothing packed, no netmail");
   }
 }
 

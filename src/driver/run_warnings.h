@@ -4,11 +4,12 @@
 
 namespace tallix {
 
-struct RunContext;
 class ActivityStore;
+class Console;
+struct RunOptions;
 
 // A log without a session, the conferences the log names and the area list does not (with
 // their messages, which only the totals hold), and /G given with /Q.
-void WarnAfterRun(RunContext& ctx, const ActivityStore& store);
+void WarnAfterRun(Console& out, const RunOptions& options, const ActivityStore& store);
 
 }  // namespace tallix

@@ -206,12 +206,12 @@ std::vector<UnpackedNode> RunPackingBatch(RunContext& ctx, const TosserConfig& c
   return unpacked;
 }
 
-void ReportUnpackedNodes(RunContext& ctx, const std::vector<UnpackedNode>& nodes) {
+void ReportUnpackedNodes(Console& out, const std::vector<UnpackedNode>& nodes) {
   for (const UnpackedNode& node : nodes) {
     const std::string line =
         node.archive_name + " was not made: no netmail message for " + node.address;
-    ctx.console.WriteLine(line);
-    ctx.console.WriteDiagnostic(line + ": " + node.finding);
+    out.WriteLine(line);
+    out.WriteDiagnostic(line + ": " + node.finding);
   }
 }
 

@@ -12,6 +12,7 @@ namespace tallix {
 
 class ActivityStore;
 struct RunContext;
+class Console;
 struct RunOptions;
 struct TosserConfig;
 
@@ -55,7 +56,7 @@ std::vector<UnpackedNode> RunPackingBatch(RunContext& ctx, const TosserConfig& c
 
 // "RPTS-nn.ZIP was not made: no netmail message for " and the address, one line per node, each
 // also as a diagnostic with what was found.
-void ReportUnpackedNodes(RunContext& ctx, const std::vector<UnpackedNode>& nodes);
+void ReportUnpackedNodes(Console& out, const std::vector<UnpackedNode>& nodes);
 
 // The line RunPackingBatch prints for an exec result other than 0.
 std::string ExecFailureText(int result);

@@ -357,7 +357,7 @@ TEST_F(PackingOutcomeTest, ANodeWithoutItsArchiveLosesItsMessage) {
   EXPECT_FALSE(run.fs.FileExists("IN-PACK.BAT"));
 
   run.console.Clear();
-  ReportUnpackedNodes(run.ctx, unpacked);
+  ReportUnpackedNodes(run.console, unpacked);
   EXPECT_EQ(run.console.Transcript(),
             "RPTS-01.ZIP was not made: no netmail message for 1:3645/12\n"
             "RPTS-02.ZIP was not made: no netmail message for 1:3645/x\n"

@@ -89,13 +89,13 @@ void WriteHeader(OutputFile& file, RunContext& ctx, const DisplayHeader& header,
 }
 
 // The first and the latest session, then an empty line.
-void WritePeriodLines(OutputFile& file, RunContext& ctx, const ActivityTotals& totals,
-                      PeriodIndent indent, bool colour) {
+void WritePeriodLines(OutputFile& file, const CalendarDefaults& calendar,
+                      const ActivityTotals& totals, PeriodIndent indent, bool colour) {
   file.WriteLine(Blanks(indent.first) + Label(colour, "Reporting Period:  ") +
-                 FormatPeriodDate(ctx, totals.first_start_date) + Label(colour, " at ") +
+                 FormatPeriodDate(calendar, totals.first_start_date) + Label(colour, " at ") +
                  MaskControlBytes(totals.first_start_time));
   file.WriteLine(Blanks(indent.thru) + Label(colour, "thru:  ") +
-                 FormatPeriodDate(ctx, totals.last_start_date) + Label(colour, " at ") +
+                 FormatPeriodDate(calendar, totals.last_start_date) + Label(colour, " at ") +
                  MaskControlBytes(totals.last_start_time));
   file.WriteLine("");
 }
@@ -149,7 +149,7 @@ void WriteNodeActivity(RunContext& ctx, const ActivityStore& store, std::string_
   const bool c = colour;
   OutputFile file = CreateDisplayFile(ctx, file_name);
   if (ctx.options.headers_footers) WriteHeader(file, ctx, layout.header, c);
-  WritePeriodLines(file, ctx, store.Totals(), kTablePeriod, c);
+  WritePeriodLines(file, ctx.calendar, store.Totals(), kTablePeriod, c);
 
   // The column heading and its rule.
   file.WriteLine("   " + Code(c, kLabel) +
@@ -258,7 +258,7 @@ void WriteConferenceActivity(RunContext& ctx, const ActivityStore& store,
   const bool c = colour;
   OutputFile file = CreateDisplayFile(ctx, file_name);
   if (ctx.options.headers_footers) WriteHeader(file, ctx, layout.header, c);
-  WritePeriodLines(file, ctx, store.Totals(), kTablePeriod, c);
+  WritePeriodLines(file, ctx.calendar, store.Totals(), kTablePeriod, c);
 
   // Column heading and rule.
   file.WriteLine(c ? layout.colour_heading : layout.heading);
@@ -310,8 +310,8 @@ constexpr DisplayHeader kSummaryHeader{
 
 }  // namespace
 
-std::string FormatPeriodDate(RunContext& ctx, std::string_view date_text) {
-  const DateParts parts = ParseDateParts("mm/dd/yyyy", date_text, ctx.calendar);
+std::string FormatPeriodDate(const CalendarDefaults& calendar, std::string_view date_text) {
+  const DateParts parts = ParseDateParts("mm/dd/yyyy", date_text, calendar);
   // The first three letters of the month's name; a damaged log date may give any month.
   const std::string_view month = MonthName(parts.month);
   std::string out(month.empty() ? "???" : month.substr(0, 3));
@@ -346,8 +346,8 @@ void WriteEchomailSummary(RunContext& ctx, const ActivityStore& store, std::stri
   const bool c = colour;
   const ActivityTotals& t = store.Totals();
   OutputFile file = CreateDisplayFile(ctx, file_name);
-  if (ctx.options.headers_footers) WriteHeader(file, ctx, kSummaryHeader, c);  // 1 to 7
-  WritePeriodLines(file, ctx, t, kSummaryPeriod, c);                           // 8 to 10
+  if (ctx.options.headers_footers) WriteHeader(file, ctx, kSummaryHeader, c);
+  WritePeriodLines(file, ctx.calendar, t, kSummaryPeriod, c);
 
   // 11 to 13. Line 13 of the colour form has one blank more and a 3-place picture.
   file.WriteLine(Blanks(9) + Label(c, "Echomail Conferences: ") +
@@ -386,7 +386,7 @@ void WriteEchomailSummary(RunContext& ctx, const ActivityStore& store, std::stri
                  "      0               0");
   file.WriteLine("");
 
-  FinishDisplayFile(ctx, file, c);  // 21 to 23
+  FinishDisplayFile(ctx, file, c);
 }
 
 void WriteRegularNodeActivity(RunContext& ctx, const ActivityStore& store,

@@ -11,6 +11,7 @@ namespace tallix {
 
 class ActivityStore;
 class OutputFile;
+struct CalendarDefaults;
 struct RunContext;
 
 void WriteEchomailSummary(RunContext& ctx, const ActivityStore& store, std::string_view file_name,
@@ -29,6 +30,6 @@ void WriteDisplayFooter(OutputFile& file, bool colour);
 
 // A session date "mm/dd/yyyy" as the period lines show it: "Mar  5, 1995". A text of another
 // length reads as day 1 of the month the run started in; a month that is not 1..12 shows "???".
-std::string FormatPeriodDate(RunContext& ctx, std::string_view date_text);
+std::string FormatPeriodDate(const CalendarDefaults& calendar, std::string_view date_text);
 
 }  // namespace tallix

@@ -123,7 +123,7 @@ TEST_F(DisplayFilesTest, PeriodDateShowsMonthDayAndYear) {
       {"03/  /1995", "Mar -1, 1995"}, {"03/05/    ", "Mar  5, -1"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FormatPeriodDate(run.ctx, c.text), c.shown) << '"' << c.text << '"';
+    EXPECT_EQ(FormatPeriodDate(run.ctx.calendar, c.text), c.shown) << '"' << c.text << '"';
   }
 }
 

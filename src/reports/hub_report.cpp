@@ -53,11 +53,11 @@ DayColumnHeading DayColumns(const ConferenceRecord* dates, int days) {
   return columns;
 }
 
-void WriteDayReportTitle(RunContext& ctx, OutputFile& file, std::string_view title, int width) {
+void WriteDayReportTitle(Clock& clock, OutputFile& file, std::string_view title, int width) {
   // The title line is as wide as a rule with its corners: "│ " and the program name before the
   // title, "Date: mm/dd/yy │" after it.
   const int title_width = width - 2 - static_cast<int>(kProgramName.size()) - 14;
-  MakeTitleBox(ctx.clock, "", width, CenterText(title, title_width)).WriteTo(file);
+  MakeTitleBox(clock, "", width, CenterText(title, title_width)).WriteTo(file);
   file.WriteLine("");
   file.WriteLine("");
 }
@@ -65,7 +65,7 @@ void WriteDayReportTitle(RunContext& ctx, OutputFile& file, std::string_view tit
 void WriteHubPageHeader(RunContext& ctx, const ActivityStore& store, OutputFile& file) {
   const int days = DetailReportDays(store);
   const ConferenceRecord* dates = FirstConference(store);
-  WriteDayReportTitle(ctx, file, "HUB Activity Report", 30 + 5 * days + 19);
+  WriteDayReportTitle(ctx.clock, file, "HUB Activity Report", 30 + 5 * days + 19);
   const DayColumnHeading columns = DayColumns(dates, days);
   file.WriteLine(columns.heading + " MsgTotals  Nodes");
   file.WriteLine(columns.rule + " " + Bar(9) + "  " + Bar(5));

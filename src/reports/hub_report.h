@@ -9,6 +9,7 @@
 namespace tallix {
 
 class ActivityStore;
+class Clock;
 class OutputFile;
 struct ConferenceRecord;
 struct RunContext;
@@ -23,7 +24,7 @@ void WriteHubPageHeader(RunContext& ctx, const ActivityStore& store, OutputFile&
 
 // The title box and the two empty lines under it: rules of `width` dashes between the corners,
 // and `title` centred between the program name and the date.
-void WriteDayReportTitle(RunContext& ctx, OutputFile& file, std::string_view title, int width);
+void WriteDayReportTitle(Clock& clock, OutputFile& file, std::string_view title, int width);
 
 // The day slots a detail report shows: day_index, at most 31.
 int DetailReportDays(const ActivityStore& store);

@@ -196,7 +196,7 @@ void WriteNodeSummaryReport(RunContext& ctx, const ActivityStore& store, const N
 void WriteTransmittedMailHeader(RunContext& ctx, const ActivityStore& store, const NodeRecord& node,
                                 const ConferenceRecord* dates, OutputFile& file) {
   const int days = DetailReportDays(store);
-  WriteDayReportTitle(ctx, file, "Mail Sent to " + node.address.str(), 23 + 5 * days + 19);
+  WriteDayReportTitle(ctx.clock, file, "Mail Sent to " + node.address.str(), 23 + 5 * days + 19);
   const DayColumnHeading columns = DayColumns(dates, days);
   file.WriteLine(columns.heading + " TotalMsgs");
   file.WriteLine(columns.rule + " " + Bar(9));
