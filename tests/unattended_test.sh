@@ -48,8 +48,12 @@ board_sums() {
 run_in() { (cd "$1" && shift && exec env -u COMSPEC "$tallix" "$@") </dev/null; }
 # Waits until a run holds its lock on the directory `$1`, as /proc/locks shows it (a probe
 # taking the lock itself would refuse the run); false when `$2` ends first.
+# The lock as /proc/locks shows it: the directory's device (major and minor in hex) and inode.
 holds_lock() {
-  grep -Eq "FLOCK +ADVISORY +WRITE +[0-9]+ +[0-9a-f]+:[0-9a-f]+:$(stat -c %i "$1") " /proc/locks
+  local major minor inode
+  read -r major minor inode < <(stat -c '%Hd %Ld %i' "$1")
+  grep -Eq "FLOCK +ADVISORY +WRITE +[0-9]+ +0*$(printf %x "$major"):0*$(printf %x "$minor"):$inode " \
+    /proc/locks
 }
 wait_for_lock() {
   while kill -0 "$2" 2>/dev/null; do
