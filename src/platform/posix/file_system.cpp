@@ -149,25 +149,19 @@ class PosixTextReader final : public BlockTextReader {
 
   void FollowGrowth() override { following_ = true; }
 
-  bool ReadOn() override {
-    if (BlockTextReader::ReadOn()) return true;
-    if (held_size_ == 0) return false;
-    // The file has not grown: the line held back is its last, line end or not.
-    release_held_ = true;
-    const bool more = BlockTextReader::ReadOn();
-    release_held_ = false;
-    return more;
-  }
+  // A line held back goes out as the file's last only when no writer has the file open: a
+  // writer may be half way through it.
+  bool ReadOn() override { return ReadOnReleasing(/*only_without_writer=*/true); }
 
   bool AwaitGrowth(int milliseconds) override {
     constexpr int kStepMilliseconds = 10;
     for (int waited = 0; waited < milliseconds; waited += kStepMilliseconds) {
       if (BlockTextReader::ReadOn()) return true;
-      if (NoWriterHasItOpen()) return ReadOn();  // nothing more can come: the rest goes
+      if (NoWriterHasItOpen()) return ReadOnReleasing(false);  // nothing more can come
       const timespec step{0, kStepMilliseconds * 1'000'000L};
       nanosleep(&step, nullptr);
     }
-    return ReadOn();
+    return ReadOnReleasing(false);  // quiet for long enough: what is held is the end
   }
 
  protected:
@@ -181,6 +175,16 @@ class PosixTextReader final : public BlockTextReader {
   }
 
  private:
+  bool ReadOnReleasing(bool only_without_writer) {
+    if (BlockTextReader::ReadOn()) return true;
+    if (held_size_ == 0 || (only_without_writer && !NoWriterHasItOpen())) return false;
+    // The file has not grown: the line held back is its last, line end or not.
+    release_held_ = true;
+    const bool more = BlockTextReader::ReadOn();
+    release_held_ = false;
+    return more;
+  }
+
   // A block of whole lines: the bytes after the last LF may be a line another program is still
   // writing, so they wait at the front of the buffer for the rest, or for ReadOn to find that no
   // more is coming. A block without any LF goes as it is.
