@@ -87,9 +87,8 @@ int ReadDateField(std::string_view picture, std::string_view text, char letter, 
     if (text[i] != ' ') collected[count++] = text[i];
   }
   if (count == 0) return -1;
-  int32_t value = 0;
-  if (!ParseLong(std::string_view(collected, count), value)) return -1;
-  return value;
+  const Parsed<int32_t> number = ParseLong(std::string_view(collected, count));
+  return number.ok ? number.value : -1;
 }
 
 }  // namespace

@@ -212,32 +212,31 @@ std::string LongToText(int64_t value) {
   return std::string(digits, result.ptr);
 }
 
-bool ParseLong(std::string_view text, int32_t& value) {
+Parsed<int32_t> ParseLong(std::string_view text) {
+  Parsed<int32_t> parsed;
   std::size_t position = 0;
-  if (ReadInteger32(text, value, position)) return true;
-  value = static_cast<int32_t>(position);
-  return false;
+  parsed.ok = ReadInteger32(text, parsed.value, position);
+  if (!parsed.ok) parsed.value = static_cast<int32_t>(position);
+  return parsed;
 }
 
-bool ParseInt(std::string_view text, int16_t& value) {
-  int32_t wide = 0;
-  const bool ok = ParseLong(text, wide);
-  value = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(wide) & 0xFFFFu));
-  return ok;
+Parsed<int16_t> ParseInt(std::string_view text) {
+  const Parsed<int32_t> wide = ParseLong(text);
+  return {static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(wide.value) & 0xFFFFu)),
+          wide.ok};
 }
 
-bool ParseWord(std::string_view text, uint16_t& value) {
-  int32_t wide = 0;
-  const bool ok = ParseLong(text, wide);
-  value = static_cast<uint16_t>(static_cast<uint32_t>(wide) & 0xFFFFu);
-  return ok;
+Parsed<uint16_t> ParseWord(std::string_view text) {
+  const Parsed<int32_t> wide = ParseLong(text);
+  return {static_cast<uint16_t>(static_cast<uint32_t>(wide.value) & 0xFFFFu), wide.ok};
 }
 
-bool ParseReal(std::string_view text, double& value) {
+Parsed<double> ParseReal(std::string_view text) {
   text = DropTrailingBlanks(text);
-  const auto fail = [&value](std::size_t i) {
-    value = static_cast<double>(i + 1);
-    return false;
+  Parsed<double> parsed;
+  const auto fail = [&parsed](std::size_t i) {
+    parsed.value = static_cast<double>(i + 1);
+    return parsed;
   };
   if (text.empty()) return fail(0);
   std::size_t i = text.find_first_not_of(' ');
@@ -256,8 +255,7 @@ bool ParseReal(std::string_view text, double& value) {
   const auto result = std::from_chars(text.data() + number, text.data() + text.size(), magnitude,
                                       std::chars_format::fixed);
   if (result.ec != std::errc()) return fail(number);
-  value = negative ? -magnitude : magnitude;
-  return true;
+  return {negative ? -magnitude : magnitude, true};
 }
 
 std::string PadRightWith(std::string_view text, char fill, int width) {

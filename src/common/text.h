@@ -37,12 +37,17 @@ std::size_t FormatRealInto(char* out, const NumberPicture& picture, double value
 std::string RealToText(double value, int width, int decimals);
 std::string LongToText(int64_t value);
 
-// Parsers: on success store the value and return true; on failure return false and store the
-// 1-based position of the first character that could not be read.
-bool ParseInt(std::string_view text, int16_t& value);
-bool ParseWord(std::string_view text, uint16_t& value);
-bool ParseLong(std::string_view text, int32_t& value);
-bool ParseReal(std::string_view text, double& value);
+// What a number reader gives: the number read, or on failure the 1-based position of the first
+// character that could not be read.
+template <typename Number>
+struct [[nodiscard]] Parsed {
+  Number value{};
+  bool ok = false;
+};
+Parsed<int16_t> ParseInt(std::string_view text);
+Parsed<uint16_t> ParseWord(std::string_view text);
+Parsed<int32_t> ParseLong(std::string_view text);
+Parsed<double> ParseReal(std::string_view text);
 
 // Layout (width and count 0..255).
 std::string PadRight(std::string_view text, int width);

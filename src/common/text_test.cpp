@@ -225,9 +225,9 @@ TEST(ParseLongTest, ReadsNumbersAndReportsTheFailurePosition) {
       {"123abc   ", false, 4},  // trailing blanks removed before counting
   };
   for (const auto& c : cases) {
-    int32_t value = -999;
-    EXPECT_EQ(ParseLong(c.text, value), c.ok) << '"' << c.text << '"';
-    EXPECT_EQ(value, c.value) << '"' << c.text << '"';
+    const auto parsed = ParseLong(c.text);
+    EXPECT_EQ(parsed.ok, c.ok) << '"' << c.text << '"';
+    EXPECT_EQ(parsed.value, c.value) << '"' << c.text << '"';
   }
 }
 
@@ -242,9 +242,9 @@ TEST(ParseIntTest, KeepsTheLowSixteenBits) {
       {"12A", false, 3},
   };
   for (const auto& c : cases) {
-    int16_t value = -999;
-    EXPECT_EQ(ParseInt(c.text, value), c.ok) << c.text;
-    EXPECT_EQ(value, c.value) << c.text;
+    const auto parsed = ParseInt(c.text);
+    EXPECT_EQ(parsed.ok, c.ok) << c.text;
+    EXPECT_EQ(parsed.value, c.value) << c.text;
   }
 }
 
@@ -254,9 +254,9 @@ TEST(ParseWordTest, KeepsTheLowSixteenBits) {
       {"123", true, 123},     {"1:", false, 2},
   };
   for (const auto& c : cases) {
-    uint16_t value = 999;
-    EXPECT_EQ(ParseWord(c.text, value), c.ok) << c.text;
-    EXPECT_EQ(value, c.value) << c.text;
+    const auto parsed = ParseWord(c.text);
+    EXPECT_EQ(parsed.ok, c.ok) << c.text;
+    EXPECT_EQ(parsed.value, c.value) << c.text;
   }
 }
 
@@ -273,9 +273,9 @@ TEST(ParseRealTest, ReadsDecimalNumbers) {
       {"$10", false, 1},    {"  1a", false, 4},
   };
   for (const auto& c : cases) {
-    double value = -999;
-    EXPECT_EQ(ParseReal(c.text, value), c.ok) << '"' << c.text << '"';
-    EXPECT_DOUBLE_EQ(value, c.value) << '"' << c.text << '"';
+    const Parsed<double> parsed = ParseReal(c.text);
+    EXPECT_EQ(parsed.ok, c.ok) << '"' << c.text << '"';
+    EXPECT_DOUBLE_EQ(parsed.value, c.value) << '"' << c.text << '"';
   }
 }
 

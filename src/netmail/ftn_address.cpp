@@ -15,9 +15,9 @@ std::optional<uint16_t> AddressNumber(std::string_view text) {
   if (first_digit == std::string_view::npos) return 0;
   text.remove_prefix(first_digit);
   if (text.size() > 5) return std::nullopt;
-  int32_t value = 0;
-  if (!ParseLong(text, value) || value > 0xFFFF) return std::nullopt;
-  return static_cast<uint16_t>(value);
+  const Parsed<int32_t> number = ParseLong(text);
+  if (!number.ok || number.value > 0xFFFF) return std::nullopt;
+  return static_cast<uint16_t>(number.value);
 }
 
 }  // namespace

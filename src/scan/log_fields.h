@@ -55,7 +55,8 @@ bool ReadsWhole(std::string_view text, Number& value) {
 inline int32_t LogNumber(std::string_view field) {
   int32_t value = 0;
   if (ReadsWhole(TrimBlanks(field), value)) return value;
-  return ParseLong(field, value) ? value : 0;
+  const Parsed<int32_t> number = ParseLong(field);
+  return number.ok ? number.value : 0;
 }
 
 // A rate that does not read counts as 0. The usual rate, a plain decimal of at most 15 digits,
@@ -75,8 +76,8 @@ inline double LogRate(std::string_view field) {
     const double scale = kPowersOfTen[fraction.size()];
     return static_cast<double>(whole_value * static_cast<uint64_t>(scale) + fraction_value) / scale;
   }
-  double value = 0;
-  return ParseReal(field, value) ? value : 0;
+  const Parsed<double> number = ParseReal(field);
+  return number.ok ? number.value : 0;
 }
 
 // ---- Lines read eight or sixteen bytes at a time --------------------------------------------

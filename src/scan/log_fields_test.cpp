@@ -100,10 +100,10 @@ TEST(LogFields, NumbersAndRatesReadAsParseLongAndParseRealRead) {
     constexpr std::string_view kAlphabets[] = {"0123456789 ", "0123456789 .", "0123456789 .+-$x"};
     const std::string field = lines.Line("", kAlphabets[round % 3], 20);
     SCOPED_TRACE("[" + field + "]");
-    int32_t whole = 0;
-    EXPECT_EQ(LogNumber(field), ParseLong(field, whole) ? whole : 0);
-    double rate = 0;
-    EXPECT_EQ(LogRate(field), ParseReal(field, rate) ? rate : 0);
+    const Parsed<int32_t> whole = ParseLong(field);
+    EXPECT_EQ(LogNumber(field), whole.ok ? whole.value : 0);
+    const Parsed<double> rate = ParseReal(field);
+    EXPECT_EQ(LogRate(field), rate.ok ? rate.value : 0);
   }
 }
 

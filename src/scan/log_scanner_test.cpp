@@ -792,8 +792,8 @@ TEST_F(LogScannerTest, NumberFieldsThatDoNotReadCountAsZero) {
 }
 
 int32_t LongOr0(std::string_view text) {
-  int32_t value = 0;
-  return ParseLong(text, value) ? value : 0;
+  const Parsed<int32_t> number = ParseLong(text);
+  return number.ok ? number.value : 0;
 }
 
 // The words of packet, origin and "mail for" lines are the words WordAt finds, whatever the
@@ -930,8 +930,8 @@ TEST_F(LogScannerTest, NumberFieldsReadAsTheParsersReadThem) {
     SCOPED_TRACE(size);
     Board fresh;
     fresh.Scan({Start("03/15/1993"), Packet("A.PKT", size)});
-    int32_t expected = 0;
-    if (!ParseLong(size.substr(0, 10), expected)) expected = 0;
+    const Parsed<int32_t> read = ParseLong(size.substr(0, 10));
+    const int32_t expected = read.ok ? read.value : 0;
     EXPECT_EQ(fresh.store.Totals().bytes_rcvd_total, expected);
   }
   const std::vector<std::string> rates = {"12.5",     "007.25",   "3",      "0.1", "1.",
@@ -941,8 +941,8 @@ TEST_F(LogScannerTest, NumberFieldsReadAsTheParsersReadThem) {
     SCOPED_TRACE(rate);
     Board fresh;
     fresh.Scan({Start("03/15/1993"), Packet("A.PKT", "1"), Toss(rate)});
-    double expected = 0;
-    if (!ParseReal(rate.substr(0, 8), expected)) expected = 0;
+    const Parsed<double> read = ParseReal(rate.substr(0, 8));
+    const double expected = read.ok ? read.value : 0;
     EXPECT_EQ(fresh.store.Totals().toss_rate_sum, expected);  // bit for bit
     EXPECT_EQ(fresh.store.Totals().toss_rate_samples, expected != 0 ? 1 : 0);
   }
