@@ -32,7 +32,7 @@ std::size_t NameHash(std::string_view name) {
 
 }  // namespace
 
-DeferredLines::DeferredLines(RunContext& ctx)
+DeferredLines::DeferredLines(const RunContext& ctx)
     : ctx_(ctx),
       block_(std::make_unique<Block>()),
       budget_(std::min(kMaxHeldFiles, ctx.fs.OpenFileLimit() / 4)) {

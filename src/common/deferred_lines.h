@@ -27,7 +27,7 @@ class DeferredLines {
   static constexpr std::size_t kMaxHeldFiles = 75;
 
   // Takes the block once, zero-filled.
-  explicit DeferredLines(RunContext& ctx);
+  explicit DeferredLines(const RunContext& ctx);
 
   // Queues `line` (cut to 80) for `file_name` (cut to 12), which the caller created beforehand;
   // the 649th queued line flushes the block. A flush that cannot append stops the run with the
@@ -105,7 +105,7 @@ class DeferredLines {
   void Close(std::size_t held_index);
   void CloseAll();
 
-  RunContext& ctx_;
+  const RunContext& ctx_;
   std::unique_ptr<Block> block_;
   uint16_t next_slot_ = 1;
   uint16_t file_count_ = 0;

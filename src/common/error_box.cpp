@@ -73,7 +73,7 @@ std::string FramedLine(std::string_view text) {
 
 }  // namespace
 
-void ShowErrorBox(RunContext& ctx, DosError code, std::string_view file_name) {
+void ShowErrorBox(const RunContext& ctx, DosError code, std::string_view file_name) {
   Console& out = ctx.console;
   const BoxText* box = nullptr;
   for (const BoxText& candidate : kBoxes) {

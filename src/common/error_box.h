@@ -12,6 +12,6 @@ namespace tallix {
 struct RunContext;
 
 // Prints the box for the I/O result `code` naming `file_name`; returns to the caller.
-void ShowErrorBox(RunContext& ctx, DosError code, std::string_view file_name);
+void ShowErrorBox(const RunContext& ctx, DosError code, std::string_view file_name);
 
 }  // namespace tallix

@@ -28,7 +28,7 @@ std::string_view Doing(DosError code, FileStep step) {
 
 // The line for standard error: the file as the run named it, what failed on its host path, the
 // reason (the host's unless given) and the number the box or the runtime error shows.
-std::string FailureLine(RunContext& ctx, std::string_view doing, DosError code,
+std::string FailureLine(const RunContext& ctx, std::string_view doing, DosError code,
                         std::string_view file_name, std::string_view number_label,
                         std::string reason = {}) {
   std::string line(file_name);
@@ -48,7 +48,7 @@ std::string FailureLine(RunContext& ctx, std::string_view doing, DosError code,
   return line;
 }
 
-std::string ErrorBoxLine(RunContext& ctx, DosError code, std::string_view file_name,
+std::string ErrorBoxLine(const RunContext& ctx, DosError code, std::string_view file_name,
                          FileStep step) {
   // The program's own limits name the file they were met in.
   if (code == DosError::kTooManyNodes) {
@@ -69,13 +69,13 @@ std::string ErrorBoxLine(RunContext& ctx, DosError code, std::string_view file_n
 
 }  // namespace
 
-void EndRun(RunContext& ctx, int exit_code) {
+void EndRun(const RunContext& ctx, int exit_code) {
   ctx.console.Flush();
   throw RunStop(exit_code);
 }
 
-void StopWithErrorBox(RunContext& ctx, DosError code, std::string_view file_name, bool clear_first,
-                      FileStep step) {
+void StopWithErrorBox(const RunContext& ctx, DosError code, std::string_view file_name,
+                      bool clear_first, FileStep step) {
   ctx.console.RestoreTerminal();
   if (clear_first) ctx.console.ClearWindow();
   ShowErrorBox(ctx, code, file_name);
@@ -84,7 +84,7 @@ void StopWithErrorBox(RunContext& ctx, DosError code, std::string_view file_name
   EndRun(ctx, 1);
 }
 
-void StopWithRuntimeError(RunContext& ctx, DosError code, std::string_view file_name) {
+void StopWithRuntimeError(const RunContext& ctx, DosError code, std::string_view file_name) {
   ctx.console.RestoreTerminal();
   std::string line = "Runtime error ";
   line += LongToText(DosNumber(code));

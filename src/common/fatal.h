@@ -20,7 +20,7 @@ struct RunStop : std::exception {
 };
 
 // Ends the run with `exit_code` after the caller printed what it had to say.
-[[noreturn]] void EndRun(RunContext& ctx, int exit_code);
+[[noreturn]] void EndRun(const RunContext& ctx, int exit_code);
 
 // What the run was doing with the file when it failed, for the line on standard error. A read
 // or write error number names the read or the write whatever the step.
@@ -28,10 +28,11 @@ enum class FileStep { kOpen, kCreate, kClose, kLock };
 
 // Shows the error box for `file_name`, sets the normal cursor and ends with
 // exit code 1. `clear_first` clears the console window before the box.
-[[noreturn]] void StopWithErrorBox(RunContext& ctx, DosError code, std::string_view file_name,
+[[noreturn]] void StopWithErrorBox(const RunContext& ctx, DosError code, std::string_view file_name,
                                    bool clear_first = false, FileStep step = FileStep::kOpen);
 
 // A failed line write to an open output file: "Runtime error N at FILE." and exit code N.
-[[noreturn]] void StopWithRuntimeError(RunContext& ctx, DosError code, std::string_view file_name);
+[[noreturn]] void StopWithRuntimeError(const RunContext& ctx, DosError code,
+                                       std::string_view file_name);
 
 }  // namespace tallix

@@ -5,13 +5,14 @@
 
 namespace tallix {
 
-InputFile InputFile::Open(RunContext& ctx, std::string_view name) {
+InputFile InputFile::Open(const RunContext& ctx, std::string_view name) {
   auto [reader, error] = ctx.fs.OpenRead(name);
   if (!reader) StopWithErrorBox(ctx, error, name);
   return InputFile(ctx, name, std::move(reader));
 }
 
-InputFile::InputFile(RunContext& ctx, std::string_view name, std::unique_ptr<TextReader> reader)
+InputFile::InputFile(const RunContext& ctx, std::string_view name,
+                     std::unique_ptr<TextReader> reader)
     : ctx_(ctx),
       name_(name),
       reader_(std::move(reader)),

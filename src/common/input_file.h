@@ -18,7 +18,7 @@ struct RunContext;
 class InputFile {
  public:
   // Opens `name` for reading; a file that cannot be opened stops the run with its box.
-  static InputFile Open(RunContext& ctx, std::string_view name);
+  static InputFile Open(const RunContext& ctx, std::string_view name);
 
   InputFile(InputFile&&) noexcept = default;
   InputFile& operator=(InputFile&&) = delete;
@@ -46,11 +46,11 @@ class InputFile {
   void Close() { reader_.reset(); }
 
  private:
-  InputFile(RunContext& ctx, std::string_view name, std::unique_ptr<TextReader> reader);
+  InputFile(const RunContext& ctx, std::string_view name, std::unique_ptr<TextReader> reader);
   // A read that failed ends the run with the box; the end of the text returns.
   void StopOnReadError();
 
-  RunContext& ctx_;
+  const RunContext& ctx_;
   std::string name_;
   std::unique_ptr<TextReader> reader_;
   BlockTextReader* blocks_;  // reader_ when it reads in blocks, else null

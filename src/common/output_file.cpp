@@ -5,8 +5,8 @@
 
 namespace tallix {
 
-void CreateEmptyFile(RunContext& ctx, std::string_view name, bool clear_first, FileStep create_step,
-                     FileStep close_step) {
+void CreateEmptyFile(const RunContext& ctx, std::string_view name, bool clear_first,
+                     FileStep create_step, FileStep close_step) {
   auto [file, error] = ctx.fs.Create(name);
   if (!file) StopWithErrorBox(ctx, error, name, clear_first, create_step);
   error = file->Close();
@@ -14,13 +14,13 @@ void CreateEmptyFile(RunContext& ctx, std::string_view name, bool clear_first, F
   if (error != DosError::kOk) StopWithErrorBox(ctx, error, name, clear_first, close_step);
 }
 
-OutputFile OutputFile::Create(RunContext& ctx, std::string_view name, bool clear_first) {
+OutputFile OutputFile::Create(const RunContext& ctx, std::string_view name, bool clear_first) {
   auto [writer, error] = ctx.fs.Create(name);
   if (!writer) StopWithErrorBox(ctx, error, name, clear_first, FileStep::kCreate);
   return OutputFile(ctx, name, std::move(writer), clear_first);
 }
 
-std::optional<OutputFile> OutputFile::CreateNew(RunContext& ctx, std::string_view name) {
+std::optional<OutputFile> OutputFile::CreateNew(const RunContext& ctx, std::string_view name) {
   auto [writer, error] = ctx.fs.CreateNew(name);
   if (error == DosError::kFileExists) return std::nullopt;
   if (!writer) StopWithErrorBox(ctx, error, name, false, FileStep::kCreate);
@@ -29,14 +29,14 @@ std::optional<OutputFile> OutputFile::CreateNew(RunContext& ctx, std::string_vie
   return file;
 }
 
-OutputFile OutputFile::Append(RunContext& ctx, std::string_view name, bool clear_first) {
+OutputFile OutputFile::Append(const RunContext& ctx, std::string_view name, bool clear_first) {
   auto [writer, error] = ctx.fs.Append(name);
   if (!writer) StopWithErrorBox(ctx, error, name, clear_first);
   return OutputFile(ctx, name, std::move(writer), clear_first);
 }
 
-OutputFile::OutputFile(RunContext& ctx, std::string_view name, std::unique_ptr<TextWriter> writer,
-                       bool clear_first)
+OutputFile::OutputFile(const RunContext& ctx, std::string_view name,
+                       std::unique_ptr<TextWriter> writer, bool clear_first)
     : ctx_(ctx), name_(name), writer_(std::move(writer)), clear_first_(clear_first) {}
 
 OutputFile::~OutputFile() {

@@ -17,20 +17,20 @@ enum class FileStep;
 // Creates `name` empty (emptied if it exists) and closes it again, for lines that are appended
 // later. A failure stops the run with the error box (`clear_first` clears the window before it);
 // the line on standard error names `create_step` or `close_step` as what failed.
-void CreateEmptyFile(RunContext& ctx, std::string_view name, bool clear_first, FileStep create_step,
-                     FileStep close_step);
+void CreateEmptyFile(const RunContext& ctx, std::string_view name, bool clear_first,
+                     FileStep create_step, FileStep close_step);
 
 class OutputFile {
  public:
   // Creates `name` (emptied if it exists). A file that cannot be created stops the run with the
   // error box naming it; `clear_first` clears the window before the box.
-  static OutputFile Create(RunContext& ctx, std::string_view name, bool clear_first = false);
+  static OutputFile Create(const RunContext& ctx, std::string_view name, bool clear_first = false);
   // Creates `name` only when nothing has that name: nothing when it is taken, the same stop as
   // Create on any other failure. A file made so is whole or gone: when a write or the close
   // fails it is erased before the run stops.
-  static std::optional<OutputFile> CreateNew(RunContext& ctx, std::string_view name);
+  static std::optional<OutputFile> CreateNew(const RunContext& ctx, std::string_view name);
   // Opens an existing file for appending, with the same stop on failure.
-  static OutputFile Append(RunContext& ctx, std::string_view name, bool clear_first = false);
+  static OutputFile Append(const RunContext& ctx, std::string_view name, bool clear_first = false);
 
   OutputFile(OutputFile&&) noexcept = default;
   OutputFile& operator=(OutputFile&&) = delete;
@@ -44,11 +44,11 @@ class OutputFile {
   void Close();
 
  private:
-  OutputFile(RunContext& ctx, std::string_view name, std::unique_ptr<TextWriter> writer,
+  OutputFile(const RunContext& ctx, std::string_view name, std::unique_ptr<TextWriter> writer,
              bool clear_first);
   // Erases a file made by CreateNew once its writer is gone.
   void DiscardIfNew();
-  RunContext& ctx_;
+  const RunContext& ctx_;
   std::string name_;
   std::unique_ptr<TextWriter> writer_;
   bool clear_first_;

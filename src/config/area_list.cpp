@@ -20,7 +20,7 @@ constexpr std::string_view kNodeExclusionList = "EX-NODES.LST";
 constexpr std::string_view kConferenceExclusionList = "EX-CONFS.LST";
 constexpr std::string_view kAddressParts = "./:";
 
-void LoadAreaLine(RunContext& ctx, ActivityStore& store, NodeAddressCarry& carry,
+void LoadAreaLine(const RunContext& ctx, ActivityStore& store, NodeAddressCarry& carry,
                   const TosserConfig& config, const RegularNodeCreated& created,
                   std::string_view line) {
   const std::string_view area_file = ctx.options.area_file_name.view();
@@ -73,7 +73,7 @@ FixedText<25> CompleteNodeAddress(NodeAddressCarry& carry, std::string_view defa
                        std::string(a));
 }
 
-void LoadAreaList(RunContext& ctx, ActivityStore& store, const TosserConfig& config,
+void LoadAreaList(const RunContext& ctx, ActivityStore& store, const TosserConfig& config,
                   const RegularNodeCreated& created) {
   const std::string_view area_file = ctx.options.area_file_name.view();
   ctx.console.Write("Reading in " + UpperCase(area_file) + "... ");
@@ -95,7 +95,7 @@ void LoadAreaList(RunContext& ctx, ActivityStore& store, const TosserConfig& con
   ctx.console.WriteLine(" Done!");
 }
 
-void LoadNodeExclusions(RunContext& ctx, ActivityStore& store) {
+void LoadNodeExclusions(const RunContext& ctx, ActivityStore& store) {
   if (!ctx.fs.FileExists(kNodeExclusionList)) return;
   InputFile file = InputFile::Open(ctx, kNodeExclusionList);
   while (!file.AtEnd()) {
@@ -108,7 +108,7 @@ void LoadNodeExclusions(RunContext& ctx, ActivityStore& store) {
   }
 }
 
-void LoadConferenceExclusions(RunContext& ctx, ActivityStore& store) {
+void LoadConferenceExclusions(const RunContext& ctx, ActivityStore& store) {
   if (!ctx.fs.FileExists(kConferenceExclusionList)) return;
   InputFile file = InputFile::Open(ctx, kConferenceExclusionList);
   while (!file.AtEnd()) {

@@ -30,11 +30,11 @@ using RegularNodeCreated = std::function<void(const NodeRecord& node)>;
 
 // Loads the area list and both exclusion lists into the store, with the console line. A file
 // error, a 76th node or a full conference list stops the run.
-void LoadAreaList(RunContext& ctx, ActivityStore& store, const TosserConfig& config,
+void LoadAreaList(const RunContext& ctx, ActivityStore& store, const TosserConfig& config,
                   const RegularNodeCreated& created);
 
 // EX-NODES.LST and EX-CONFS.LST in the current directory; a missing list excludes nothing.
-void LoadNodeExclusions(RunContext& ctx, ActivityStore& store);
-void LoadConferenceExclusions(RunContext& ctx, ActivityStore& store);
+void LoadNodeExclusions(const RunContext& ctx, ActivityStore& store);
+void LoadConferenceExclusions(const RunContext& ctx, ActivityStore& store);
 
 }  // namespace tallix

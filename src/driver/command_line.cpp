@@ -60,13 +60,13 @@ std::string RefusalOf(std::string_view typed) {
 
 }  // namespace
 
-void RefuseArgument(RunContext& ctx, std::string_view typed) {
+void RefuseArgument(const RunContext& ctx, std::string_view typed) {
   WriteUsage(ctx.console);
   ctx.console.WriteDiagnostic(RefusalOf(typed));
   EndRun(ctx, kUsageErrorExit);
 }
 
-void ShowUsage(RunContext& ctx) {
+void ShowUsage(const RunContext& ctx) {
   WriteUsage(ctx.console);
   EndRun(ctx, 0);
 }
@@ -129,7 +129,7 @@ CommandLine ParseCommandLine(const RunOptions& defaults, const std::vector<std::
   return command;
 }
 
-void EnforceNetmailRule(RunContext& ctx) {
+void EnforceNetmailRule(const RunContext& ctx) {
   const RunOptions& options = ctx.options;
   if (!options.generate_netmail || options.received_reports || options.transmitted_reports ||
       options.summary_reports) {

@@ -32,12 +32,12 @@ struct CommandLine {
                                            const std::vector<std::string>& args);
 
 // Prints the usage text asked for (/?, --help) and ends the run with exit code 0.
-[[noreturn]] void ShowUsage(RunContext& ctx);
+[[noreturn]] void ShowUsage(const RunContext& ctx);
 // The usage text for an argument the program does not take, its line on standard error, and
 // exit code 2.
-[[noreturn]] void RefuseArgument(RunContext& ctx, std::string_view typed);
+[[noreturn]] void RefuseArgument(const RunContext& ctx, std::string_view typed);
 // /G needs a detail report to send: without /D, /M or /T its message ends the run with exit
 // code 2. Returns otherwise.
-void EnforceNetmailRule(RunContext& ctx);
+void EnforceNetmailRule(const RunContext& ctx);
 
 }  // namespace tallix

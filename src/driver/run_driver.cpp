@@ -38,7 +38,7 @@ constexpr int kNoticeInner = 73;
 
 // "--help" and "--version", the long forms a Linux user tries first, answer before QP.CFG is
 // read; the first of them on the command line decides. Returns when neither is given.
-void AnswerLongOptions(RunContext& ctx, const std::vector<std::string>& args) {
+void AnswerLongOptions(const RunContext& ctx, const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
     if (arg == "--help") ShowUsage(ctx);
     if (arg == "--version") {
@@ -50,7 +50,7 @@ void AnswerLongOptions(RunContext& ctx, const std::vector<std::string>& args) {
 
 // One run at a time on a board: a second one stops before it writes anything, with the box
 // that says the log is in use by another program.
-void LockTheBoard(RunContext& ctx, std::string_view log_name) {
+void LockTheBoard(const RunContext& ctx, std::string_view log_name) {
   if (log_name.empty()) return;  // no log to open: the open says so
   if (const DosError error = ctx.fs.LockDirectoryOf(log_name); error != DosError::kOk) {
     StopWithErrorBox(ctx, error, log_name, false, FileStep::kLock);
@@ -58,7 +58,7 @@ void LockTheBoard(RunContext& ctx, std::string_view log_name) {
 }
 
 // The conference order the scan and the reports start from.
-void SortConferencesFirst(RunContext& ctx, ActivityStore& store) {
+void SortConferencesFirst(const RunContext& ctx, ActivityStore& store) {
   ctx.console.Write("Performing initial conference sort... ");
   SortConferenceList(store, ctx.options.sort_by_area_name);
   ctx.console.WriteLine(" Done!");

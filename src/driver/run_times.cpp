@@ -5,7 +5,7 @@
 
 namespace tallix {
 
-void PrintRunTimes(RunContext& ctx) {
+void PrintRunTimes(const RunContext& ctx) {
   const Stamp finish{TodayDayNumber(ctx.clock), NowSeconds(ctx.clock)};
   const StampDifference elapsed = DateTimeDifference(ctx.start, finish);
   ctx.console.WriteLine();

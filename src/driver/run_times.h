@@ -6,6 +6,6 @@ namespace tallix {
 struct RunContext;
 
 // A blank line and "Start = ...  Finish = ...  Elapsed = ...".
-void PrintRunTimes(RunContext& ctx);
+void PrintRunTimes(const RunContext& ctx);
 
 }  // namespace tallix

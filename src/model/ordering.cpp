@@ -39,7 +39,7 @@ void SortConferenceList(ActivityStore& store, bool by_area_name) {
   store.ReorderConferences(order);
 }
 
-void SortNodeTable(RunContext& ctx, ActivityStore& store) {
+void SortNodeTable(const RunContext& ctx, ActivityStore& store) {
   const int64_t node_count = store.Totals().node_count;
   if (!ctx.options.quiet_mode) {
     ctx.console.WriteLine(" Sorting " + LongToText(node_count) + " Node Addresses Found");

@@ -22,6 +22,6 @@ void SortConferenceList(ActivityStore& store, bool by_area_name);
 
 // Prints the progress line (not with /Q), then orders slots 1..node_count. Records move whole,
 // slot_number included, so report names and node_list entries still name the same nodes.
-void SortNodeTable(RunContext& ctx, ActivityStore& store);
+void SortNodeTable(const RunContext& ctx, ActivityStore& store);
 
 }  // namespace tallix

@@ -54,7 +54,7 @@ std::string DateTimeText(Clock& clock) {
   return text;
 }
 
-std::string Header(RunContext& ctx, const TosserConfig& config, const FtnAddress& to,
+std::string Header(const RunContext& ctx, const TosserConfig& config, const FtnAddress& to,
                    const FtnAddress& from, std::string_view archive_name) {
   std::string header;
   header.reserve(kMessageHeaderSize);
@@ -135,7 +135,7 @@ MessageNumbers HighestMessageNumber(FileSystem& fs, std::string_view directory) 
   return numbers;
 }
 
-std::optional<std::string> WriteNetmailMessage(RunContext& ctx, const TosserConfig& config,
+std::optional<std::string> WriteNetmailMessage(const RunContext& ctx, const TosserConfig& config,
                                                std::string_view node_address,
                                                std::string_view archive_name) {
   const std::optional<FtnAddress> to = ParseFtnAddress(node_address);

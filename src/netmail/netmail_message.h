@@ -35,7 +35,7 @@ MessageNumbers HighestMessageNumber(FileSystem& fs, std::string_view directory);
 // own address is not, gets no message: nothing. The message is created under a number nothing
 // holds, never over another file; a file failure stops the run, and a message that could not be
 // written whole is removed first.
-std::optional<std::string> WriteNetmailMessage(RunContext& ctx, const TosserConfig& config,
+std::optional<std::string> WriteNetmailMessage(const RunContext& ctx, const TosserConfig& config,
                                                std::string_view node_address,
                                                std::string_view archive_name);
 

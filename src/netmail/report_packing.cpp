@@ -38,7 +38,7 @@ std::string ArchiveName(const PackedNode& node) { return "RPTS-" + node.report_n
 
 // What keeps the node's packing from counting as done: its archive missing from the outbound
 // directory, or one of its reports still in the current directory. Nothing when it is done.
-std::optional<std::string> PackingFault(RunContext& ctx, const std::string& outbound,
+std::optional<std::string> PackingFault(const RunContext& ctx, const std::string& outbound,
                                         const PackedNode& node) {
   const std::string archive = outbound + ArchiveName(node);
   if (!ctx.fs.FileExists(archive)) return ctx.fs.HostPath(archive) + " does not exist";
@@ -50,7 +50,7 @@ std::optional<std::string> PackingFault(RunContext& ctx, const std::string& outb
 
 // A message already taken by the tosser is gone as well; any other failure leaves a message
 // attaching an archive that is not there, which the run must not end quietly with.
-void EraseMessage(RunContext& ctx, const std::string& message) {
+void EraseMessage(const RunContext& ctx, const std::string& message) {
   const DosError error = ctx.fs.Erase(message);
   if (error != DosError::kOk && error != DosError::kFileNotFound)
     StopWithErrorBox(ctx, error, message);
@@ -64,7 +64,7 @@ void WritePackerNotFound(Console& out) {
   out.WriteLine("DOS path and re-execute TALLIX!");
 }
 
-[[noreturn]] void StopWithoutPacker(RunContext& ctx) {
+[[noreturn]] void StopWithoutPacker(const RunContext& ctx) {
   Console& out = ctx.console;
   out.ClearWindow();
   WritePackerNotFound(out);
@@ -82,7 +82,7 @@ void WritePackerNotFound(Console& out) {
 
 // Without a well-formed address of its own no message can name its origin: the run stops before
 // anything is packed, and the message is the run's last, below the restored screen.
-[[noreturn]] void StopWithoutOwnAddress(RunContext& ctx, const TosserConfig& config) {
+[[noreturn]] void StopWithoutOwnAddress(const RunContext& ctx, const TosserConfig& config) {
   const std::string text =
       "Netmail needs the system's own address: QP.CFG's ADDRESS (and ZONE) read as " +
       config.own_address.str();
@@ -143,7 +143,7 @@ std::string PackedFileList(const RunOptions& options, std::string_view report_nu
   return list;
 }
 
-std::vector<PackedNode> PrepareReportPacking(RunContext& ctx, const TosserConfig& config,
+std::vector<PackedNode> PrepareReportPacking(const RunContext& ctx, const TosserConfig& config,
                                              const ActivityStore& store) {
   if (!ParseFtnAddress(config.own_address)) StopWithoutOwnAddress(ctx, config);
   const std::optional<std::string> packer = FindOnPath(ctx.fs, ctx.env, kPackerName);
@@ -171,7 +171,7 @@ std::vector<PackedNode> PrepareReportPacking(RunContext& ctx, const TosserConfig
   return nodes;
 }
 
-std::vector<UnpackedNode> RunPackingBatch(RunContext& ctx, const TosserConfig& config,
+std::vector<UnpackedNode> RunPackingBatch(const RunContext& ctx, const TosserConfig& config,
                                           const std::vector<PackedNode>& nodes) {
   const std::optional<std::string> comspec = ctx.env.Get("COMSPEC");
   const std::string interpreter = comspec.value_or("");

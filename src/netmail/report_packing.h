@@ -43,7 +43,7 @@ std::string PackedFileList(const RunOptions& options, std::string_view report_nu
 // Writes IN-PACK.BAT and one netmail message per packed node, and returns those nodes. Returns
 // only when the batch file was written: without a well-formed own address the run stops with
 // exit code 1 first, and without PKZIP.EXE after the operator's Enter, with exit code 1.
-std::vector<PackedNode> PrepareReportPacking(RunContext& ctx, const TosserConfig& config,
+std::vector<PackedNode> PrepareReportPacking(const RunContext& ctx, const TosserConfig& config,
                                              const ActivityStore& store);
 
 // Runs IN-PACK.BAT through COMSPEC, or the built-in interpreter when COMSPEC is not set, and
@@ -51,7 +51,7 @@ std::vector<PackedNode> PrepareReportPacking(RunContext& ctx, const TosserConfig
 // Then each node's packing counts as done when its archive is in the outbound directory and
 // none of its reports is left in the current directory; every other node loses the message this
 // run wrote for it, so that none attaches an archive that is not there. Returns those nodes.
-std::vector<UnpackedNode> RunPackingBatch(RunContext& ctx, const TosserConfig& config,
+std::vector<UnpackedNode> RunPackingBatch(const RunContext& ctx, const TosserConfig& config,
                                           const std::vector<PackedNode>& nodes);
 
 // "RPTS-nn.ZIP was not made: no netmail message for " and the address, one line per node, each

@@ -63,7 +63,7 @@ struct PeriodIndent {
 constexpr PeriodIndent kSummaryPeriod{13, 25};
 constexpr PeriodIndent kTablePeriod{15, 27};
 
-void WriteTitleBox(OutputFile& file, RunContext& ctx, const TitleField& field, bool colour) {
+void WriteTitleBox(OutputFile& file, const RunContext& ctx, const TitleField& field, bool colour) {
   const std::string frame = Code(colour, kFrame);
   const TitleBox box =
       MakeTitleBox(ctx.clock, " ", 74,
@@ -79,7 +79,8 @@ void WriteTitleBox(OutputFile& file, RunContext& ctx, const TitleField& field, b
 }
 
 // Title box, empty line, paragraph, empty line.
-void WriteHeader(OutputFile& file, RunContext& ctx, const DisplayHeader& header, bool colour) {
+void WriteHeader(OutputFile& file, const RunContext& ctx, const DisplayHeader& header,
+                 bool colour) {
   WriteTitleBox(file, ctx, header.title, colour);
   file.WriteLine("");
   for (std::string_view line : colour ? header.colour_paragraph : header.paragraph) {
@@ -101,11 +102,11 @@ void WritePeriodLines(OutputFile& file, const CalendarDefaults& calendar,
 }
 
 // Creating clears the window first, so the box stands alone when the file cannot be made.
-OutputFile CreateDisplayFile(RunContext& ctx, std::string_view file_name) {
+OutputFile CreateDisplayFile(const RunContext& ctx, std::string_view file_name) {
   return OutputFile::Create(ctx, file_name, /*clear_first=*/true);
 }
 
-void FinishDisplayFile(RunContext& ctx, OutputFile& file, bool colour) {
+void FinishDisplayFile(const RunContext& ctx, OutputFile& file, bool colour) {
   if (ctx.options.headers_footers) WriteDisplayFooter(file, colour);
   file.Close();
 }
@@ -144,8 +145,8 @@ std::string ShownAddress(std::string_view address) {
   return std::string(address);
 }
 
-void WriteNodeActivity(RunContext& ctx, const ActivityStore& store, std::string_view file_name,
-                       bool colour, const NodeFile& layout) {
+void WriteNodeActivity(const RunContext& ctx, const ActivityStore& store,
+                       std::string_view file_name, bool colour, const NodeFile& layout) {
   const bool c = colour;
   OutputFile file = CreateDisplayFile(ctx, file_name);
   if (ctx.options.headers_footers) WriteHeader(file, ctx, layout.header, c);
@@ -252,7 +253,7 @@ bool IsListed(const ConferenceRecord& conference, bool pass_thru) {
   return !conference.area_tag.empty() && !is_pass_thru;
 }
 
-void WriteConferenceActivity(RunContext& ctx, const ActivityStore& store,
+void WriteConferenceActivity(const RunContext& ctx, const ActivityStore& store,
                              std::string_view file_name, bool colour,
                              const ConferenceFile& layout) {
   const bool c = colour;
@@ -341,8 +342,8 @@ void WriteDisplayFooter(OutputFile& file, bool colour) {
   }
 }
 
-void WriteEchomailSummary(RunContext& ctx, const ActivityStore& store, std::string_view file_name,
-                          bool colour) {
+void WriteEchomailSummary(const RunContext& ctx, const ActivityStore& store,
+                          std::string_view file_name, bool colour) {
   const bool c = colour;
   const ActivityTotals& t = store.Totals();
   OutputFile file = CreateDisplayFile(ctx, file_name);
@@ -389,22 +390,22 @@ void WriteEchomailSummary(RunContext& ctx, const ActivityStore& store, std::stri
   FinishDisplayFile(ctx, file, c);
 }
 
-void WriteRegularNodeActivity(RunContext& ctx, const ActivityStore& store,
+void WriteRegularNodeActivity(const RunContext& ctx, const ActivityStore& store,
                               std::string_view file_name, bool colour) {
   WriteNodeActivity(ctx, store, file_name, colour, kRegularNodeFile);
 }
 
-void WriteVisitingNodeActivity(RunContext& ctx, const ActivityStore& store,
+void WriteVisitingNodeActivity(const RunContext& ctx, const ActivityStore& store,
                                std::string_view file_name, bool colour) {
   WriteNodeActivity(ctx, store, file_name, colour, kVisitingNodeFile);
 }
 
-void WriteEchomailConferenceActivity(RunContext& ctx, const ActivityStore& store,
+void WriteEchomailConferenceActivity(const RunContext& ctx, const ActivityStore& store,
                                      std::string_view file_name, bool colour) {
   WriteConferenceActivity(ctx, store, file_name, colour, kEchomailConferenceFile);
 }
 
-void WritePassThruConferenceActivity(RunContext& ctx, const ActivityStore& store,
+void WritePassThruConferenceActivity(const RunContext& ctx, const ActivityStore& store,
                                      std::string_view file_name, bool colour) {
   WriteConferenceActivity(ctx, store, file_name, colour, kPassThruConferenceFile);
 }

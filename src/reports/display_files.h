@@ -14,15 +14,15 @@ class OutputFile;
 struct CalendarDefaults;
 struct RunContext;
 
-void WriteEchomailSummary(RunContext& ctx, const ActivityStore& store, std::string_view file_name,
-                          bool colour);
-void WriteRegularNodeActivity(RunContext& ctx, const ActivityStore& store,
+void WriteEchomailSummary(const RunContext& ctx, const ActivityStore& store,
+                          std::string_view file_name, bool colour);
+void WriteRegularNodeActivity(const RunContext& ctx, const ActivityStore& store,
                               std::string_view file_name, bool colour);
-void WriteVisitingNodeActivity(RunContext& ctx, const ActivityStore& store,
+void WriteVisitingNodeActivity(const RunContext& ctx, const ActivityStore& store,
                                std::string_view file_name, bool colour);
-void WriteEchomailConferenceActivity(RunContext& ctx, const ActivityStore& store,
+void WriteEchomailConferenceActivity(const RunContext& ctx, const ActivityStore& store,
                                      std::string_view file_name, bool colour);
-void WritePassThruConferenceActivity(RunContext& ctx, const ActivityStore& store,
+void WritePassThruConferenceActivity(const RunContext& ctx, const ActivityStore& store,
                                      std::string_view file_name, bool colour);
 
 // The three closing lines of every display file (with headers on).

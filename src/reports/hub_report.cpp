@@ -62,7 +62,7 @@ void WriteDayReportTitle(Clock& clock, OutputFile& file, std::string_view title,
   file.WriteLine("");
 }
 
-void WriteHubPageHeader(RunContext& ctx, const ActivityStore& store, OutputFile& file) {
+void WriteHubPageHeader(const RunContext& ctx, const ActivityStore& store, OutputFile& file) {
   const int days = DetailReportDays(store);
   const ConferenceRecord* dates = FirstConference(store);
   WriteDayReportTitle(ctx.clock, file, "HUB Activity Report", 30 + 5 * days + 19);
@@ -71,7 +71,7 @@ void WriteHubPageHeader(RunContext& ctx, const ActivityStore& store, OutputFile&
   file.WriteLine(columns.rule + " " + Bar(9) + "  " + Bar(5));
 }
 
-void WriteHubReport(RunContext& ctx, const ActivityStore& store) {
+void WriteHubReport(const RunContext& ctx, const ActivityStore& store) {
   OutputFile file = OutputFile::Create(ctx, kFileName);
   WriteHubPageHeader(ctx, store, file);
   const int days = DetailReportDays(store);

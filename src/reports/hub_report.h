@@ -15,10 +15,10 @@ struct ConferenceRecord;
 struct RunContext;
 
 // Writes the whole file; a file that cannot be created or closed stops the run with the error box.
-void WriteHubReport(RunContext& ctx, const ActivityStore& store);
+void WriteHubReport(const RunContext& ctx, const ActivityStore& store);
 
 // The seven header lines of a page, as wide as the day slots of the report.
-void WriteHubPageHeader(RunContext& ctx, const ActivityStore& store, OutputFile& file);
+void WriteHubPageHeader(const RunContext& ctx, const ActivityStore& store, OutputFile& file);
 
 // Pieces the hub report shares with the per-node report of mail sent.
 

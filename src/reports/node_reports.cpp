@@ -56,7 +56,7 @@ int64_t RoundedQuotient(double dividend, double divisor) {
   return static_cast<int64_t>(rounded);
 }
 
-void WriteTransmittedMailReport(RunContext& ctx, const ActivityStore& store,
+void WriteTransmittedMailReport(const RunContext& ctx, const ActivityStore& store,
                                 const NodeRecord& node) {
   OutputFile file = OutputFile::Create(ctx, "NDMSG-" + ReportNumber(node) + ".RPT");
   const int days = DetailReportDays(store);
@@ -104,7 +104,7 @@ struct SummaryTotals {
   int linked_conferences = 0;
 };
 
-void WriteSummaryTitle(RunContext& ctx, const NodeRecord& node, OutputFile& file) {
+void WriteSummaryTitle(const RunContext& ctx, const NodeRecord& node, OutputFile& file) {
   MakeTitleBox(ctx.clock, " ", 74, CenterText("Summary Report for " + node.address.str(), 45))
       .WriteTo(file);
   file.WriteLine("");
@@ -182,7 +182,8 @@ void WriteSummaryClose(const SummaryTotals& totals, int days, OutputFile& file) 
   file.WriteLine("");
 }
 
-void WriteNodeSummaryReport(RunContext& ctx, const ActivityStore& store, const NodeRecord& node) {
+void WriteNodeSummaryReport(const RunContext& ctx, const ActivityStore& store,
+                            const NodeRecord& node) {
   OutputFile file = OutputFile::Create(ctx, "SUMRY-" + ReportNumber(node) + ".RPT");
   const int days = DetailReportDays(store);
   WriteSummaryTitle(ctx, node, file);
@@ -193,8 +194,9 @@ void WriteNodeSummaryReport(RunContext& ctx, const ActivityStore& store, const N
 
 }  // namespace
 
-void WriteTransmittedMailHeader(RunContext& ctx, const ActivityStore& store, const NodeRecord& node,
-                                const ConferenceRecord* dates, OutputFile& file) {
+void WriteTransmittedMailHeader(const RunContext& ctx, const ActivityStore& store,
+                                const NodeRecord& node, const ConferenceRecord* dates,
+                                OutputFile& file) {
   const int days = DetailReportDays(store);
   WriteDayReportTitle(ctx.clock, file, "Mail Sent to " + node.address.str(), 23 + 5 * days + 19);
   const DayColumnHeading columns = DayColumns(dates, days);
@@ -202,7 +204,7 @@ void WriteTransmittedMailHeader(RunContext& ctx, const ActivityStore& store, con
   file.WriteLine(columns.rule + " " + Bar(9));
 }
 
-void WriteTransmittedMailReports(RunContext& ctx, const ActivityStore& store) {
+void WriteTransmittedMailReports(const RunContext& ctx, const ActivityStore& store) {
   ForEachReportedNode(store, [&](const NodeRecord& node) {
     if (!ctx.options.quiet_mode) {
       ctx.console.WriteLine(" Generating Transmitted Mail Report for " + node.address.str());
@@ -211,7 +213,7 @@ void WriteTransmittedMailReports(RunContext& ctx, const ActivityStore& store) {
   });
 }
 
-void WriteNodeSummaryReports(RunContext& ctx, const ActivityStore& store) {
+void WriteNodeSummaryReports(const RunContext& ctx, const ActivityStore& store) {
   ForEachReportedNode(store, [&](const NodeRecord& node) {
     if (!ctx.options.quiet_mode) {
       ctx.console.WriteLine(" Generating Node Summary Mail Report for " + node.address.str());

@@ -14,12 +14,13 @@ struct ConferenceRecord;
 struct NodeRecord;
 struct RunContext;
 
-void WriteTransmittedMailReports(RunContext& ctx, const ActivityStore& store);
-void WriteNodeSummaryReports(RunContext& ctx, const ActivityStore& store);
+void WriteTransmittedMailReports(const RunContext& ctx, const ActivityStore& store);
+void WriteNodeSummaryReports(const RunContext& ctx, const ActivityStore& store);
 
 // The seven header lines of an NDMSG page for `node`; the day headings come from `dates`, two
 // blanks each when it is null.
-void WriteTransmittedMailHeader(RunContext& ctx, const ActivityStore& store, const NodeRecord& node,
-                                const ConferenceRecord* dates, OutputFile& file);
+void WriteTransmittedMailHeader(const RunContext& ctx, const ActivityStore& store,
+                                const NodeRecord& node, const ConferenceRecord* dates,
+                                OutputFile& file);
 
 }  // namespace tallix

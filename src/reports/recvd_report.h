@@ -21,10 +21,10 @@ struct CalendarDefaults;
 
 class RecvdReports final : public ReceivedMailView {
  public:
-  RecvdReports(RunContext& ctx, DeferredLines& deferred) : ctx_(ctx), deferred_(&deferred) {}
+  RecvdReports(const RunContext& ctx, DeferredLines& deferred) : ctx_(ctx), deferred_(&deferred) {}
   // Reports that go nowhere: no file is created and no line is queued. For runs whose counts
   // are wanted without the report files.
-  explicit RecvdReports(RunContext& ctx) : ctx_(ctx) {}
+  explicit RecvdReports(const RunContext& ctx) : ctx_(ctx) {}
 
   // Each block goes into the node's report (its recvd_report_name).
   // Creates the report empty and queues its title block; a report that cannot be created or
@@ -46,7 +46,7 @@ class RecvdReports final : public ReceivedMailView {
   // Queues the lines in order for the node's report.
   void Queue(const NodeRecord& node, std::initializer_list<std::string_view> lines);
 
-  RunContext& ctx_;
+  const RunContext& ctx_;
   DeferredLines* deferred_ = nullptr;
   std::array<NumberedReport, kNodeSlots + 1> reports_{};  // by slot_number
   // The centred date line of the last day heading, and the date text it was made from.

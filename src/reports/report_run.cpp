@@ -18,7 +18,7 @@ namespace tallix {
 
 namespace {
 
-using DisplayWriter = void (*)(RunContext&, const ActivityStore&, std::string_view, bool);
+using DisplayWriter = void (*)(const RunContext&, const ActivityStore&, std::string_view, bool);
 
 struct DisplayFile {
   std::string_view stem;
@@ -34,7 +34,7 @@ constexpr std::array<DisplayFile, 5> kDisplayFiles = {{
     {"TALLIX5", "PassThru Conference Activity", WritePassThruConferenceActivity},
 }};
 
-void OpenStatusWindow(RunContext& ctx) {
+void OpenStatusWindow(const RunContext& ctx) {
   Console& out = ctx.console;
   const uint8_t frame = out.Monochrome() ? 0x70 : 0x7F;
   WindowSpec layout;
@@ -58,7 +58,7 @@ void OpenStatusWindow(RunContext& ctx) {
 
 }  // namespace
 
-std::optional<std::vector<PackedNode>> RunReports(RunContext& ctx, ActivityStore& store,
+std::optional<std::vector<PackedNode>> RunReports(const RunContext& ctx, ActivityStore& store,
                                                   const TosserConfig& config) {
   const RunOptions& options = ctx.options;
   Console& out = ctx.console;

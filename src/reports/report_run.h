@@ -14,7 +14,7 @@ struct TosserConfig;
 class ActivityStore;
 
 // When IN-PACK.BAT was written, the nodes it packs, to be run once the report run is over.
-std::optional<std::vector<PackedNode>> RunReports(RunContext& ctx, ActivityStore& store,
+std::optional<std::vector<PackedNode>> RunReports(const RunContext& ctx, ActivityStore& store,
                                                   const TosserConfig& config);
 
 }  // namespace tallix

@@ -56,7 +56,7 @@ struct ScanState {
 
 class LogScanner {
  public:
-  LogScanner(RunContext& ctx, ActivityStore& store, InputFile& log, ActivityView* view,
+  LogScanner(const RunContext& ctx, ActivityStore& store, InputFile& log, ActivityView* view,
              ReceivedMailView& recvd)
       : ctx_(ctx), store_(store), log_(log), view_(view), recvd_(recvd) {
     state_.current_day = LogDate(store_.Totals().current_day_date);
@@ -359,7 +359,7 @@ class LogScanner {
     }
   }
 
-  RunContext& ctx_;
+  const RunContext& ctx_;
   ActivityStore& store_;
   InputFile& log_;
   LogLines lines_{log_};
@@ -375,7 +375,7 @@ class LogScanner {
 
 }  // namespace
 
-InputFile OpenLog(RunContext& ctx, std::string_view log_name) {
+InputFile OpenLog(const RunContext& ctx, std::string_view log_name) {
   // No name at all is a missing file, never standard input.
   if (log_name.empty()) StopWithErrorBox(ctx, DosError::kFileNotFound, log_name);
   InputFile log = InputFile::Open(ctx, log_name);
@@ -385,7 +385,7 @@ InputFile OpenLog(RunContext& ctx, std::string_view log_name) {
   return log;
 }
 
-void ScanLog(RunContext& ctx, ActivityStore& store, InputFile& log, ActivityView* view,
+void ScanLog(const RunContext& ctx, ActivityStore& store, InputFile& log, ActivityView* view,
              ReceivedMailView& recvd) {
   LogScanner(ctx, store, log, view, recvd).Run();
 }

@@ -98,7 +98,7 @@ class MonthFiles {
 // is the log under another name or through a link would lose the sysop's log. Such a split is
 // refused before any file is touched, with the box naming the file that would have overwritten
 // the log.
-void RefuseToOverwriteTheLog(RunContext& ctx, std::string_view log_name,
+void RefuseToOverwriteTheLog(const RunContext& ctx, std::string_view log_name,
                              std::string_view bak_name) {
   if (ctx.fs.IsProtected(bak_name)) StopWithErrorBox(ctx, DosError::kAccessDenied, bak_name);
 
@@ -124,13 +124,14 @@ void RefuseToOverwriteTheLog(RunContext& ctx, std::string_view log_name,
 
 }  // namespace
 
-void StartMonthFile(RunContext& ctx, DeferredLines& deferred, std::string_view month_file_name) {
+void StartMonthFile(const RunContext& ctx, DeferredLines& deferred,
+                    std::string_view month_file_name) {
   // A month file that cannot be made or closed is reported as one that cannot be opened.
   CreateEmptyFile(ctx, month_file_name, /*clear_first=*/false, FileStep::kOpen, FileStep::kOpen);
   deferred.DeferLine(month_file_name, std::string(78, '-'));
 }
 
-void SplitLogByMonth(RunContext& ctx, DeferredLines& deferred, std::string_view log_name) {
+void SplitLogByMonth(const RunContext& ctx, DeferredLines& deferred, std::string_view log_name) {
   Console& out = ctx.console;
   out.WriteLine();
   out.WriteLine("Splitting up the " + std::string(log_name) +

@@ -194,7 +194,8 @@ void ActivityScreen::LogEnded() {
   console_.Flush();
 }
 
-std::unique_ptr<ActivityScreen> DrawActivityScreen(RunContext& ctx, const ActivityStore& store) {
+std::unique_ptr<ActivityScreen> DrawActivityScreen(const RunContext& ctx,
+                                                   const ActivityStore& store) {
   Console& console = ctx.console;
   console.SaveOperatorScreen();
   console.HideCursor();

@@ -72,6 +72,7 @@ class ActivityScreen final : public ActivityView {
 
 // Saves the operator's screen and cursor and hides the cursor; without /Q draws the screen with
 // the store's final conference and node counts and returns its view, with /Q returns null.
-std::unique_ptr<ActivityScreen> DrawActivityScreen(RunContext& ctx, const ActivityStore& store);
+std::unique_ptr<ActivityScreen> DrawActivityScreen(const RunContext& ctx,
+                                                   const ActivityStore& store);
 
 }  // namespace tallix
