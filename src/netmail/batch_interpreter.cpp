@@ -112,7 +112,7 @@ void RunProgramLine(const BatchCommand& command, FileSystem& fs, Environment& en
   }
   // The program writes to the same terminal: what the batch printed so far goes first.
   console.Flush();
-  if (runner.Run(fs.HostPath(*program), arguments, command.output_to_null) != 0) {
+  if (runner.Run(fs.HostPath(*program), arguments, command.output_to_null) != DosError::kOk) {
     console.WriteLine(kBadCommand);
   }
 }

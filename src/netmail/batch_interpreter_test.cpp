@@ -125,7 +125,7 @@ TEST_F(RunBatchFileTest, ProgramsAreFoundWhereTheLineNamesThemOrAlongPath) {
 
 TEST_F(RunBatchFileTest, AProgramThatCannotStartIsABadCommandAndTheNextLineRuns) {
   fs.AddFile("PKZIP.EXE", "");
-  runner.SetResult("/BOARD/PKZIP.EXE", DosNumber(DosError::kAccessDenied));
+  runner.SetResult("/BOARD/PKZIP.EXE", DosError::kAccessDenied);
   EXPECT_EQ(Run("PKZIP.EXE -m A.ZIP A.RPT\r\n"
                 "echo a ^> NUL | more\r\n"
                 "echo next\r\n"),

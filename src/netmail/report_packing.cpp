@@ -177,19 +177,17 @@ std::vector<UnpackedNode> RunPackingBatch(const RunContext& ctx, const TosserCon
   const std::string interpreter = comspec.value_or("");
   // The batch's echo lines appear on a clear screen; the display comes back after it.
   ctx.console.BeginChildProgram();
-  int result = 0;
-  if (!interpreter.empty()) {
-    result = ctx.processes.Run(interpreter, {"/C", std::string(kPackingBatchName)}, false);
-  } else {
-    result =
-        DosNumber(RunBatchFile(kPackingBatchName, ctx.fs, ctx.env, ctx.console, ctx.processes));
-  }
+  const DosError result =
+      interpreter.empty()
+          ? RunBatchFile(kPackingBatchName, ctx.fs, ctx.env, ctx.console, ctx.processes)
+          : ctx.processes.Run(interpreter, {"/C", std::string(kPackingBatchName)}, false);
   ctx.console.EndChildProgram();
-  if (result != 0) {
-    ctx.console.WriteLine(ExecFailureText(result));
+  if (result != DosError::kOk) {
+    const std::string failure = ExecFailureText(DosNumber(result));
+    ctx.console.WriteLine(failure);
     const std::string through = interpreter.empty() ? "the built-in interpreter" : interpreter;
     ctx.console.WriteDiagnostic(std::string(kPackingBatchName) + " could not be run through " +
-                                through + ": " + ExecFailureText(result));
+                                through + ": " + failure);
   }
   if (const DosError error = ctx.fs.Erase(kPackingBatchName); error != DosError::kOk) {
     StopWithRuntimeError(ctx, error, kPackingBatchName);

@@ -295,7 +295,7 @@ TEST_F(ReportPackingTest, WithComspecThatProgramRunsTheBatch) {
 TEST_F(ReportPackingTest, ABatchThatCannotRunIsReportedAndTheRunGoesOn) {
   run.fs.AddFile("IN-PACK.BAT", "@echo off\r\n");
   run.env.Set("COMSPEC", "/bin/missing");
-  run.processes.SetResult("/bin/missing", DosNumber(DosError::kFileNotFound));
+  run.processes.SetResult("/bin/missing", DosError::kFileNotFound);
   RunPackingBatch(run.ctx, config, {});
   EXPECT_EQ(run.console.Transcript(), "<child></child>DOS error 2\n");
   EXPECT_FALSE(run.fs.FileExists("IN-PACK.BAT"));
@@ -393,7 +393,7 @@ TEST_F(PackingOutcomeTest, EveryArchiveMadeKeepsEveryMessage) {
 
 TEST_F(PackingOutcomeTest, ABatchThatCannotRunLeavesNoMessage) {
   run.env.Set("COMSPEC", "/bin/missing");
-  run.processes.SetResult("/bin/missing", DosNumber(DosError::kFileNotFound));
+  run.processes.SetResult("/bin/missing", DosError::kFileNotFound);
   Node(1, "1:3645/1", 1);
   Node(2, "1:3645/12", 2);
   AddReports("01");

@@ -12,6 +12,8 @@ enum class DosError : uint16_t {
   kPathNotFound = 3,  // a directory of the name is missing
   kTooManyOpenFiles = 4,
   kAccessDenied = 5,  // also read-only media and a directory where a file was expected
+  kNotEnoughMemory = 8,
+  kNotAProgram = 11,
   kFileExists = 80,
   kReadError = 100,
   kWriteError = 101,  // also a full disk, a quota or a file size limit

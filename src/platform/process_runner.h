@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_error.h"
+
 namespace tallix {
 
 class ProcessRunner {
@@ -14,11 +16,12 @@ class ProcessRunner {
   virtual ~ProcessRunner() = default;
   // Starts the host program `program` (a host path, or a bare name looked up along the host's
   // PATH) with `arguments` in the working directory, its standard output sent to the null device
-  // when `output_to_null`, and waits for it to end. Returns 0 once it has run, whatever its exit
+  // when `output_to_null`, and waits for it to end. Gives kOk once it has run, whatever its exit
   // status; otherwise the DOS error of the start: 2 not found, 5 access denied, 8 not enough
   // memory, 11 not a program, or a number outside the DOS table.
-  virtual uint16_t Run(std::string_view program, const std::vector<std::string>& arguments,
-                       bool output_to_null) = 0;
+  [[nodiscard]] virtual DosError Run(std::string_view program,
+                                     const std::vector<std::string>& arguments,
+                                     bool output_to_null) = 0;
 };
 
 }  // namespace tallix

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   run.fs.AddFile("PKZIP.EXE", "");
   run.fs.AddFile("C:\\TOOLS\\ZIP", "");
   run.env.Set("PATH", "/TOOLS:/usr/bin");
-  run.processes.SetResult("/TOOLS/ZIP", 2);
+  run.processes.SetResult("/TOOLS/ZIP", DosError::kFileNotFound);
   (void)RunBatchFile("IN-PACK.BAT", run.fs, run.env, run.console, run.processes);
   return 0;
 }

@@ -20,25 +20,26 @@ class FakeProcessRunner : public ProcessRunner {
   };
   using Action = std::function<void(const Start&)>;
 
-  void SetResult(const std::string& program, uint16_t result) { results_[program] = result; }
+  void SetResult(const std::string& program, DosError result) { results_[program] = result; }
   void SetAction(const std::string& program, Action action) {
     actions_[program] = std::move(action);
   }
   [[nodiscard]] const std::vector<Start>& Starts() const { return starts_; }
 
-  uint16_t Run(std::string_view program, const std::vector<std::string>& arguments,
+  DosError Run(std::string_view program, const std::vector<std::string>& arguments,
                bool output_to_null) override {
     const Start start{std::string(program), arguments, output_to_null};
     starts_.push_back(start);
-    if (const auto it = results_.find(start.program); it != results_.end() && it->second != 0) {
+    if (const auto it = results_.find(start.program);
+        it != results_.end() && it->second != DosError::kOk) {
       return it->second;
     }
     if (const auto it = actions_.find(start.program); it != actions_.end()) it->second(start);
-    return 0;
+    return DosError::kOk;
   }
 
  private:
-  std::map<std::string, uint16_t> results_;
+  std::map<std::string, DosError> results_;
   std::map<std::string, Action> actions_;
   std::vector<Start> starts_;
 };

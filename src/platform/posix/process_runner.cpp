@@ -15,23 +15,23 @@ namespace tallix {
 namespace {
 
 // The start errors DOS has its own numbers for; the rest as the file operations map them.
-uint16_t DosStartError(int error) {
+DosError DosStartError(int error) {
   switch (error) {
     case ENOEXEC:
-      return 11;  // invalid format
+      return DosError::kNotAProgram;
     case ENOMEM:
     case E2BIG:
-      return 8;  // insufficient memory
+      return DosError::kNotEnoughMemory;
     default:
-      return DosNumber(DosErrorFromErrno(error, IoStep::kOpen));
+      return DosErrorFromErrno(error, IoStep::kOpen);
   }
 }
 
 }  // namespace
 
-uint16_t PosixProcessRunner::Run(std::string_view program,
+DosError PosixProcessRunner::Run(std::string_view program,
                                  const std::vector<std::string>& arguments, bool output_to_null) {
-  if (program.empty()) return DosNumber(DosError::kFileNotFound);
+  if (program.empty()) return DosError::kFileNotFound;
   const std::string path(program);
   std::vector<char*> argv;
   argv.reserve(arguments.size() + 2);
@@ -56,7 +56,7 @@ uint16_t PosixProcessRunner::Run(std::string_view program,
   while (waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) break;
   }
-  return 0;
+  return DosError::kOk;
 }
 
 }  // namespace tallix

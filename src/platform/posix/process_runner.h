@@ -8,7 +8,7 @@ namespace tallix {
 
 class PosixProcessRunner : public ProcessRunner {
  public:
-  uint16_t Run(std::string_view program, const std::vector<std::string>& arguments,
+  DosError Run(std::string_view program, const std::vector<std::string>& arguments,
                bool output_to_null) override;
 };
 

@@ -42,11 +42,12 @@ TEST_F(PosixProcessRunnerTest, RunsTheProgramWithItsArgumentsAndWaits) {
   EXPECT_EQ(
       runner.Run("/bin/sh",
                  {"-c", "printf '%s|' \"$@\" > " + out + "; exit 3", "sh", "a b", "C:\\X"}, false),
-      0);
+      DosError::kOk);
   EXPECT_EQ(Read("out"), "a b|C:\\X|");
   // A bare name is looked up along PATH.
   EXPECT_EQ(
-      runner.Run("sh", {"-c", "[ /proc/self/fd/1 -ef /dev/null ] && echo null > " + out}, true), 0);
+      runner.Run("sh", {"-c", "[ /proc/self/fd/1 -ef /dev/null ] && echo null > " + out}, true),
+      DosError::kOk);
   EXPECT_EQ(Read("out"), "null\n");
 }
 
@@ -57,11 +58,11 @@ TEST_F(PosixProcessRunnerTest, AProgramThatCannotStartGivesItsDosError) {
          "\x7F"
          "ELF junk",
          0755);
-  EXPECT_EQ(runner.Run(dir + "/missing", {}, false), DosNumber(DosError::kFileNotFound));
-  EXPECT_EQ(runner.Run("tallix-no-such-program", {}, false), DosNumber(DosError::kFileNotFound));
-  EXPECT_EQ(runner.Run(dir + "/plain", {}, false), DosNumber(DosError::kAccessDenied));
-  EXPECT_EQ(runner.Run(dir + "/junk", {}, false), 11);
-  EXPECT_EQ(runner.Run("", {}, false), DosNumber(DosError::kFileNotFound));
+  EXPECT_EQ(runner.Run(dir + "/missing", {}, false), DosError::kFileNotFound);
+  EXPECT_EQ(runner.Run("tallix-no-such-program", {}, false), DosError::kFileNotFound);
+  EXPECT_EQ(runner.Run(dir + "/plain", {}, false), DosError::kAccessDenied);
+  EXPECT_EQ(runner.Run(dir + "/junk", {}, false), DosError::kNotAProgram);
+  EXPECT_EQ(runner.Run("", {}, false), DosError::kFileNotFound);
 }
 
 }  // namespace
