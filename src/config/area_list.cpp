@@ -27,9 +27,9 @@ void LoadAreaLine(const RunContext& ctx, ActivityStore& store, NodeAddressCarry&
   const int word_count = CountWords(line, " ");
   if (word_count <= 2) return;
 
-  const int conference = store.AddConference(UpperCase(WordAt(2, line, " ")),
-                                             UpperCase(WordAt(1, line, " ")), word_count);
-  if (conference == kNoConference) StopWithErrorBox(ctx, DosError::kInsufficientMemory, area_file);
+  const std::optional<int> conference = store.AddConference(
+      UpperCase(WordAt(2, line, " ")), UpperCase(WordAt(1, line, " ")), word_count);
+  if (!conference) StopWithErrorBox(ctx, DosError::kInsufficientMemory, area_file);
   Words words(line, " ");
   words.Next();
   words.Next();
@@ -116,8 +116,8 @@ void LoadConferenceExclusions(const RunContext& ctx, ActivityStore& store) {
     // The whole line is the tag.
     const FixedText<25> tag(TrimWhite(UpperCase(line)));
     if (tag.empty()) continue;
-    if (const int position = store.FindConference(tag.view()); position != kNoConference) {
-      store.ExcludeConference(position);
+    if (const std::optional<int> position = store.FindConference(tag.view())) {
+      store.ExcludeConference(*position);
     }
   }
 }

@@ -51,11 +51,12 @@ void ActivityStore::IndexNode(int slot) {
   }
 }
 
-AddedNode ActivityStore::AddNode(std::string_view address, NodeKind kind, int conference) {
+AddedNode ActivityStore::AddNode(std::string_view address, NodeKind kind,
+                                 std::optional<int> conference) {
   const std::string_view name = NodeName(address);
-  ConferenceRecord* linked = kind == NodeKind::kRegular && conference >= 0 &&
-                                     static_cast<std::size_t>(conference) < conferences_.size()
-                                 ? &conferences_[static_cast<std::size_t>(conference)]
+  ConferenceRecord* linked = kind == NodeKind::kRegular && conference && *conference >= 0 &&
+                                     static_cast<std::size_t>(*conference) < conferences_.size()
+                                 ? &conferences_[static_cast<std::size_t>(*conference)]
                                  : nullptr;
 
   if (const int slot = FindNode(name); slot != 0) {
@@ -149,14 +150,15 @@ void ActivityStore::IndexConference(std::size_t position) {
   }
 }
 
-int ActivityStore::AddConference(std::string_view tag, std::string_view number, int word_count) {
-  if (conferences_.size() >= kMaxConferences) return kNoConference;
+std::optional<int> ActivityStore::AddConference(std::string_view tag, std::string_view number,
+                                                int word_count) {
+  if (conferences_.size() >= kMaxConferences) return std::nullopt;
   try {
     // Room for its key first, so that a record once in the list is in the index too.
     conference_keys_.reserve(conferences_.size() + 1);
     conferences_.emplace_back();
   } catch (const std::bad_alloc&) {
-    return kNoConference;
+    return std::nullopt;
   }
   ConferenceRecord& conference = conferences_.back();
   conference.area_tag = tag;

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -149,8 +150,6 @@ struct ConferenceAmounts {
   int64_t extracted = 0;
 };
 
-constexpr int kNoConference = -1;
-
 // A conference the log names and the area list does not (a bad echo): its messages count in
 // the run's totals and in no conference.
 struct UnlistedConference {
@@ -186,7 +185,8 @@ class ActivityStore {
   [[nodiscard]] int FindNode(std::string_view address) const;
   // Creates the node in the first free slot unless it is there already. A regular node is
   // linked into the node_list of the conference at `conference` (found or created).
-  AddedNode AddNode(std::string_view address, NodeKind kind, int conference = kNoConference);
+  AddedNode AddNode(std::string_view address, NodeKind kind,
+                    std::optional<int> conference = std::nullopt);
   // Credits the node holding `address` (cut to 25 characters), created as a visiting node when
   // new. Returns the slot credited, 0 when the amounts were dropped.
   int AddNodeCounts(std::string_view address, const NodeAmounts& amounts);
@@ -195,12 +195,13 @@ class ActivityStore {
     CountIntoNode(nodes_[static_cast<std::size_t>(slot)], amounts);
   }
 
-  // The position of the first conference in list order tagged `tag`, kNoConference for none. A
+  // The position of the first conference in list order tagged `tag`, nothing for none. A
   // record keeps at most 25 characters, so a longer tag is in no record.
-  [[nodiscard]] int FindConference(std::string_view tag) const;
+  [[nodiscard]] std::optional<int> FindConference(std::string_view tag) const;
   // Appends a conference for an area-list line of `word_count` words; its position, or
-  // kNoConference when the list is full (the caller stops the run with 255).
-  int AddConference(std::string_view tag, std::string_view number, int word_count);
+  // nothing when the list is full (the caller stops the run with 255).
+  [[nodiscard]] std::optional<int> AddConference(std::string_view tag, std::string_view number,
+                                                 int word_count);
   // Credits the conference tagged `tag` in the current day slot; an unknown tag's messages are
   // noted among the unlisted conferences.
   void AddConferenceCounts(std::string_view tag, const ConferenceAmounts& amounts);
@@ -375,25 +376,25 @@ inline void ActivityStore::AddTotals(const TotalAmounts& amounts) {
   AddInto(totals_.duplicates_total, amounts.duplicates);
 }
 
-inline int ActivityStore::FindConference(std::string_view tag) const {
-  if (tag.size() > decltype(ConferenceRecord::area_tag)::kCapacity) return kNoConference;
+inline std::optional<int> ActivityStore::FindConference(std::string_view tag) const {
+  if (tag.size() > decltype(ConferenceRecord::area_tag)::kCapacity) return std::nullopt;
   const NameKey key = KeyOf(tag);
   constexpr std::size_t kMask = (std::size_t{1} << kConferenceIndexBits) - 1;
   for (std::size_t at = HashOf<kConferenceIndexBits>(key);; at = (at + 1) & kMask) {
     const std::size_t entry = conference_index_[at];
-    if (entry == 0) return kNoConference;
+    if (entry == 0) return std::nullopt;
     if (conference_keys_[entry - 1] == key) return static_cast<int>(entry - 1);
   }
 }
 
 inline void ActivityStore::AddConferenceCounts(std::string_view tag,
                                                const ConferenceAmounts& amounts) {
-  const int position = FindConference(tag);
-  if (position == kNoConference) [[unlikely]] {
+  const std::optional<int> position = FindConference(tag);
+  if (!position) [[unlikely]] {
     NoteUnlisted(tag, int64_t{amounts.tossed} + amounts.extracted);
     return;
   }
-  ConferenceRecord& conference = conferences_[static_cast<std::size_t>(position)];
+  ConferenceRecord& conference = conferences_[static_cast<std::size_t>(*position)];
   const std::size_t day = DaySlot();
   AddInto(conference.tossed, amounts.tossed);
   AddInto(conference.forwarded, amounts.forwarded);

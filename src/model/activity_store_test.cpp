@@ -17,7 +17,7 @@ class ActivityStoreTest : public ::testing::Test {
   // The conference of an area-list line, which the next regular nodes are linked to.
   void AddConf(std::string_view tag, std::string_view number = "1", int word_count = 3) {
     conference = store.AddConference(tag, number, word_count);
-    ASSERT_NE(conference, kNoConference);
+    ASSERT_NE(conference, std::nullopt);
   }
   AddNodeResult Regular(std::string_view address) {
     return store.AddNode(address, NodeKind::kRegular, conference).result;
@@ -45,7 +45,7 @@ class ActivityStoreTest : public ::testing::Test {
   void StartScan() { store.BeginSession("09:00:00", "03/14/1993", 0); }
 
   ActivityStore store;
-  int conference = kNoConference;
+  std::optional<int> conference;
 };
 
 TEST_F(ActivityStoreTest, StartsAsTheRunBeginsIt) {
@@ -315,7 +315,7 @@ TEST_F(ActivityStoreTest, CountsForAnUnknownTagAreDropped) {
                                             "a" + std::string(24, 'A')};
   for (const std::string& tag : unknown) {
     store.AddConferenceCounts(tag, {.tossed = 5, .forwarded = 5, .extracted = 5});
-    EXPECT_EQ(store.FindConference(tag), kNoConference) << tag;
+    EXPECT_EQ(store.FindConference(tag), std::nullopt) << tag;
   }
   EXPECT_EQ(store.Conference(0).tossed, 0);
   EXPECT_EQ(store.Conference(0).active, 0);
@@ -385,7 +385,7 @@ TEST_F(ActivityStoreTest, AddConferenceStoresTheLineAndCountsTheKind) {
 
 TEST_F(ActivityStoreTest, TheConferenceListHoldsAtMost1199Records) {
   for (std::size_t i = 0; i < kMaxConferences; ++i) AddConf("TAG" + std::to_string(i));
-  EXPECT_EQ(store.AddConference("ONE_TOO_MANY", "1", 3), kNoConference);
+  EXPECT_EQ(store.AddConference("ONE_TOO_MANY", "1", 3), std::nullopt);
   EXPECT_EQ(store.Conferences().size(), kMaxConferences);
 }
 
@@ -423,7 +423,7 @@ TEST_F(ActivityStoreTest, EveryConferenceOfAFullListIsFoundAtItsPosition) {
   for (std::size_t i = 0; i < kMaxConferences; ++i) {
     ASSERT_EQ(store.FindConference("TAG" + std::to_string(i)), static_cast<int>(i));
   }
-  EXPECT_EQ(store.FindConference("TAG" + std::to_string(kMaxConferences)), kNoConference);
+  EXPECT_EQ(store.FindConference("TAG" + std::to_string(kMaxConferences)), std::nullopt);
 }
 
 // Names of every length from 1 to 25 that differ in one byte only are told apart.
@@ -469,7 +469,7 @@ TEST_F(ActivityStoreTest, FreeConferenceListEmptiesTheList) {
   AddConf("FIRST");
   store.FreeConferenceList();
   EXPECT_TRUE(store.Conferences().empty());
-  EXPECT_EQ(store.FindConference("FIRST"), kNoConference);
+  EXPECT_EQ(store.FindConference("FIRST"), std::nullopt);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ namespace {
 class OrderingTest : public ::testing::Test {
  protected:
   void AddConf(std::string_view number, std::string_view tag) {
-    ASSERT_NE(store.AddConference(tag, number, 3), kNoConference);
+    ASSERT_NE(store.AddConference(tag, number, 3), std::nullopt);
   }
   [[nodiscard]] std::vector<std::string> Numbers() const {
     std::vector<std::string> numbers;
@@ -162,8 +163,8 @@ TEST_F(OrderingTest, LookupsFollowTheSortedOrder) {
   ASSERT_EQ(Numbers(), (std::vector<std::string>{"5", "10", "20"}));
   const struct {
     std::string_view tag;
-    int position;
-  } conference_cases[] = {{"TWICE", 1}, {"ONCE", 0}, {"NONE", -1}};
+    std::optional<int> position;
+  } conference_cases[] = {{"TWICE", 1}, {"ONCE", 0}, {"NONE", std::nullopt}};
   for (const auto& c : conference_cases) {
     EXPECT_EQ(store.FindConference(c.tag), c.position) << c.tag;
   }

@@ -81,7 +81,7 @@ class DisplayFilesTest : public ::testing::Test {
   ConferenceRecord& AddConference(std::string_view number, std::string_view tag, int64_t tossed,
                                   int64_t extracted, int64_t forwarded, uint8_t links) {
     ConferenceRecord& conference =
-        ActivityStoreEditor(store).Conference(store.AddConference(tag, number, 2));
+        ActivityStoreEditor(store).Conference(store.AddConference(tag, number, 2).value());
     conference.tossed = tossed;
     conference.extracted = extracted;
     conference.forwarded = forwarded;

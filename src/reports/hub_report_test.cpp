@@ -35,7 +35,7 @@ class HubReportTest : public ::testing::Test {
   ConferenceRecord& AddConference(std::string_view number, std::string_view tag,
                                   uint8_t links = 1) {
     ConferenceRecord& conference =
-        ActivityStoreEditor(store).Conference(store.AddConference(tag, number, 2));
+        ActivityStoreEditor(store).Conference(store.AddConference(tag, number, 2).value());
     conference.node_link_count = links;
     for (int d = 1; d <= kDaySlots; ++d) {
       conference.days[d].day_date = static_cast<DayNumber>(first_day + d - 1);
@@ -129,7 +129,7 @@ TEST_F(HubReportTest, PagesOfTwentyFiveConferences) {
     ActivityStore conferences;
     ActivityStoreEditor(conferences).Totals().day_index = 1;
     for (int i = 1; i <= c.conferences; ++i) {
-      conferences.AddConference("AREA" + std::to_string(i), std::to_string(i), 2);
+      ASSERT_TRUE(conferences.AddConference("AREA" + std::to_string(i), std::to_string(i), 2));
     }
     WriteHubReport(fresh.ctx, conferences);
     const Lines lines = FileLines(fresh, "DTL-HUB.RPT");

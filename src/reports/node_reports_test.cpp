@@ -40,7 +40,7 @@ class NodeReportsTest : public ::testing::Test {
                                   std::initializer_list<uint8_t> links,
                                   std::initializer_list<int64_t> day_msgs = {}) {
     ConferenceRecord& conference =
-        ActivityStoreEditor(store).Conference(store.AddConference(tag, number, 2));
+        ActivityStoreEditor(store).Conference(store.AddConference(tag, number, 2).value());
     for (int d = 1; d <= kDaySlots; ++d) {
       conference.days[d].day_date = static_cast<DayNumber>(DayNumberOf(1, 3, 2026) + d - 1);
     }
@@ -130,7 +130,7 @@ TEST_F(NodeReportsTest, TransmittedMailPagesOfFiftyLines) {
     linked.AddNode("1:100/5", NodeKind::kRegular);
     for (int i = 1; i <= c.conferences; ++i) {
       ConferenceRecord& conference = ActivityStoreEditor(linked).Conference(
-          linked.AddConference("AREA" + std::to_string(i), std::to_string(i), 2));
+          linked.AddConference("AREA" + std::to_string(i), std::to_string(i), 2).value());
       conference.node_link_count = static_cast<uint8_t>(c.listings);
       for (int k = 1; k <= c.listings; ++k) conference.node_list[k] = 1;
     }
@@ -361,7 +361,7 @@ TEST_F(NodeReportsTest, SummaryAveragesRoundHalvesUp) {
     ActivityStoreEditor(one).Node(one.AddNode("1:1/1", NodeKind::kRegular).slot).day_bytes_sent[1] =
         c.bytes;
     ConferenceRecord& conference =
-        ActivityStoreEditor(one).Conference(one.AddConference("", "", 2));
+        ActivityStoreEditor(one).Conference(one.AddConference("", "", 2).value());
     conference.node_link_count = 1;
     conference.node_list[1] = 1;
     conference.days[1].day_msgs = c.msgs;

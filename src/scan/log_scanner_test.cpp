@@ -140,8 +140,9 @@ struct Board : FakeServices<FakeFileSystem> {
   Board& operator=(const Board&) = delete;
 
   void AddConference(std::string_view tag, const std::vector<std::string>& nodes) {
-    const int conference = store.AddConference(tag, "1", static_cast<int>(nodes.size()) + 2);
-    ASSERT_NE(conference, kNoConference);
+    const std::optional<int> conference =
+        store.AddConference(tag, "1", static_cast<int>(nodes.size()) + 2);
+    ASSERT_NE(conference, std::nullopt);
     for (const auto& node : nodes) {
       const AddNodeResult result = store.AddNode(node, NodeKind::kRegular, conference).result;
       ASSERT_TRUE(result == AddNodeResult::kCreatedRegular || result == AddNodeResult::kFound);
@@ -168,8 +169,8 @@ struct Board : FakeServices<FakeFileSystem> {
     return store.Node(slot);
   }
   [[nodiscard]] const ConferenceRecord& Conf(std::string_view tag) const {
-    const int position = store.FindConference(tag);
-    if (position != kNoConference) return store.Conference(position);
+    const std::optional<int> position = store.FindConference(tag);
+    if (position) return store.Conference(*position);
     ADD_FAILURE() << tag;
     return store.Conferences().front();
   }
@@ -733,7 +734,7 @@ TEST_F(LogScannerTest, EmptyNodeAddressCreditsNoNode) {
 
 TEST_F(LogScannerTest, SeventySixthNodeInTheLogIsDropped) {
   Board full(false);
-  const int echo = full.store.AddConference("ECHO1", "1", 77);
+  const std::optional<int> echo = full.store.AddConference("ECHO1", "1", 77);
   for (int n = 1; n <= kNodeSlots; ++n) {
     ASSERT_EQ(full.store.AddNode("1:1/" + std::to_string(n), NodeKind::kRegular, echo).result,
               AddNodeResult::kCreatedRegular);

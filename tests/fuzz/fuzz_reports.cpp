@@ -21,10 +21,11 @@ void NextDay(ActivityStore& store, DayNumber day, std::string_view time, std::st
 }
 
 // A conference position of the list, or none.
-int ConferenceOf(const ActivityStore& store, uint8_t byte) {
+std::optional<int> ConferenceOf(const ActivityStore& store, uint8_t byte) {
   const int count = static_cast<int>(store.Conferences().size());
   const int pick = byte % (count + 1);
-  return pick == count ? kNoConference : pick;
+  if (pick == count) return std::nullopt;
+  return pick;
 }
 
 void Apply(ActivityStore& store, ByteSource& input) {
@@ -32,7 +33,7 @@ void Apply(ActivityStore& store, ByteSource& input) {
     case 0: {
       const std::string_view tag = input.Text();
       const std::string_view number = input.Text();
-      store.AddConference(tag, number, 1 + input.Byte() % 8);
+      (void)store.AddConference(tag, number, 1 + input.Byte() % 8);
       break;
     }
     case 1: {
@@ -101,9 +102,9 @@ void Apply(ActivityStore& store, ByteSource& input) {
       const uint8_t which = input.Byte();
       if (which & 1) {
         store.ExcludeNode(1 + (which >> 1) % kNodeSlots);
-      } else if (const int position = ConferenceOf(store, static_cast<uint8_t>(which >> 1));
-                 position != kNoConference) {
-        store.ExcludeConference(position);
+      } else if (const std::optional<int> position =
+                     ConferenceOf(store, static_cast<uint8_t>(which >> 1))) {
+        store.ExcludeConference(*position);
       }
       break;
     }
