@@ -188,6 +188,13 @@ DosError FakeFileSystem::TakeHandle() {
   return DosError::kOk;
 }
 
+DosError FakeFileSystem::OpenHandle(const Key& key, bool must_exist, bool reading) {
+  if (const DosError error = OpenCheck(key, must_exist, reading); error != DosError::kOk) {
+    return error;
+  }
+  return TakeHandle();
+}
+
 DosError FakeFileSystem::OpenCheck(const Key& key, bool must_exist, bool reading) const {
   if (const auto it = open_failures_.find(key.key); it != open_failures_.end()) return it->second;
   if (!reading && IsProtectedKey(key)) return DosError::kAccessDenied;
@@ -198,10 +205,10 @@ DosError FakeFileSystem::OpenCheck(const Key& key, bool must_exist, bool reading
 }
 
 Opened<TextReader> FakeFileSystem::OpenRead(std::string_view name) {
-  DosError error = DosError::kOk;
   const Key key = KeyOf(name);
-  if ((error = OpenCheck(key, true, true)) != DosError::kOk) return {nullptr, error};
-  if ((error = TakeHandle()) != DosError::kOk) return {nullptr, error};
+  if (const DosError error = OpenHandle(key, true, true); error != DosError::kOk) {
+    return {nullptr, error};
+  }
   std::optional<ReadFailure> failure;
   if (const auto it = read_failures_.find(key.key); it != read_failures_.end()) {
     failure = it->second;
@@ -211,10 +218,10 @@ Opened<TextReader> FakeFileSystem::OpenRead(std::string_view name) {
 }
 
 Opened<TextWriter> FakeFileSystem::Create(std::string_view name) {
-  DosError error = DosError::kOk;
   const Key key = KeyOf(name);
-  if ((error = OpenCheck(key, false)) != DosError::kOk) return {nullptr, error};
-  if ((error = TakeHandle()) != DosError::kOk) return {nullptr, error};
+  if (const DosError error = OpenHandle(key, false); error != DosError::kOk) {
+    return {nullptr, error};
+  }
   files_[key.key] = File{key.full, {}};
   const auto limit = write_limits_.find(key.key);
   return {std::make_unique<Writer>(*this, key.key,
@@ -223,25 +230,19 @@ Opened<TextWriter> FakeFileSystem::Create(std::string_view name) {
 }
 
 Opened<TextWriter> FakeFileSystem::CreateNew(std::string_view name) {
-  DosError error = DosError::kOk;
   if (before_create_new_) before_create_new_(KeyOf(name).full);
   const Key key = KeyOf(name);
-  if ((error = OpenCheck(key, false)) != DosError::kOk) {
+  if (DosError error = OpenCheck(key, false); error != DosError::kOk) {
     if (error == DosError::kAccessDenied && DirectoryExists(key.key)) error = DosError::kFileExists;
     return {nullptr, error};
   }
-  if (files_.count(key.key) > 0) {
-    error = DosError::kFileExists;
-    return {nullptr, error};
-  }
+  if (files_.count(key.key) > 0) return {nullptr, DosError::kFileExists};
   return Create(name);
 }
 
 Opened<TextWriter> FakeFileSystem::Append(std::string_view name) {
-  DosError error = DosError::kOk;
   const Key key = KeyOf(name);
-  if ((error = OpenCheck(key, true)) != DosError::kOk) return {nullptr, error};
-  if ((error = TakeHandle()) != DosError::kOk) return {nullptr, error};
+  if (const DosError error = OpenHandle(key, true); error != DosError::kOk) return {nullptr, error};
   std::string& content = files_.at(key.key).content;
   const std::size_t start = content.size() - std::min(content.size(), kAppendTailSize);
   content.resize(start + AppendPointInTail(std::string_view(content).substr(start)));

@@ -115,6 +115,8 @@ class FakeFileSystem : public FileSystem {
   File* FindFile(const std::string& key);
   // Counts a reader or writer opened, or 4 when no handle is free.
   DosError TakeHandle();
+  // OpenCheck, then a handle: what opening a file for a reader or writer takes.
+  DosError OpenHandle(const Key& key, bool must_exist, bool reading = false);
   void ReturnHandle() { --open_handles_; }
   void AddDirectories(char drive, const std::vector<std::string>& parts);
 

@@ -654,18 +654,17 @@ FileHead PosixFileSystem::ReadHead(std::string_view name, std::size_t count) {
 }
 
 Opened<TextReader> PosixFileSystem::OpenRead(std::string_view name) {
-  DosError error = DosError::kOk;
   const Lookup lookup = Find(name);
-  if ((error = lookup.MissingError()) != DosError::kOk) return {nullptr, error};
+  if (const DosError missing = lookup.MissingError(); missing != DosError::kOk) {
+    return {nullptr, missing};
+  }
   FileDescriptor fd(open(lookup.found.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.valid()) {
-    error = DosErrorFromErrno(errno, IoStep::kOpen);
-    return {nullptr, error};
+    return {nullptr, DosErrorFromErrno(errno, IoStep::kOpen)};
   }
   struct stat st {};
   if (fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    error = DosError::kAccessDenied;
-    return {nullptr, error};
+    return {nullptr, DosError::kAccessDenied};
   }
   posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
   return {std::make_unique<PosixTextReader>(std::move(fd), read_watch_, S_ISREG(st.st_mode)),
@@ -673,15 +672,12 @@ Opened<TextReader> PosixFileSystem::OpenRead(std::string_view name) {
 }
 
 Opened<TextWriter> PosixFileSystem::Create(std::string_view name) {
-  DosError error = DosError::kOk;
   const Lookup lookup = Find(name);
   if (!lookup.parent_found) {
-    error = lookup.path_error;
-    return {nullptr, error};
+    return {nullptr, lookup.path_error};
   }
   if (lookup.leaf.empty() || (!lookup.found.empty() && IsDirectory(lookup.found))) {
-    error = DosError::kAccessDenied;
-    return {nullptr, error};
+    return {nullptr, DosError::kAccessDenied};
   }
   const std::string path = Join(lookup.parent, lookup.leaf);
   // The directory keeps one file of this name: the other spellings go. A lookup that found no
@@ -691,53 +687,44 @@ Opened<TextWriter> PosixFileSystem::Create(std::string_view name) {
     others = OtherSpellings(lookup.parent, EntryNames(lookup.parent), lookup.leaf);
   }
   if (ReachesAny(path, others)) {
-    error = DosError::kAccessDenied;
-    return {nullptr, error};
+    return {nullptr, DosError::kAccessDenied};
   }
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
     // ENOENT here means the directory went away since the lookup.
-    error = errno == ENOENT ? DosError::kPathNotFound : DosErrorFromErrno(errno, IoStep::kOpen);
-    return {nullptr, error};
+    return {nullptr,
+            errno == ENOENT ? DosError::kPathNotFound : DosErrorFromErrno(errno, IoStep::kOpen)};
   }
   RemoveOtherSpellings(fd, others);
   // Emptying a file of this very name leaves the directory as it was.
   if (lookup.found != path || !others.empty()) ForgetEntryNames();
-  error = DosError::kOk;
   return {std::make_unique<PosixTextWriter>(FileDescriptor(fd), 0), DosError::kOk};
 }
 
 Opened<TextWriter> PosixFileSystem::CreateNew(std::string_view name) {
-  DosError error = DosError::kOk;
   const Lookup lookup = Find(name);
   if (!lookup.parent_found) {
-    error = lookup.path_error;
-    return {nullptr, error};
+    return {nullptr, lookup.path_error};
   }
   if (lookup.leaf.empty()) {
-    error = DosError::kAccessDenied;
-    return {nullptr, error};
+    return {nullptr, DosError::kAccessDenied};
   }
   // Any entry of the name in any spelling, a directory or a pipe too, keeps it.
   if (!lookup.found.empty()) {
-    error = DosError::kFileExists;
-    return {nullptr, error};
+    return {nullptr, DosError::kFileExists};
   }
   const std::string path = Join(lookup.parent, lookup.leaf);
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
-    error = errno == EEXIST   ? DosError::kFileExists
-            : errno == ENOENT ? DosError::kPathNotFound
-                              : DosErrorFromErrno(errno, IoStep::kOpen);
-    return {nullptr, error};
+    return {nullptr, errno == EEXIST   ? DosError::kFileExists
+                     : errno == ENOENT ? DosError::kPathNotFound
+                                       : DosErrorFromErrno(errno, IoStep::kOpen)};
   }
   ForgetEntryNames();
-  error = DosError::kOk;
   return {std::make_unique<PosixTextWriter>(FileDescriptor(fd), 0), DosError::kOk};
 }
 
 Opened<TextWriter> PosixFileSystem::Append(std::string_view name) {
-  DosError error = DosError::kOk;
   // The deferred output reopens the same few files for every 649 lines: the spelling the
   // program created them with is tried before the name is looked up component by component.
   // An exact spelling wins the lookup anyway, so the file found is the same.
@@ -747,17 +734,17 @@ Opened<TextWriter> PosixFileSystem::Append(std::string_view name) {
     std::string exact = roots_[dos.drive - 'A'];
     for (const std::string& part : dos.parts) exact = Join(exact, part);
     if (Reaches(exact)) {
-      error = DosError::kAccessDenied;
-      return {nullptr, error};
+      return {nullptr, DosError::kAccessDenied};
     }
     fd = FileDescriptor(open(exact.c_str(), O_RDWR | O_APPEND | O_CLOEXEC));
   }
   if (!fd.valid()) {
     const Lookup lookup = Find(name);
-    if ((error = lookup.MissingError()) != DosError::kOk) return {nullptr, error};
+    if (const DosError missing = lookup.MissingError(); missing != DosError::kOk) {
+      return {nullptr, missing};
+    }
     if (Reaches(lookup.found)) {
-      error = DosError::kAccessDenied;
-      return {nullptr, error};
+      return {nullptr, DosError::kAccessDenied};
     }
     fd = FileDescriptor(open(lookup.found.c_str(), O_RDWR | O_APPEND | O_CLOEXEC));
     // A file we may write but not read still takes lines, without the end-of-text check.
@@ -765,8 +752,7 @@ Opened<TextWriter> PosixFileSystem::Append(std::string_view name) {
       fd = FileDescriptor(open(lookup.found.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
     }
     if (!fd.valid()) {
-      error = DosErrorFromErrno(errno, IoStep::kOpen);
-      return {nullptr, error};
+      return {nullptr, DosErrorFromErrno(errno, IoStep::kOpen)};
     }
   }
   // Lines go in front of an end-of-text mark near the end, where a reader will still see them.
@@ -782,8 +768,7 @@ Opened<TextWriter> PosixFileSystem::Append(std::string_view name) {
       if (cut < static_cast<std::size_t>(got)) {
         end = start + static_cast<off_t>(cut);
         if (ftruncate(fd.get(), end) != 0) {
-          error = DosErrorFromErrno(errno, IoStep::kWrite);
-          return {nullptr, error};
+          return {nullptr, DosErrorFromErrno(errno, IoStep::kWrite)};
         }
       }
     }

@@ -122,6 +122,15 @@ extern "C" void OnBrokenPipe(int signal_number, siginfo_t* info, void*) {
 // failed write does, with the runtime error.
 extern "C" void IgnoreFileSizeLimit(int) {}
 
+// A handler after which an interrupted read or write carries on.
+void InstallRestarting(int signal_number, void (*handler)(int)) {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = handler;
+  action.sa_flags = SA_RESTART;
+  sigaction(signal_number, &action, nullptr);
+}
+
 }  // namespace
 
 std::size_t PendingOutput::Append(std::string_view bytes) {
@@ -194,23 +203,9 @@ void InstallTerminalRestoreOnSignal() {
   broken_pipe.sa_flags = SA_RESTART | SA_SIGINFO;
   sigaction(SIGPIPE, &broken_pipe, nullptr);
 
-  struct sigaction file_size {};
-  sigemptyset(&file_size.sa_mask);
-  file_size.sa_handler = IgnoreFileSizeLimit;
-  file_size.sa_flags = SA_RESTART;
-  sigaction(SIGXFSZ, &file_size, nullptr);
-
-  struct sigaction suspend {};
-  sigemptyset(&suspend.sa_mask);
-  suspend.sa_handler = PutBackAndStop;
-  suspend.sa_flags = SA_RESTART;
-  sigaction(SIGTSTP, &suspend, nullptr);
-
-  struct sigaction resize {};
-  sigemptyset(&resize.sa_mask);
-  resize.sa_handler = NoteResize;
-  resize.sa_flags = SA_RESTART;
-  sigaction(SIGWINCH, &resize, nullptr);
+  InstallRestarting(SIGXFSZ, IgnoreFileSizeLimit);
+  InstallRestarting(SIGTSTP, PutBackAndStop);
+  InstallRestarting(SIGWINCH, NoteResize);
 }
 
 void NoteConsoleOutput(const PendingOutput* pending, int fd, bool terminal) {
