@@ -181,6 +181,7 @@ std::optional<int> ActivityStore::AddConference(std::string_view tag, std::strin
 
 void ActivityStore::SetDayDate(DayNumber day) {
   const std::size_t slot = DaySlot();
+  totals_.day_dates[slot] = day;
   for (ConferenceRecord& conference : conferences_) conference.days[slot].day_date = day;
 }
 

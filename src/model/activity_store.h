@@ -40,6 +40,10 @@ struct NodeRecord {
   bool excluded = false;
   bool visiting = false;
   std::array<int64_t, kDaySlots + 1> day_bytes_sent{};  // index 1..32
+  // What each day slot (1..32) took from the node: packets, their bytes, messages tossed.
+  std::array<int64_t, kDaySlots + 1> daily_pkts_rcvd{};
+  std::array<int64_t, kDaySlots + 1> daily_bytes_rcvd{};
+  std::array<int64_t, kDaySlots + 1> daily_tossed{};
 };
 
 // Adds an amount into a count. No log can hold enough lines to leave 64 bits; should one, the
@@ -98,6 +102,7 @@ struct ActivityTotals {
   FixedText<10> last_start_time;
   FixedText<10> current_day_date{"01/01/80"};
   uint16_t day_index = 1;
+  std::array<DayNumber, kDaySlots + 1> day_dates{};  // index 1..32, as each slot was dated
   bool more_than_31_days = false;
   bool awaiting_first_session = true;
 };
@@ -352,7 +357,11 @@ inline void ActivityStore::CountIntoNode(NodeRecord& node, const NodeAmounts& am
   AddInto(node.day_pkts, amounts.day_pkts);
   AddInto(node.day_bytes, amounts.day_bytes);
   AddInto(node.day_tossed, amounts.day_tossed);
-  AddInto(node.day_bytes_sent[DaySlot()], amounts.bytes_sent);
+  const std::size_t day = DaySlot();
+  AddInto(node.daily_pkts_rcvd[day], amounts.pkts_rcvd);
+  AddInto(node.daily_bytes_rcvd[day], amounts.bytes_rcvd);
+  AddInto(node.daily_tossed[day], amounts.day_tossed);
+  AddInto(node.day_bytes_sent[day], amounts.bytes_sent);
 }
 
 inline int ActivityStore::AddNodeCounts(std::string_view address, const NodeAmounts& amounts) {

@@ -92,6 +92,10 @@ TEST_F(ActivityStoreTest, SessionsAndDaysMoveTheDayCursor) {
   EXPECT_EQ(echo.days[32].day_msgs, 20);  // the 32nd and the 33rd day
   EXPECT_EQ(echo.days[32].day_date, 133);
   EXPECT_EQ(echo.tossed, 323);
+  // The slots' dates stay with the store even when no conference could hold them.
+  EXPECT_EQ(totals.day_dates[1], 100);
+  EXPECT_EQ(totals.day_dates[2], 102);
+  EXPECT_EQ(totals.day_dates[32], 133);
 }
 
 TEST_F(ActivityStoreTest, TotalsTossRatesAndClosedNodeDays) {
@@ -261,6 +265,13 @@ TEST_F(ActivityStoreTest, NodeCountsGoIntoTheirFieldsAndTheDaySlot) {
   EXPECT_EQ(node.day_tossed, 7);
   EXPECT_EQ(node.day_bytes_sent[3], 410);
   EXPECT_EQ(node.day_bytes_sent[2], 0);
+  // The day slot keeps what the packets brought, whatever the RECVD day counts do.
+  EXPECT_EQ(node.daily_pkts_rcvd[3], 1);
+  EXPECT_EQ(node.daily_bytes_rcvd[3], 300);
+  EXPECT_EQ(node.daily_tossed[3], 7);
+  store.CloseNodeDay(1);
+  EXPECT_EQ(node.daily_tossed[3], 7);
+  EXPECT_EQ(node.daily_pkts_rcvd[2], 0);
 }
 
 // A busy month passes 65,535 packets or messages and 2^31 bytes; no count wraps.
