@@ -29,6 +29,12 @@ std::optional<OutputFile> OutputFile::CreateNew(const RunContext& ctx, std::stri
   return file;
 }
 
+OutputFile OutputFile::StandardOutput(const RunContext& ctx) {
+  auto [writer, error] = ctx.fs.OpenStandardOutput();
+  if (!writer) StopWithErrorBox(ctx, error, kStandardOutputFileName, false, FileStep::kCreate);
+  return OutputFile(ctx, kStandardOutputFileName, std::move(writer), false);
+}
+
 OutputFile OutputFile::Append(const RunContext& ctx, std::string_view name, bool clear_first) {
   auto [writer, error] = ctx.fs.Append(name);
   if (!writer) StopWithErrorBox(ctx, error, name, clear_first);

@@ -14,6 +14,9 @@ namespace tallix {
 struct RunContext;
 enum class FileStep;
 
+// How a failure of the standard output names it.
+inline constexpr std::string_view kStandardOutputFileName = "(standard output)";
+
 // Creates `name` empty (emptied if it exists) and closes it again, for lines that are appended
 // later. A failure stops the run with the error box (`clear_first` clears the window before it);
 // the line on standard error names `create_step` or `close_step` as what failed.
@@ -29,6 +32,9 @@ class OutputFile {
   // Create on any other failure. A file made so is whole or gone: when a write or the close
   // fails it is erased before the run stops.
   static std::optional<OutputFile> CreateNew(const RunContext& ctx, std::string_view name);
+  // The standard output the program was started with, for a document written there alone,
+  // with the same stops under the name kStandardOutputFileName.
+  static OutputFile StandardOutput(const RunContext& ctx);
   // Opens an existing file for appending, with the same stop on failure.
   static OutputFile Append(const RunContext& ctx, std::string_view name, bool clear_first = false);
 

@@ -29,6 +29,7 @@ class DrivesOnlyFileSystem : public FileSystem {
   Opened<TextWriter> CreateNew(std::string_view) override {
     return {nullptr, DosError::kAccessDenied};
   }
+  Opened<TextWriter> OpenStandardOutput() override { return {nullptr, DosError::kFileNotOpen}; }
   DosError AppendBytes(std::string_view, std::string_view) override {
     return DosError::kFileNotFound;
   }

@@ -2,10 +2,15 @@
 // What the command line chose for this run. Written only by the command line and start-up.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "common/fixed_text.h"
 
 namespace tallix {
+
+// The export file name that stands for standard output (--json=- only).
+inline constexpr std::string_view kStandardOutputName = "-";
 
 struct RunOptions {
   FixedText<64> log_file_name;
@@ -22,6 +27,9 @@ struct RunOptions {
   // Bytes in the log, -1 when it cannot be measured; 64 bits, so the progress meter also
   // works for a log of many gigabytes.
   int64_t log_size = -1;
+  // --json=FILE and --html=FILE: host file names, empty when not asked for.
+  std::string json_file;
+  std::string html_file;
 };
 
 }  // namespace tallix

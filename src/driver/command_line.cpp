@@ -45,9 +45,18 @@ void WriteUsage(Console& out) {
   out.SetNormalCursor();
 }
 
+constexpr std::string_view kJsonOption = "--json=";
+constexpr std::string_view kHtmlOption = "--html=";
+
 // What is wrong with an argument that is not one of the options, as typed.
 std::string RefusalOf(std::string_view typed) {
   if (typed.empty()) return "an empty argument is not an option";
+  if (typed == std::string(kHtmlOption) + std::string(kStandardOutputName)) {
+    return "--html=-: the HTML report goes to a file; only --json=- writes to standard output";
+  }
+  if (typed.starts_with(kJsonOption) || typed.starts_with(kHtmlOption)) {
+    return std::string(typed) + ": a file name must follow the =";
+  }
   std::string text = "unknown option ";
   text += typed;
   if (!IsOptionPrefix(typed.front())) {
@@ -69,6 +78,24 @@ void RefuseArgument(const RunContext& ctx, std::string_view typed) {
 void ShowUsage(const RunContext& ctx) {
   WriteUsage(ctx.console);
   EndRun(ctx, 0);
+}
+
+ExportOptions ReadExportOptions(const std::vector<std::string>& args) {
+  ExportOptions exports;
+  for (const std::string& arg : args) {
+    const bool json = arg.starts_with(kJsonOption);
+    if (!json && !arg.starts_with(kHtmlOption)) {
+      exports.dos_args.push_back(arg);
+      continue;
+    }
+    const std::string file = arg.substr((json ? kJsonOption : kHtmlOption).size());
+    if (file.empty() || (!json && file == kStandardOutputName)) {
+      if (exports.refused.empty()) exports.refused = arg;
+      continue;
+    }
+    (json ? exports.json_file : exports.html_file) = file;
+  }
+  return exports;
 }
 
 CommandLine ParseCommandLine(const RunOptions& defaults, const std::vector<std::string>& args) {

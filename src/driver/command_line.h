@@ -26,6 +26,17 @@ struct CommandLine {
   std::string refused;  // the refused argument as typed
 };
 
+// The arguments with --json=FILE and --html=FILE taken out (a later one replaces an earlier one).
+struct ExportOptions {
+  std::string json_file;  // host file names as typed, empty when not given
+  std::string html_file;
+  std::vector<std::string> dos_args;  // the rest, in order, for ParseCommandLine
+  std::string refused;  // an export option the run cannot take, as typed; empty for none
+};
+// Looks at every argument: the exports may stand anywhere among the DOS options. "-" is
+// standard output, for the JSON document only; an empty name is refused.
+[[nodiscard]] ExportOptions ReadExportOptions(const std::vector<std::string>& args);
+
 // Reads `args` into a copy of `defaults` up to the first argument that decides the run (/S, /?,
 // one that is not an option); the arguments after it are not looked at. Touches nothing.
 [[nodiscard]] CommandLine ParseCommandLine(const RunOptions& defaults,

@@ -140,6 +140,9 @@ TEST(ActOnCommandLine, UsageTextEndsTheRunBeforeTheLogIsOpened) {
       {"-", 2, "unknown option -: no option letter after it"},
       {".", 2, "unknown option .: no option letter after it"},
       {"", 2, "an empty argument is not an option"},
+      {"--json=", 2, "--json=: a file name must follow the ="},
+      {"--html=-", 2,
+       "--html=-: the HTML report goes to a file; only --json=- writes to standard output"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arg);
@@ -153,6 +156,35 @@ TEST(ActOnCommandLine, UsageTextEndsTheRunBeforeTheLogIsOpened) {
   const Parsed parsed = Parse({"/Q", "/?", "/C"});
   EXPECT_TRUE(parsed.options.quiet_mode);
   EXPECT_FALSE(parsed.options.colour_codes);
+}
+
+// The exports may stand anywhere among the DOS options, which keep their order; a later file
+// replaces an earlier one, and the first export option the run cannot take is the refused one.
+TEST(ReadExportOptions, TakesTheExportsOutOfTheArguments) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* json;
+    const char* html;
+    std::vector<std::string> dos_args;
+    const char* refused;
+  };
+  const Case cases[] = {
+      {{"/Q", "--json=out.json", "/D"}, "out.json", "", {"/Q", "/D"}, ""},
+      {{"--html=/var/www/Board.html", "--json=-"}, "-", "/var/www/Board.html", {}, ""},
+      {{"--json=a", "--json=b"}, "b", "", {}, ""},
+      {{"--json=", "--html=-", "/Q"}, "", "", {"/Q"}, "--json="},
+      {{"--html=-"}, "", "", {}, "--html=-"},
+      // Not an export option: left for the DOS options, which refuse it.
+      {{"--json", "--JSON=x"}, "", "", {"--json", "--JSON=x"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    const ExportOptions exports = ReadExportOptions(c.args);
+    EXPECT_EQ(exports.json_file, c.json);
+    EXPECT_EQ(exports.html_file, c.html);
+    EXPECT_EQ(exports.dos_args, c.dos_args);
+    EXPECT_EQ(exports.refused, c.refused);
+  }
 }
 
 TEST(ActOnCommandLine, OpensTheLogAndMeasuresIt) {

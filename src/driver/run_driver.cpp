@@ -16,6 +16,8 @@
 #include "driver/command_line.h"
 #include "driver/run_times.h"
 #include "driver/run_warnings.h"
+#include "export/activity_document.h"
+#include "export/export_files.h"
 #include "model/activity_store.h"
 #include "model/ordering.h"
 #include "netmail/report_packing.h"
@@ -113,6 +115,9 @@ InputFile ActOnCommandLine(RunContext& ctx, DeferredLines& deferred,
       LockTheBoard(ctx, options.log_file_name);
       SplitLogByMonth(ctx, deferred, options.log_file_name);
       PrintRunTimes(ctx);
+      if (!options.json_file.empty() || !options.html_file.empty()) {
+        ctx.console.WriteDiagnostic("/S splits the log: no --json or --html export is written");
+      }
       ctx.console.SetNormalCursor();
       EndRun(ctx, 0);
     case Request::kRun:
@@ -128,6 +133,10 @@ InputFile ActOnCommandLine(RunContext& ctx, DeferredLines& deferred,
 void RunProgram(RunContext& ctx, const std::vector<std::string>& args) {
   InitRunState(ctx);
   AnswerLongOptions(ctx, args);
+  const ExportOptions exports = ReadExportOptions(args);
+  if (!exports.refused.empty()) RefuseArgument(ctx, exports.refused);
+  ctx.options.json_file = exports.json_file;
+  ctx.options.html_file = exports.html_file;
   // The run's one block of deferred lines, taken at start-up.
   DeferredLines deferred(ctx);
   ctx.console.WriteLine();
@@ -138,7 +147,7 @@ void RunProgram(RunContext& ctx, const std::vector<std::string>& args) {
 
   TosserConfig config;
   ReadTosserConfig(ctx, config);
-  InputFile log = ActOnCommandLine(ctx, deferred, args);
+  InputFile log = ActOnCommandLine(ctx, deferred, exports.dos_args);
 
   ActivityStore store;
   RecvdReports recvd(ctx, deferred);
@@ -154,6 +163,15 @@ void RunProgram(RunContext& ctx, const std::vector<std::string>& args) {
   if (const auto packed = RunReports(ctx, store, config)) {
     unpacked = RunPackingBatch(ctx, config, *packed);
   }
+  const std::vector<std::string> warnings = RunWarnings(ctx.options, store);
+  if (!ctx.options.json_file.empty() || !ctx.options.html_file.empty()) {
+    WriteExports(ctx, BuildActivityDocument({.store = store,
+                                             .config = config,
+                                             .options = ctx.options,
+                                             .calendar = ctx.calendar,
+                                             .start = ctx.start,
+                                             .warnings = warnings}));
+  }
 
   log.Close();
   store.FreeConferenceList();
@@ -164,7 +182,7 @@ void RunProgram(RunContext& ctx, const std::vector<std::string>& args) {
   ShowLongLogNotice(ctx.console, store.Totals().more_than_31_days);
   ctx.console.SetNormalCursor();
   PrintRunTimes(ctx);
-  WarnAfterRun(ctx.console, ctx.options, store);
+  WarnAfterRun(ctx.console, warnings);
   // A node left without its reports makes the night a failed one for the cron job.
   if (!unpacked.empty()) EndRun(ctx, 1);
 }

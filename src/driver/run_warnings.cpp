@@ -1,6 +1,7 @@
 #include "driver/run_warnings.h"
 
 #include <string>
+#include <utility>
 
 #include "common/run_context.h"
 #include "common/text.h"
@@ -14,7 +15,7 @@ std::string Messages(int64_t count) {
   return LongToText(count) + (count == 1 ? " message" : " messages");
 }
 
-void WarnAboutUnlistedConferences(Console& out, const RunOptions& options,
+void WarnAboutUnlistedConferences(std::vector<std::string>& out, const RunOptions& options,
                                   const ActivityStore& store) {
   const UnlistedConferences& unlisted = store.Unlisted();
   const std::string log_name = options.log_file_name.str();
@@ -30,26 +31,32 @@ void WarnAboutUnlistedConferences(Console& out, const RunOptions& options,
     line += ": ";
     line += Messages(conference.messages);
     line += " counted only in the totals";
-    out.WriteDiagnostic(line);
+    out.push_back(std::move(line));
   }
   if (unlisted.others > 0) {
-    out.WriteDiagnostic(LongToText(unlisted.others) + " more lines of " + log_name +
-                        " name conferences not in " + area_file + ": " +
-                        Messages(unlisted.other_messages) + " counted only in the totals");
+    out.push_back(LongToText(unlisted.others) + " more lines of " + log_name +
+                  " name conferences not in " + area_file + ": " +
+                  Messages(unlisted.other_messages) + " counted only in the totals");
   }
 }
 
 }  // namespace
 
-void WarnAfterRun(Console& out, const RunOptions& options, const ActivityStore& store) {
+std::vector<std::string> RunWarnings(const RunOptions& options, const ActivityStore& store) {
+  std::vector<std::string> warnings;
   if (store.Totals().session_count == 0) {
-    out.WriteDiagnostic("no session found in " + options.log_file_name.str() +
-                        ": the reports are empty");
+    warnings.push_back("no session found in " + options.log_file_name.str() +
+                       ": the reports are empty");
   }
-  WarnAboutUnlistedConferences(out, options, store);
+  WarnAboutUnlistedConferences(warnings, options, store);
   if (options.generate_netmail && options.quiet_mode) {
-    out.WriteDiagnostic("/G is ignored with /Q: nothing packed, no netmail");
+    warnings.emplace_back("/G is ignored with /Q: nothing packed, no netmail");
   }
+  return warnings;
+}
+
+void WarnAfterRun(Console& out, std::span<const std::string> warnings) {
+  for (const std::string& warning : warnings) out.WriteDiagnostic(warning);
 }
 
 }  // namespace tallix

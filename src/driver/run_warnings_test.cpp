@@ -48,7 +48,7 @@ TEST(RunWarnings, EachThingThatLeftTheReportsPoorerGetsItsLine) {
     for (const auto& [tag, messages] : c.unknown_tags) {
       store.AddConferenceCounts(tag, {.tossed = messages});
     }
-    WarnAfterRun(run.console, run.ctx.options, store);
+    WarnAfterRun(run.console, RunWarnings(run.ctx.options, store));
     EXPECT_EQ(run.console.diagnostics(), c.lines);
     EXPECT_EQ(run.console.Transcript(), "");  // standard output keeps its text
   }
@@ -62,7 +62,7 @@ TEST(RunWarnings, ConferencesBeyondTheListedOnesAreSummedInOneLine) {
   for (std::size_t n = 0; n <= kUnlistedConferenceLimit + 1; ++n) {
     store.AddConferenceCounts("BAD" + std::to_string(n), {.tossed = 2});
   }
-  WarnAfterRun(run.console, run.ctx.options, store);
+  WarnAfterRun(run.console, RunWarnings(run.ctx.options, store));
   ASSERT_EQ(run.console.diagnostics().size(), kUnlistedConferenceLimit + 1);
   EXPECT_EQ(run.console.diagnostics().back(),
             "2 more lines of QP.LOG name conferences not in AREAS.BBS: 4 messages counted only "

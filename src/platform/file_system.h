@@ -99,6 +99,9 @@ class FileSystem {
   [[nodiscard]] virtual Opened<TextWriter> CreateNew(std::string_view name) = 0;
   // Opens an existing file for appending at its end.
   [[nodiscard]] virtual Opened<TextWriter> Append(std::string_view name) = 0;
+  // The standard output the program was started with, for a document that goes there alone
+  // (the console's lines go elsewhere then); the DOS result when it cannot be written.
+  [[nodiscard]] virtual Opened<TextWriter> OpenStandardOutput() = 0;
   // Appends `bytes` to the end of the existing file in one write, so that another program
   // appending at the same moment never lands inside them; the DOS result.
   [[nodiscard]] virtual DosError AppendBytes(std::string_view name, std::string_view bytes) = 0;

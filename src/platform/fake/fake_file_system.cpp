@@ -9,6 +9,9 @@
 namespace tallix {
 namespace {
 
+// Where OpenStandardOutput writes: no DOS name has a key like it.
+constexpr std::string_view kStandardOutputKey = "<STANDARD OUTPUT>";
+
 std::string UpperKey(std::string text) {
   for (char& c : text) c = AsciiUpper(c);
   return text;
@@ -178,7 +181,9 @@ std::optional<std::string> FakeFileSystem::StoredName(std::string_view name) con
 
 std::vector<std::string> FakeFileSystem::AllFiles() const {
   std::vector<std::string> names;
-  for (const auto& [key, file] : files_) names.push_back(file.name);
+  for (const auto& [key, file] : files_) {
+    if (key != kStandardOutputKey) names.push_back(file.name);
+  }
   return names;
 }
 
@@ -250,6 +255,18 @@ Opened<TextWriter> FakeFileSystem::Append(std::string_view name) {
   return {std::make_unique<Writer>(*this, key.key,
                                    limit == write_limits_.end() ? SIZE_MAX : limit->second),
           DosError::kOk};
+}
+
+Opened<TextWriter> FakeFileSystem::OpenStandardOutput() {
+  if (const DosError error = TakeHandle(); error != DosError::kOk) return {nullptr, error};
+  const std::string key(kStandardOutputKey);
+  files_.try_emplace(key, File{key, ""});
+  return {std::make_unique<Writer>(*this, key, SIZE_MAX), DosError::kOk};
+}
+
+std::string FakeFileSystem::StandardOutput() const {
+  const auto it = files_.find(std::string(kStandardOutputKey));
+  return it == files_.end() ? std::string() : it->second.content;
 }
 
 DosError FakeFileSystem::AppendBytes(std::string_view name, std::string_view bytes) {

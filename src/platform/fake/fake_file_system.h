@@ -50,6 +50,8 @@ class FakeFileSystem : public FileSystem {
 
   // Inspection.
   [[nodiscard]] std::optional<std::string> FileContent(std::string_view name) const;
+  // What was written through OpenStandardOutput.
+  [[nodiscard]] std::string StandardOutput() const;
   // The name as it was last created or renamed, with its full path ("C:\BOARD\TALLIX1.ASC").
   [[nodiscard]] std::optional<std::string> StoredName(std::string_view name) const;
   // Full paths of every file, in key order.
@@ -62,6 +64,8 @@ class FakeFileSystem : public FileSystem {
   Opened<TextWriter> Create(std::string_view name) override;
   Opened<TextWriter> CreateNew(std::string_view name) override;
   Opened<TextWriter> Append(std::string_view name) override;
+  // Into a buffer that StandardOutput() shows.
+  Opened<TextWriter> OpenStandardOutput() override;
   DosError AppendBytes(std::string_view name, std::string_view bytes) override;
   bool FileExists(std::string_view name) override;
   // The fake holds only regular files and directories.

@@ -863,6 +863,23 @@ DosError PosixFileSystem::LinkOrCopy(std::string_view from, std::string_view to)
   return DosError::kOk;
 }
 
+Opened<TextWriter> PosixFileSystem::OpenStandardOutput() {
+  // A descriptor of its own, so the writer's close leaves the process's one open.
+  FileDescriptor fd(fcntl(standard_output_, F_DUPFD_CLOEXEC, 3));
+  if (!fd.valid()) return {nullptr, DosErrorFromErrno(errno, IoStep::kOpen)};
+  return {std::make_unique<PosixTextWriter>(std::move(fd), 0), DosError::kOk};
+}
+
+int SetStandardOutputAside() {
+  const int original = fcntl(1, F_DUPFD_CLOEXEC, 3);
+  if (original < 0) return 1;
+  if (dup2(2, 1) < 0) {
+    close(original);
+    return 1;
+  }
+  return original;
+}
+
 DosError PosixFileSystem::ReplaceFile(std::string_view from, std::string_view to) {
   const Lookup source = Find(from);
   if (const DosError missing = source.MissingError(); missing != DosError::kOk) return missing;

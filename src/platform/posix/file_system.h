@@ -46,6 +46,9 @@ class PosixFileSystem : public FileSystem {
   Opened<TextWriter> Create(std::string_view name) override;
   Opened<TextWriter> CreateNew(std::string_view name) override;
   Opened<TextWriter> Append(std::string_view name) override;
+  Opened<TextWriter> OpenStandardOutput() override;
+  // The descriptor OpenStandardOutput writes to (1 unless SetStandardOutputAside moved it).
+  void SetStandardOutput(int fd) { standard_output_ = fd; }
   DosError AppendBytes(std::string_view name, std::string_view bytes) override;
   bool FileExists(std::string_view name) override;
   bool IsRegularFile(std::string_view name) override;
@@ -123,6 +126,12 @@ class PosixFileSystem : public FileSystem {
   mutable std::vector<std::string> unsettled_names_;  // names read but not kept
   ReadWatch read_watch_;
   FileDescriptor lock_;  // the directory whose lock the run holds
+  int standard_output_ = 1;
 };
+
+// Moves the process's standard output aside for a document that goes there alone: from now on
+// descriptor 1 writes to standard error, for this process and the programs it starts. Returns
+// the descriptor that keeps the original (close-on-exec), 1 when it cannot be moved.
+int SetStandardOutputAside();
 
 }  // namespace tallix

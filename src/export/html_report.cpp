@@ -1,0 +1,477 @@
+#include "export/html_report.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace tallix {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+constexpr std::string_view kStyle = R"css(
+:root{color-scheme:light dark;--bg:#fff;--fg:#1b1f24;--muted:#57606a;--line:#d0d7de;--card:#f6f8fa;
+--tossed:#2f6fb2;--extracted:#e0892d;--received:#2e8b57;--sent:#8a5cc2;--warn:#9a6700}
+@media (prefers-color-scheme:dark){:root{--bg:#0d1117;--fg:#e6edf3;--muted:#9198a1;--line:#30363d;
+--card:#161b22;--tossed:#58a6ff;--extracted:#f0a04b;--received:#3fb950;--sent:#bc8cff;--warn:#d29922}}
+*{box-sizing:border-box}
+body{margin:0 auto;max-width:72rem;padding:1rem;background:var(--bg);color:var(--fg);
+font:15px/1.45 system-ui,-apple-system,"Segoe UI",Roboto,"DejaVu Sans",sans-serif}
+h1{font-size:1.5rem;margin:.2rem 0}h2{font-size:1.15rem;margin:1.6rem 0 .6rem;
+border-bottom:1px solid var(--line);padding-bottom:.2rem}
+.muted,figcaption,footer{color:var(--muted)}.notice{color:var(--warn)}
+.tiles{display:grid;grid-template-columns:repeat(auto-fill,minmax(10.5rem,1fr));gap:.5rem;margin:0}
+.tiles div{background:var(--card);border:1px solid var(--line);border-radius:6px;padding:.45rem .6rem}
+.tiles dt{font-size:.8rem;color:var(--muted)}.tiles dd{margin:0;font-size:1.2rem;font-weight:600}
+.scroll{overflow-x:auto}figure{margin:0 0 1rem}
+svg.chart{display:block;width:100%;min-width:32rem;height:auto}
+svg text{fill:var(--muted);font-size:12px}.axis{stroke:var(--muted)}.grid{stroke:var(--line)}
+.s-tossed{fill:var(--tossed)}.s-extracted{fill:var(--extracted)}
+.s-received{fill:var(--received)}.s-sent{fill:var(--sent)}
+.key.s-tossed{background:var(--tossed)}.key.s-extracted{background:var(--extracted)}
+.key.s-received{background:var(--received)}.key.s-sent{background:var(--sent)}
+.key{display:inline-block;width:.8em;height:.8em;margin:0 .3em 0 .8em;border-radius:2px}
+table{border-collapse:collapse;width:100%;font-variant-numeric:tabular-nums}
+th,td{padding:.3rem .5rem;border-bottom:1px solid var(--line);text-align:right;white-space:nowrap}
+th{font-size:.85rem;color:var(--muted)}.text{text-align:left}
+tr.excluded td{color:var(--muted);font-style:italic}
+svg.share{width:8rem;height:.8rem;display:block}svg.spark{width:8rem;height:1.4rem;display:block}
+.share rect.track{fill:var(--line)}
+@media print{:root{--bg:#fff;--fg:#000;--muted:#444;--line:#bbb;--card:#fff}
+body{max-width:none;padding:0;font-size:11pt}.scroll{overflow:visible}svg.chart{min-width:0}
+section{break-inside:avoid}}
+)css";
+
+constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+std::string Grouped(int64_t value) {
+  const bool negative = value < 0;
+  const uint64_t magnitude =
+      negative ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  std::string digits = std::to_string(magnitude);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return negative ? "-" + digits : digits;
+}
+
+// The member `key` of `object`, null when it has none: the page is drawn whatever a document
+// holds.
+const json& At(const json& object, std::string_view key) {
+  static const json kNone;
+  if (!object.is_object()) return kNone;
+  const auto it = object.find(key);
+  return it == object.end() ? kNone : *it;
+}
+// Element `index` of an array, null past its end.
+const json& Item(const json& array, std::size_t index) {
+  static const json kNone;
+  return array.is_array() && index < array.size() ? array[index] : kNone;
+}
+// The elements of an array, none for anything else.
+const json& Items(const json& value) {
+  static const json kEmpty = json::array();
+  return value.is_array() ? value : kEmpty;
+}
+bool Flag(const json& value) { return value.is_boolean() && value.get<bool>(); }
+
+int64_t Count(const json& value) { return value.is_number() ? value.get<int64_t>() : 0; }
+std::string Text(const json& value) { return value.is_string() ? value.get<std::string>() : ""; }
+std::string Number(const json& value) {
+  return value.is_number() ? Grouped(value.get<int64_t>()) : "n/a";
+}
+
+// "Mar 11" for "1994-03-11"; "?" for a day slot the log dated with no date.
+std::string ShortDate(const json& iso) {
+  const std::string text = Text(iso);
+  if (text.size() < 10) return "?";
+  const int month = std::atoi(text.substr(5, 2).c_str());
+  if (month < 1 || month > 12) return text;
+  return std::string(kMonths[static_cast<std::size_t>(month - 1)]) + " " +
+         std::to_string(std::atoi(text.substr(8, 2).c_str()));
+}
+
+// "1994-03-11 02:15:40" for the ISO date-time, "unknown" for none.
+std::string ShownDateTime(const json& iso) {
+  std::string text = Text(iso);
+  if (text.empty()) return "unknown";
+  std::replace(text.begin(), text.end(), 'T', ' ');
+  return text;
+}
+
+std::string Fixed(double value, int places) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", places, value);
+  return text;
+}
+
+// A round step, 1, 2 or 5 times a power of ten, that takes at most five grid lines to reach
+// `top` (at least 1).
+int64_t GridStep(int64_t top) {
+  for (int64_t power = 1;; power *= 10) {
+    for (const int64_t factor : {1, 2, 5}) {
+      if ((top - 1) / (factor * power) < 5) return factor * power;
+    }
+  }
+}
+
+struct Series {
+  std::string_view name;
+  std::string_view css_class;
+  std::vector<int64_t> values;  // one per day slot
+};
+
+class HtmlWriter {
+ public:
+  explicit HtmlWriter(const json& document) : doc_(document) {}
+
+  std::string Render() {
+    out_ += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\" />\n";
+    out_ += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\" />\n";
+    out_ +=
+        "<meta name=\"generator\" content=\"" + EscapeHtml(Text(At(doc_, "program"))) + "\" />\n";
+    out_ += "<title>" + EscapeHtml("Mail activity of " + BoardName()) + "</title>\n";
+    out_ += "<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n";
+    Header();
+    out_ += "<main>\n";
+    Totals();
+    DayCharts();
+    ConferenceTable();
+    NodeTable();
+    UnknownConferences();
+    Warnings();
+    out_ += "</main>\n<footer><p>Written by " + EscapeHtml(Text(At(doc_, "program"))) + " on " +
+            EscapeHtml(ShownDateTime(At(doc_, "generated"))) +
+            ". The same numbers are in its JSON export.</p></footer>\n</body>\n</html>\n";
+    return std::move(out_);
+  }
+
+ private:
+  std::string BoardName() const {
+    const std::string address = Text(At(At(doc_, "board"), "address"));
+    return address.empty() ? "the board" : address;
+  }
+
+  void Header() {
+    const json& period = At(doc_, "period");
+    const json& board = At(doc_, "board");
+    out_ += "<header>\n<h1>Mail activity of " + EscapeHtml(BoardName()) + "</h1>\n<p>";
+    if (At(period, "first_session").is_null() && At(period, "last_session").is_null()) {
+      out_ += "No session in the log.";
+    } else {
+      out_ += "From " + Time(At(period, "first_session")) + " to " +
+              Time(At(period, "last_session")) + ", " +
+              Grouped(static_cast<int64_t>(At(doc_, "days").size())) + " days.";
+    }
+    out_ += " Log <code>" + EscapeHtml(Text(At(board, "log"))) + "</code>";
+    if (At(board, "log_bytes").is_number())
+      out_ += ", " + Number(At(board, "log_bytes")) + " bytes";
+    out_ += ".</p>\n";
+    if (Flag(At(period, "more_than_31_days"))) {
+      out_ +=
+          "<p class=\"notice\">The log holds more than 31 days of activity: the day charts show "
+          "the first 31, the totals hold them all.</p>\n";
+    }
+    out_ += "</header>\n";
+  }
+
+  std::string Time(const json& iso) {
+    if (iso.is_null()) return "an unreadable date";
+    return "<time datetime=\"" + EscapeHtml(Text(iso)) + "\">" + EscapeHtml(ShownDateTime(iso)) +
+           "</time>";
+  }
+
+  void Tile(std::string_view label, const std::string& value) {
+    out_ += "<div><dt>" + EscapeHtml(label) + "</dt><dd>" + value + "</dd></div>\n";
+  }
+
+  void Totals() {
+    const json& t = At(doc_, "totals");
+    out_ += "<section id=\"totals\">\n<h2>Totals</h2>\n<dl class=\"tiles\">\n";
+    Tile("Mail sessions", Number(At(t, "sessions")));
+    Tile("Echomail tossed", Number(At(At(t, "echomail"), "tossed")));
+    Tile("Echomail extracted", Number(At(At(t, "echomail"), "extracted")));
+    Tile("Echomail forwarded", Number(At(At(t, "echomail"), "forwarded")));
+    Tile("Netmail imported", Number(At(At(t, "netmail"), "imported")));
+    Tile("Netmail extracted", Number(At(At(t, "netmail"), "extracted")));
+    Tile("Duplicates deleted", Number(At(t, "duplicates")));
+    Tile("Packets received", Number(At(At(t, "packets"), "received")));
+    Tile("Bytes received", Number(At(At(t, "packets"), "received_bytes")));
+    Tile("Packets sent", Number(At(At(t, "packets"), "sent")));
+    Tile("Bytes sent", Number(At(At(t, "packets"), "sent_bytes")));
+    Tile("Tossing speed / min", At(t, "toss_rate_per_minute").is_number()
+                                    ? Fixed(At(t, "toss_rate_per_minute").get<double>(), 2)
+                                    : "n/a");
+    Tile("Echomail conferences", Number(At(t, "echo_conferences")));
+    Tile("Pass-thru conferences", Number(At(t, "pass_thru_conferences")));
+    Tile("Forward-to addresses", Number(At(t, "forward_nodes")));
+    out_ += "</dl>\n</section>\n";
+  }
+
+  // Sums over the conferences or the nodes, one per day slot.
+  std::vector<int64_t> DaySums(const char* list, const char* field, const char* minus = nullptr) {
+    std::vector<int64_t> sums(At(doc_, "days").size(), 0);
+    for (const json& item : Items(At(doc_, list))) {
+      const json& days = At(item, "days");
+      for (std::size_t d = 0; d < sums.size() && d < days.size(); ++d) {
+        sums[d] += Count(At(Item(days, d), field)) - (minus ? Count(At(Item(days, d), minus)) : 0);
+      }
+    }
+    return sums;
+  }
+
+  void DayCharts() {
+    out_ += "<section id=\"per-day\">\n<h2>Mail per day</h2>\n";
+    if (At(doc_, "days").empty()) {
+      out_ += "<p class=\"muted\">No day to show: the log has no session.</p>\n</section>\n";
+      return;
+    }
+    // A conference's day count holds its tossed and its extracted messages together.
+    BarChart("Messages per day", "messages", true,
+             {{"tossed", "s-tossed", DaySums("conferences", "messages", "extracted")},
+              {"extracted", "s-extracted", DaySums("conferences", "extracted")}});
+    BarChart("Packets received per day", "packets", false,
+             {{"received", "s-received", DaySums("nodes", "packets")}});
+    BarChart("Bytes per day", "bytes", false,
+             {{"received", "s-received", DaySums("nodes", "bytes")},
+              {"sent", "s-sent", DaySums("nodes", "bytes_sent")}});
+    out_ += "</section>\n";
+  }
+
+  // A bar chart over the day slots: the series stacked in one bar or side by side, with a value
+  // axis, a day axis and a title on every bar.
+  void BarChart(std::string_view title, std::string_view unit, bool stacked,
+                const std::vector<Series>& series) {
+    constexpr double kWidth = 720, kHeight = 260, kLeft = 78, kRight = 10, kTop = 12, kBottom = 36;
+    const json& days = At(doc_, "days");
+    const std::size_t n = days.size();
+    int64_t top = 0;
+    for (std::size_t d = 0; d < n; ++d) {
+      int64_t stack = 0;
+      for (const Series& s : series) {
+        stack = stacked ? stack + std::max<int64_t>(s.values[d], 0) : std::max(stack, s.values[d]);
+      }
+      top = std::max(top, stack);
+    }
+    const int64_t step = GridStep(std::max<int64_t>(top, 1));
+    const int64_t axis_top = (std::max<int64_t>(top, 1) + step - 1) / step * step;
+    const double plot_height = kHeight - kTop - kBottom;
+    const double band = (kWidth - kLeft - kRight) / static_cast<double>(n);
+    const auto y_of = [&](double value) {
+      return kTop + plot_height - plot_height * value / static_cast<double>(axis_top);
+    };
+
+    out_ +=
+        "<figure>\n<div class=\"scroll\"><svg class=\"chart\" xmlns=\"http://www.w3.org/2000/svg\""
+        " viewBox=\"0 0 720 260\" role=\"img\"><title>" +
+        EscapeHtml(title) + "</title>\n";
+    for (int64_t value = 0; value <= axis_top; value += step) {
+      const std::string y = Fixed(y_of(static_cast<double>(value)), 1);
+      out_ += "<line class=\"grid\" x1=\"" + Fixed(kLeft, 0) + "\" x2=\"" +
+              Fixed(kWidth - kRight, 0) + "\" y1=\"" + y + "\" y2=\"" + y + "\" />";
+      out_ += "<text x=\"" + Fixed(kLeft - 6, 0) + "\" y=\"" + y +
+              "\" text-anchor=\"end\" dominant-baseline=\"middle\">" + Grouped(value) + "</text>\n";
+      if (value > axis_top - step) break;  // the last line, without passing the range
+    }
+    const std::string base = Fixed(y_of(0), 1);
+    out_ += "<line class=\"axis\" x1=\"" + Fixed(kLeft, 0) + "\" x2=\"" +
+            Fixed(kWidth - kRight, 0) + "\" y1=\"" + base + "\" y2=\"" + base + "\" />\n";
+    // Every label while they fit, else every second or third.
+    const std::size_t label_every = n <= 16 ? 1 : n <= 24 ? 2 : 3;
+    const double bar_width = band * (stacked ? 0.7 : 0.8 / static_cast<double>(series.size()));
+    for (std::size_t d = 0; d < n; ++d) {
+      const double band_left = kLeft + band * static_cast<double>(d);
+      double stacked_value = 0;
+      for (std::size_t k = 0; k < series.size(); ++k) {
+        const Series& s = series[k];
+        const double value = static_cast<double>(std::max<int64_t>(s.values[d], 0));
+        const double x = stacked ? band_left + band * 0.15
+                                 : band_left + band * 0.1 + bar_width * static_cast<double>(k);
+        const double bottom = stacked ? stacked_value : 0;
+        const double y = y_of(bottom + value);
+        out_ += "<rect class=\"bar " + std::string(s.css_class) + "\" x=\"" + Fixed(x, 1) +
+                "\" y=\"" + Fixed(y, 1) + "\" width=\"" + Fixed(bar_width, 1) + "\" height=\"" +
+                Fixed(y_of(bottom) - y, 1) + "\"><title>" + EscapeHtml(Text(Item(days, d))) + ": " +
+                Grouped(s.values[d]) + " " + std::string(unit) + " " + std::string(s.name) +
+                "</title></rect>";
+        if (stacked) stacked_value += value;
+      }
+      if (d % label_every == 0) {
+        out_ += "<text x=\"" + Fixed(band_left + band / 2, 1) + "\" y=\"" +
+                Fixed(kHeight - kBottom + 16, 0) + "\" text-anchor=\"middle\">" +
+                EscapeHtml(ShortDate(Item(days, d))) + "</text>";
+      }
+      out_ += "\n";
+    }
+    out_ += "</svg></div>\n<figcaption>" + EscapeHtml(title) + ":";
+    for (const Series& s : series) {
+      out_ += "<span class=\"key " + std::string(s.css_class) + "\"></span>" + std::string(s.name);
+    }
+    out_ += "</figcaption>\n</figure>\n";
+  }
+
+  void ConferenceTable() {
+    const json& conferences = At(doc_, "conferences");
+    int64_t all_tossed = 0;
+    for (const json& c : Items(conferences)) {
+      if (!Flag(At(c, "excluded"))) all_tossed += Count(At(c, "tossed"));
+    }
+    out_ += "<section id=\"conferences\">\n<h2>Conferences</h2>\n";
+    if (conferences.empty()) {
+      out_ += "<p class=\"muted\">The area list names no conference.</p>\n</section>\n";
+      return;
+    }
+    out_ +=
+        "<div class=\"scroll\"><table>\n<thead><tr><th class=\"text\">Conf</th>"
+        "<th class=\"text\">Area</th><th>Tossed</th><th>Extracted</th><th>Forwarded</th>"
+        "<th>Nodes</th><th class=\"text\">Share of tossed</th></tr></thead>\n<tbody>\n";
+    for (const json& c : Items(conferences)) {
+      const bool excluded = Flag(At(c, "excluded"));
+      const int64_t tossed = Count(At(c, "tossed"));
+      std::string kind = Flag(At(c, "pass_thru")) ? " (pass-thru)" : "";
+      if (excluded) kind += " (excluded)";
+      out_ += excluded ? "<tr class=\"excluded\">" : "<tr>";
+      out_ += "<td class=\"text\">" + EscapeHtml(Text(At(c, "number"))) +
+              "</td><td class=\"text\">" + EscapeHtml(Text(At(c, "tag"))) + EscapeHtml(kind) +
+              "</td><td>" + Grouped(tossed) + "</td><td>" + Number(At(c, "extracted")) +
+              "</td><td>" + Number(At(c, "forwarded")) + "</td><td>" + Number(At(c, "nodes")) +
+              "</td><td class=\"text\">";
+      if (!excluded && all_tossed > 0) {
+        const double share =
+            static_cast<double>(std::max<int64_t>(tossed, 0)) / static_cast<double>(all_tossed);
+        out_ +=
+            "<svg class=\"share\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 10\""
+            " preserveAspectRatio=\"none\"><title>" +
+            EscapeHtml(Text(At(c, "tag"))) + ": " + Fixed(share * 100, 1) +
+            "% of the messages tossed</title><rect class=\"track\" width=\"100\" "
+            "height=\"10\" /><rect class=\"bar s-tossed\" width=\"" +
+            Fixed(std::min(share, 1.0) * 100, 2) + "\" height=\"10\" /></svg>";
+      }
+      out_ += "</td></tr>\n";
+    }
+    out_ += "</tbody>\n</table></div>\n</section>\n";
+  }
+
+  // The node's packets per day slot as a row of small bars.
+  std::string Sparkline(const json& node) {
+    const json& days = At(node, "days");
+    if (days.empty()) return "";
+    int64_t top = 1;
+    for (const json& day : Items(days)) top = std::max(top, Count(At(day, "packets")));
+    const std::size_t n = days.size();
+    std::string svg = "<svg class=\"spark\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " +
+                      std::to_string(n * 4) +
+                      " 20\" preserveAspectRatio=\"none\" role=\"img\"><title>" +
+                      EscapeHtml(Text(At(node, "address"))) + ": packets received per day</title>";
+    for (std::size_t d = 0; d < n; ++d) {
+      const int64_t packets = Count(At(Item(days, d), "packets"));
+      const double height =
+          20.0 * static_cast<double>(std::max<int64_t>(packets, 0)) / static_cast<double>(top);
+      svg += "<rect class=\"bar s-received\" x=\"" + std::to_string(d * 4) + "\" y=\"" +
+             Fixed(20 - height, 2) + "\" width=\"3\" height=\"" + Fixed(height, 2) + "\"><title>" +
+             EscapeHtml(Text(Item(At(doc_, "days"), d))) + ": " + Grouped(packets) +
+             " packets</title></rect>";
+    }
+    return svg + "</svg>";
+  }
+
+  void NodeTable() {
+    const json& nodes = At(doc_, "nodes");
+    out_ += "<section id=\"nodes\">\n<h2>Nodes</h2>\n";
+    if (nodes.empty()) {
+      out_ +=
+          "<p class=\"muted\">No node: the area list links none and none sent a packet.</p>\n"
+          "</section>\n";
+      return;
+    }
+    out_ +=
+        "<div class=\"scroll\"><table>\n<thead><tr><th class=\"text\">Node</th>"
+        "<th class=\"text\">Kind</th><th>Report</th><th>Pkts rcvd</th><th>Bytes rcvd</th>"
+        "<th>Pkts sent</th><th>Bytes sent</th><th class=\"text\">Packets per day</th></tr>"
+        "</thead>\n<tbody>\n";
+    for (const json& node : Items(nodes)) {
+      const bool excluded = Flag(At(node, "excluded"));
+      std::string kind = Flag(At(node, "regular")) ? "regular" : "visiting";
+      if (excluded) kind += ", excluded";
+      out_ += excluded ? "<tr class=\"excluded\">" : "<tr>";
+      out_ += "<td class=\"text\">" + EscapeHtml(Text(At(node, "address"))) +
+              "</td><td class=\"text\">" + kind + "</td><td>" +
+              (At(node, "report").is_string() ? EscapeHtml(Text(At(node, "report"))) : "") +
+              "</td><td>" + Number(At(node, "packets_received")) + "</td><td>" +
+              Number(At(node, "bytes_received")) + "</td><td>" + Number(At(node, "packets_sent")) +
+              "</td><td>" + Number(At(node, "bytes_sent")) + "</td><td class=\"text\">" +
+              Sparkline(node) + "</td></tr>\n";
+    }
+    out_ += "</tbody>\n</table></div>\n</section>\n";
+  }
+
+  void UnknownConferences() {
+    const json& unknown = At(doc_, "unknown_conferences");
+    out_ += "<section id=\"unknown-conferences\">\n<h2>Conferences not in the area list</h2>\n";
+    if (unknown.empty()) {
+      out_ += "<p class=\"muted\">None: every conference of the log is in the area list.</p>\n";
+    } else {
+      out_ += "<ul>\n";
+      for (const json& c : Items(unknown)) {
+        const std::string tag = Text(At(c, "tag"));
+        out_ += "<li><code>" + EscapeHtml(tag.empty() ? "(blank tag)" : tag) +
+                "</code>: " + Number(At(c, "messages")) +
+                " messages, counted only in the totals</li>\n";
+      }
+      out_ += "</ul>\n";
+    }
+    out_ += "</section>\n";
+  }
+
+  void Warnings() {
+    const json& warnings = At(doc_, "warnings");
+    out_ += "<section id=\"warnings\">\n<h2>Warnings</h2>\n";
+    if (warnings.empty()) {
+      out_ += "<p class=\"muted\">None.</p>\n";
+    } else {
+      out_ += "<ul>\n";
+      for (const json& w : Items(warnings)) out_ += "<li>" + EscapeHtml(Text(w)) + "</li>\n";
+      out_ += "</ul>\n";
+    }
+    out_ += "</section>\n";
+  }
+
+  const json& doc_;
+  std::string out_;
+};
+
+}  // namespace
+
+std::string EscapeHtml(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string RenderHtmlReport(const json& document) { return HtmlWriter(document).Render(); }
+
+}  // namespace tallix
