@@ -24,12 +24,13 @@ font:15px/1.45 system-ui,-apple-system,"Segoe UI",Roboto,"DejaVu Sans",sans-seri
 h1{font-size:1.5rem;margin:.2rem 0}h2{font-size:1.15rem;margin:1.6rem 0 .6rem;
 border-bottom:1px solid var(--line);padding-bottom:.2rem}
 .muted,figcaption,footer{color:var(--muted)}.notice{color:var(--warn)}
-.tiles{display:grid;grid-template-columns:repeat(auto-fill,minmax(10.5rem,1fr));gap:.5rem;margin:0}
+.tiles{display:grid;grid-template-columns:repeat(auto-fill,minmax(9rem,1fr));gap:.5rem;margin:0}
 .tiles div{background:var(--card);border:1px solid var(--line);border-radius:6px;padding:.45rem .6rem}
 .tiles dt{font-size:.8rem;color:var(--muted)}.tiles dd{margin:0;font-size:1.2rem;font-weight:600}
-.scroll{overflow-x:auto}figure{margin:0 0 1rem}
-svg.chart{display:block;width:100%;min-width:32rem;height:auto}
-svg text{fill:var(--muted);font-size:12px}.axis{stroke:var(--muted)}.grid{stroke:var(--line)}
+.scroll{overflow-x:auto}.charts{display:grid;grid-template-columns:repeat(auto-fit,minmax(min(26rem,100%),1fr));
+gap:1rem 1.5rem}figure{margin:0;min-width:0}figcaption{margin-bottom:.3rem}
+svg.chart{display:block;width:100%;min-width:19rem;height:auto}
+svg text{fill:var(--muted);font-size:17px}.axis{stroke:var(--muted)}.grid{stroke:var(--line)}
 .s-tossed{fill:var(--tossed)}.s-extracted{fill:var(--extracted)}
 .s-received{fill:var(--received)}.s-sent{fill:var(--sent)}
 .key.s-tossed{background:var(--tossed)}.key.s-extracted{background:var(--extracted)}
@@ -49,12 +50,16 @@ section{break-inside:avoid}}
 constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
+// Digits with a comma before each group of three from the right: "1,176".
+std::string GroupDigits(std::string digits) {
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
 std::string Grouped(int64_t value) {
   const bool negative = value < 0;
   const uint64_t magnitude =
       negative ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  std::string digits = std::to_string(magnitude);
-  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  const std::string digits = GroupDigits(std::to_string(magnitude));
   return negative ? "-" + digits : digits;
 }
 
@@ -108,14 +113,14 @@ std::string Fixed(double value, int places) {
   return text;
 }
 
-// A round step, 1, 2 or 5 times a power of ten, that takes at most five grid lines to reach
-// `top` (at least 1).
-int64_t GridStep(int64_t top) {
-  for (int64_t power = 1;; power *= 10) {
-    for (const int64_t factor : {1, 2, 5}) {
-      if ((top - 1) / (factor * power) < 5) return factor * power;
-    }
+// A round step, 1, 2 or 5 times a power of ten and at least 1, that takes at most five grid
+// lines to reach `top` (above 0).
+double GridStep(double top) {
+  const double power = std::max(1.0, std::pow(10.0, std::floor(std::log10(top / 5))));
+  for (const double factor : {1.0, 2.0, 5.0}) {
+    if (top / (factor * power) <= 5) return factor * power;
   }
+  return 10 * power;
 }
 
 struct Series {
@@ -229,6 +234,7 @@ class HtmlWriter {
       out_ += "<p class=\"muted\">No day to show: the log has no session.</p>\n</section>\n";
       return;
     }
+    out_ += "<div class=\"charts\">\n";
     // A conference's day count holds its tossed and its extracted messages together.
     BarChart("Messages per day", "messages", true,
              {{"tossed", "s-tossed", DaySums("conferences", "messages", "extracted")},
@@ -238,56 +244,67 @@ class HtmlWriter {
     BarChart("Bytes per day", "bytes", false,
              {{"received", "s-received", DaySums("nodes", "bytes")},
               {"sent", "s-sent", DaySums("nodes", "bytes_sent")}});
-    out_ += "</section>\n";
+    out_ += "</div>\n</section>\n";
   }
 
   // A bar chart over the day slots: the series stacked in one bar or side by side, with a value
   // axis, a day axis and a title on every bar.
   void BarChart(std::string_view title, std::string_view unit, bool stacked,
                 const std::vector<Series>& series) {
-    constexpr double kWidth = 720, kHeight = 260, kLeft = 78, kRight = 10, kTop = 12, kBottom = 36;
+    constexpr double kWidth = 720, kHeight = 260, kRight = 10, kTop = 12, kBottom = 34;
     const json& days = At(doc_, "days");
     const std::size_t n = days.size();
-    int64_t top = 0;
+    // In doubles: the sums of counts near 2^63 stay in range.
+    const auto bar_value = [](int64_t count) {
+      return static_cast<double>(std::max<int64_t>(count, 0));
+    };
+    double top = 1;
     for (std::size_t d = 0; d < n; ++d) {
-      int64_t stack = 0;
+      double stack = 0;
       for (const Series& s : series) {
-        stack = stacked ? stack + std::max<int64_t>(s.values[d], 0) : std::max(stack, s.values[d]);
+        stack = stacked ? stack + bar_value(s.values[d]) : std::max(stack, bar_value(s.values[d]));
       }
       top = std::max(top, stack);
     }
-    const int64_t step = GridStep(std::max<int64_t>(top, 1));
-    const int64_t axis_top = (std::max<int64_t>(top, 1) + step - 1) / step * step;
+    const double step = GridStep(top);
+    const double axis_top = std::ceil(top / step) * step;
+    const auto label = [](double value) { return GroupDigits(Fixed(value, 0)); };
+    // Room on the left for the widest value label.
+    const double left = 16 + 10 * static_cast<double>(label(axis_top).size());
     const double plot_height = kHeight - kTop - kBottom;
-    const double band = (kWidth - kLeft - kRight) / static_cast<double>(n);
+    const double band = (kWidth - left - kRight) / static_cast<double>(n);
     const auto y_of = [&](double value) {
-      return kTop + plot_height - plot_height * value / static_cast<double>(axis_top);
+      return kTop + plot_height - plot_height * value / axis_top;
     };
 
+    out_ += "<figure>\n<figcaption>" + EscapeHtml(title) + ":";
+    for (const Series& s : series) {
+      out_ += "<span class=\"key " + std::string(s.css_class) + "\"></span>" + std::string(s.name);
+    }
     out_ +=
-        "<figure>\n<div class=\"scroll\"><svg class=\"chart\" xmlns=\"http://www.w3.org/2000/svg\""
-        " viewBox=\"0 0 720 260\" role=\"img\"><title>" +
+        "</figcaption>\n<div class=\"scroll\"><svg class=\"chart\" "
+        "xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 720 260\" role=\"img\"><title>" +
         EscapeHtml(title) + "</title>\n";
-    for (int64_t value = 0; value <= axis_top; value += step) {
-      const std::string y = Fixed(y_of(static_cast<double>(value)), 1);
-      out_ += "<line class=\"grid\" x1=\"" + Fixed(kLeft, 0) + "\" x2=\"" +
+    for (int line = 0; line * step <= axis_top; ++line) {
+      const std::string y = Fixed(y_of(line * step), 1);
+      out_ += "<line class=\"grid\" x1=\"" + Fixed(left, 0) + "\" x2=\"" +
               Fixed(kWidth - kRight, 0) + "\" y1=\"" + y + "\" y2=\"" + y + "\" />";
-      out_ += "<text x=\"" + Fixed(kLeft - 6, 0) + "\" y=\"" + y +
-              "\" text-anchor=\"end\" dominant-baseline=\"middle\">" + Grouped(value) + "</text>\n";
-      if (value > axis_top - step) break;  // the last line, without passing the range
+      out_ += "<text x=\"" + Fixed(left - 6, 0) + "\" y=\"" + y +
+              "\" text-anchor=\"end\" dominant-baseline=\"middle\">" + label(line * step) +
+              "</text>\n";
     }
     const std::string base = Fixed(y_of(0), 1);
-    out_ += "<line class=\"axis\" x1=\"" + Fixed(kLeft, 0) + "\" x2=\"" +
-            Fixed(kWidth - kRight, 0) + "\" y1=\"" + base + "\" y2=\"" + base + "\" />\n";
+    out_ += "<line class=\"axis\" x1=\"" + Fixed(left, 0) + "\" x2=\"" + Fixed(kWidth - kRight, 0) +
+            "\" y1=\"" + base + "\" y2=\"" + base + "\" />\n";
     // Every label while they fit, else every second or third.
     const std::size_t label_every = n <= 16 ? 1 : n <= 24 ? 2 : 3;
     const double bar_width = band * (stacked ? 0.7 : 0.8 / static_cast<double>(series.size()));
     for (std::size_t d = 0; d < n; ++d) {
-      const double band_left = kLeft + band * static_cast<double>(d);
+      const double band_left = left + band * static_cast<double>(d);
       double stacked_value = 0;
       for (std::size_t k = 0; k < series.size(); ++k) {
         const Series& s = series[k];
-        const double value = static_cast<double>(std::max<int64_t>(s.values[d], 0));
+        const double value = bar_value(s.values[d]);
         const double x = stacked ? band_left + band * 0.15
                                  : band_left + band * 0.1 + bar_width * static_cast<double>(k);
         const double bottom = stacked ? stacked_value : 0;
@@ -301,16 +318,12 @@ class HtmlWriter {
       }
       if (d % label_every == 0) {
         out_ += "<text x=\"" + Fixed(band_left + band / 2, 1) + "\" y=\"" +
-                Fixed(kHeight - kBottom + 16, 0) + "\" text-anchor=\"middle\">" +
+                Fixed(kHeight - kBottom + 22, 0) + "\" text-anchor=\"middle\">" +
                 EscapeHtml(ShortDate(Item(days, d))) + "</text>";
       }
       out_ += "\n";
     }
-    out_ += "</svg></div>\n<figcaption>" + EscapeHtml(title) + ":";
-    for (const Series& s : series) {
-      out_ += "<span class=\"key " + std::string(s.css_class) + "\"></span>" + std::string(s.name);
-    }
-    out_ += "</figcaption>\n</figure>\n";
+    out_ += "</svg></div>\n</figure>\n";
   }
 
   void ConferenceTable() {
