@@ -43,7 +43,7 @@ ActivityStore TwoDayStore() {
   store.BeginSession("02:15:40", "03/11/1994", DayNumberOf(11, 3, 1994));
   store.BeginNextDay(DayNumberOf(11, 3, 1994));
   store.AddNodeCounts("2:9/9", {.pkts_rcvd = 1, .bytes_rcvd = 500});
-  store.AddSlotCounts(store.FindNode("2:9/9"), {.day_tossed = 4});
+  store.AddDailyTossed(store.FindNode("2:9/9"), 4);
   store.AddConferenceCounts("K\x84SE", {.tossed = 4, .forwarded = 8, .extracted = 1});
   store.AddConferenceCounts("NOT_LISTED", {.tossed = 2});
   store.BeginSession("20:14:03", "03/12/1994", DayNumberOf(12, 3, 1994));

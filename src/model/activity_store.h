@@ -221,6 +221,10 @@ class ActivityStore {
   // first day the next slot is taken and dated `day`; slot 32 takes the 32nd day and every later
   // one, and marks the log as longer than 31 days.
   void BeginNextDay(DayNumber day);
+  // The messages tossed from one packet of the node in `slot` (1..75), kept for the day slot.
+  void AddDailyTossed(int slot, int64_t tossed) {
+    AddInto(nodes_[static_cast<std::size_t>(slot)].daily_tossed[DaySlot()], tossed);
+  }
   // A node's day is closed in its RECVD report: its day counts start again.
   void CloseNodeDay(int slot);
   // Adds a log line's amounts to the run-wide totals.
@@ -360,7 +364,6 @@ inline void ActivityStore::CountIntoNode(NodeRecord& node, const NodeAmounts& am
   const std::size_t day = DaySlot();
   AddInto(node.daily_pkts_rcvd[day], amounts.pkts_rcvd);
   AddInto(node.daily_bytes_rcvd[day], amounts.bytes_rcvd);
-  AddInto(node.daily_tossed[day], amounts.day_tossed);
   AddInto(node.day_bytes_sent[day], amounts.bytes_sent);
 }
 

@@ -248,6 +248,7 @@ class LogScanner {
       NextLine();
     }
     while (At(kConf)) TakePacketConf();
+    if (state_.from_slot != 0) store_.AddDailyTossed(state_.from_slot, state_.packet_tossed);
     if (ctx_.options.received_reports) WritePacketDetail();
     if (At(kTossRate)) TakeTossRate();
   }

@@ -319,6 +319,9 @@ TEST_F(LogScannerTest, EachShapeChangesItsCounts) {
          EXPECT_EQ(echo1.day_extracted[1], 0);
          EXPECT_EQ(t.Conf("ECHO2").tossed, 5);
          EXPECT_EQ(t.Node("1:100/1").day_tossed, 0);  // only with /D
+         // The day slot's record of the node is kept in every run.
+         EXPECT_EQ(t.Node("1:100/1").daily_tossed[1], 17);
+         EXPECT_EQ(t.Node("1:100/1").daily_pkts_rcvd[1], 1);
        }},
       {"packet Conf lines with /D add to the origin node's day",
        {Start("03/15/1993"), Packet("A.PKT", "1000"), From("1:100/1"),
@@ -329,6 +332,7 @@ TEST_F(LogScannerTest, EachShapeChangesItsCounts) {
          EXPECT_EQ(node.day_pkts, 1);
          EXPECT_EQ(node.day_bytes, 1000);
          EXPECT_EQ(node.day_tossed, 17);
+         EXPECT_EQ(node.daily_tossed[1], 17);  // once, with /D as without
          EXPECT_EQ(node.bytes_rcvd, 1000);  // the packet is counted once
          EXPECT_EQ(node.pkts_rcvd, 1);
        }},
