@@ -5,9 +5,10 @@
 #
 # Builds the release program and the log generator when needed, writes one log of the given
 # size (1 MB = 1048576 bytes) into a scratch directory, and times wc -l, cat, `tallix /Q` and
-# `tallix /Q /D /H /M /T` (every detail report) on that same file, best of five runs each, after
-# one warm-up read. Prints MB/s for each, the peak resident memory of both tallix runs and the
-# ratios of the times (tallix/wc, tallix/cat, and the detail run against /Q).
+# `tallix /Q /D /H /M /T` (every detail report), `tallix /Q --json=FILE` and the same with
+# --html=FILE on that same file, best of five runs each, after one warm-up read. Prints MB/s for
+# each, the peak resident memory of the /Q and detail runs and the ratios of the times
+# (tallix/wc, tallix/cat, and the detail and export runs against /Q).
 # Quote the ratios, not the times: they hold from one machine to the next.
 #
 #   BENCH_SPLIT=1   also times the monthly split (tallix /S) against cp of the same file
@@ -85,6 +86,9 @@ run_cat() { cat "$log" >/dev/null; }
 detail_options=(/Q /D /H /M /T)
 run_tallix() { (cd "$board" && "$tallix" /Q >/dev/null 2>&1); }
 run_detail() { (cd "$board" && "$tallix" "${detail_options[@]}" >/dev/null 2>&1); }
+export_options=(/Q "--json=$scratch/activity.json" "--html=$scratch/activity.html")
+run_json() { (cd "$board" && "$tallix" "${export_options[@]:0:2}" >/dev/null 2>&1); }
+run_exports() { (cd "$board" && "$tallix" "${export_options[@]}" >/dev/null 2>&1); }
 # script(1) gives the program a pseudo-terminal and copies what it draws to /dev/null.
 run_tallix_pty() { (cd "$board" && script -qec "'$tallix'" /dev/null </dev/null >/dev/null 2>&1); }
 run_empty_pty() { script -qec true /dev/null </dev/null >/dev/null 2>&1; }
@@ -210,10 +214,16 @@ if [[ -n $tallix ]]; then
   report "tallix /Q" "$t_tallix"
   t_detail=$(best_of run_detail)
   report "tallix ${detail_options[*]}" "$t_detail"
+  t_json=$(best_of run_json)
+  report "tallix /Q --json" "$t_json"
+  t_exports=$(best_of run_exports)
+  report "tallix /Q --json --html" "$t_exports"
   echo "  peak resident memory of tallix: /Q $(peak_rss_kb /Q) KB," \
     "${detail_options[*]} $(peak_rss_kb "${detail_options[@]}") KB"
   echo "  time ratios   tallix/wc $(ratio "$t_tallix" "$t_wc")   tallix/cat $(ratio "$t_tallix" "$t_cat")"
   echo "                ${detail_options[*]} against /Q $(ratio "$t_detail" "$t_tallix")"
+  echo "                /Q --json against /Q $(ratio "$t_json" "$t_tallix")" \
+    "  /Q --json --html against /Q $(ratio "$t_exports" "$t_tallix")"
 fi
 
 if [[ -n $tallix && ${BENCH_SPLIT:-0} == 1 ]]; then

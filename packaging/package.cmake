@@ -9,6 +9,9 @@ install(TARGETS tallix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/contrib/PKZIP.EXE DESTINATION libexec/tallix)
 install(FILES ${CMAKE_SOURCE_DIR}/doc/tallix.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# What the README links to: the JSON export's schema and the picture of the HTML report.
+install(FILES ${CMAKE_SOURCE_DIR}/doc/tallix-activity.schema.json ${CMAKE_SOURCE_DIR}/doc/html-report.png
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc)
 # The sample board keeps its empty NETMAIL and OUTBOUND directories; the .keep files that hold
 # them in the repository are left behind.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/board DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples

@@ -22,6 +22,7 @@ fi
 
 [ -x "$prefix/bin/tallix" ] || fail "bin/tallix is missing or not executable"
 for file in share/man/man1/tallix.1 share/doc/tallix/README.md \
+            share/doc/tallix/doc/tallix-activity.schema.json share/doc/tallix/doc/html-report.png \
             share/doc/tallix/examples/board/{QP.CFG,AREAS.BBS,EX-CONFS.LST,QP.LOG,README.md}; do
   [ -f "$prefix/$file" ] || fail "$file is missing"
 done
