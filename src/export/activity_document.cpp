@@ -46,9 +46,9 @@ json IsoDateTime(DayNumber day, int32_t seconds) {
 int32_t SecondsOf(std::string_view time) {
   if (time.size() != 8 || time[2] != ':' || time[5] != ':') return -1;
   int32_t fields[3] = {};
-  for (int field = 0; field < 3; ++field) {
-    const char high = time[static_cast<std::size_t>(field * 3)];
-    const char low = time[static_cast<std::size_t>(field * 3 + 1)];
+  for (std::size_t field = 0; field < 3; ++field) {
+    const char high = time[field * 3];
+    const char low = time[field * 3 + 1];
     if (high < '0' || high > '9' || low < '0' || low > '9') return -1;
     fields[field] = (high - '0') * 10 + (low - '0');
   }

@@ -91,7 +91,7 @@ std::string Number(const json& value) {
 
 // "Mar 11" for "1994-03-11"; "?" for a day slot the log dated with no date.
 std::string ShortDate(const json& iso) {
-  const std::string text = Text(iso);
+  std::string text = Text(iso);
   if (text.size() < 10) return "?";
   const int month = std::atoi(text.substr(5, 2).c_str());
   if (month < 1 || month > 12) return text;
@@ -155,7 +155,7 @@ class HtmlWriter {
   }
 
  private:
-  std::string BoardName() const {
+  [[nodiscard]] std::string BoardName() const {
     const std::string address = Text(At(At(doc_, "board"), "address"));
     return address.empty() ? "the board" : address;
   }

@@ -333,7 +333,7 @@ TEST_F(LogScannerTest, EachShapeChangesItsCounts) {
          EXPECT_EQ(node.day_bytes, 1000);
          EXPECT_EQ(node.day_tossed, 17);
          EXPECT_EQ(node.daily_tossed[1], 17);  // once, with /D as without
-         EXPECT_EQ(node.bytes_rcvd, 1000);  // the packet is counted once
+         EXPECT_EQ(node.bytes_rcvd, 1000);     // the packet is counted once
          EXPECT_EQ(node.pkts_rcvd, 1);
        }},
       {"toss rate",
