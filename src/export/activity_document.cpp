@@ -1,9 +1,11 @@
 #include "export/activity_document.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 #include "common/program_name.h"
 #include "common/run_options.h"
@@ -108,14 +110,26 @@ json Totals(const ActivityTotals& t) {
   };
 }
 
+// One day slot's counts under their names. Built member by member into room taken once: a month
+// of a busy hub has thousands of them, and initializer lists copy every member.
+template <std::size_t N>
+json DayCounts(const std::array<std::pair<std::string_view, int64_t>, N>& counts) {
+  json day(json::value_t::object);
+  auto& members = day.get_ref<json::object_t&>();
+  members.reserve(N);
+  for (const auto& [name, count] : counts) members.emplace_back(std::string(name), count);
+  return day;
+}
+
 bool IsPassThru(const ConferenceRecord& conference) { return conference.conf_number == "P"; }
 
 json Conference(const ConferenceRecord& conference, int days) {
   json per_day = json::array();
+  per_day.get_ref<json::array_t&>().reserve(static_cast<std::size_t>(days));
   for (int day = 1; day <= days; ++day) {
     const auto d = static_cast<std::size_t>(day);
-    per_day.push_back(
-        {{"messages", conference.days[d].day_msgs}, {"extracted", conference.day_extracted[d]}});
+    per_day.push_back(DayCounts<2>(
+        {{{"messages", conference.days[d].day_msgs}, {"extracted", conference.day_extracted[d]}}}));
   }
   return {
       {"number", Utf8(conference.conf_number)},
@@ -143,12 +157,13 @@ json Conferences(const ActivityStore& store, int days) {
 
 json Node(const NodeRecord& node, int days) {
   json per_day = json::array();
+  per_day.get_ref<json::array_t&>().reserve(static_cast<std::size_t>(days));
   for (int day = 1; day <= days; ++day) {
     const auto d = static_cast<std::size_t>(day);
-    per_day.push_back({{"packets", node.daily_pkts_rcvd[d]},
-                       {"bytes", node.daily_bytes_rcvd[d]},
-                       {"tossed", node.daily_tossed[d]},
-                       {"bytes_sent", node.day_bytes_sent[d]}});
+    per_day.push_back(DayCounts<4>({{{"packets", node.daily_pkts_rcvd[d]},
+                                     {"bytes", node.daily_bytes_rcvd[d]},
+                                     {"tossed", node.daily_tossed[d]},
+                                     {"bytes_sent", node.day_bytes_sent[d]}}}));
   }
   return {
       {"address", Utf8(node.address)},

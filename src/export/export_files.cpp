@@ -50,7 +50,7 @@ void WriteInPlace(const RunContext& ctx, std::string_view host_name, std::string
 void WriteExports(const RunContext& ctx, const nlohmann::ordered_json& document) {
   const RunOptions& options = ctx.options;
   if (!options.json_file.empty()) {
-    const std::string text = document.dump(2) + "\n";
+    const std::string text = document.dump() + "\n";
     if (options.json_file == kStandardOutputName) {
       OutputFile out = OutputFile::StandardOutput(ctx);
       out.WriteBytes(text);
