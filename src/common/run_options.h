@@ -30,6 +30,8 @@ struct RunOptions {
   // --json=FILE and --html=FILE: host file names, empty when not asked for.
   std::string json_file;
   std::string html_file;
+
+  [[nodiscard]] bool AsksForExport() const { return !json_file.empty() || !html_file.empty(); }
 };
 
 }  // namespace tallix

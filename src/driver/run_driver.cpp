@@ -115,7 +115,7 @@ InputFile ActOnCommandLine(RunContext& ctx, DeferredLines& deferred,
       LockTheBoard(ctx, options.log_file_name);
       SplitLogByMonth(ctx, deferred, options.log_file_name);
       PrintRunTimes(ctx);
-      if (!options.json_file.empty() || !options.html_file.empty()) {
+      if (options.AsksForExport()) {
         ctx.console.WriteDiagnostic("/S splits the log: no --json or --html export is written");
       }
       ctx.console.SetNormalCursor();
@@ -164,7 +164,7 @@ void RunProgram(RunContext& ctx, const std::vector<std::string>& args) {
     unpacked = RunPackingBatch(ctx, config, *packed);
   }
   const std::vector<std::string> warnings = RunWarnings(ctx.options, store);
-  if (!ctx.options.json_file.empty() || !ctx.options.html_file.empty()) {
+  if (ctx.options.AsksForExport()) {
     WriteExports(ctx, BuildActivityDocument({.store = store,
                                              .config = config,
                                              .options = ctx.options,
