@@ -30,7 +30,7 @@ std::string Utf8(std::string_view cp437_text) {
 json IsoDate(DayNumber day) {
   const DateParts parts = SplitDayNumber(day);
   if (!parts.valid) return nullptr;
-  char text[16];
+  char text[32];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", parts.year, parts.month, parts.day);
   return text;
 }
@@ -38,7 +38,7 @@ json IsoDate(DayNumber day) {
 json IsoDateTime(DayNumber day, int32_t seconds) {
   json date = IsoDate(day);
   if (date.is_null() || seconds < 0 || seconds >= 86400) return nullptr;
-  char text[16];
+  char text[32];
   std::snprintf(text, sizeof text, "T%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60,
                 seconds % 60);
   return date.get<std::string>() + text;
