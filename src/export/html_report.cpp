@@ -89,14 +89,18 @@ std::string Number(const json& value) {
   return value.is_number() ? Grouped(value.get<int64_t>()) : "n/a";
 }
 
-// "Mar 11" for "1994-03-11"; "?" for a day slot the log dated with no date.
-std::string ShortDate(const json& iso) {
-  std::string text = Text(iso);
+// A day axis label: "Mar 11" for "1994-03-11", or "11" alone when `month_shown` is already the
+// month; "?" for a day slot the log dated with no date.
+std::string DayLabel(const json& iso, std::string_view& month_shown) {
+  const std::string text = Text(iso);
   if (text.size() < 10) return "?";
   const int month = std::atoi(text.substr(5, 2).c_str());
   if (month < 1 || month > 12) return text;
-  return std::string(kMonths[static_cast<std::size_t>(month - 1)]) + " " +
-         std::to_string(std::atoi(text.substr(8, 2).c_str()));
+  const std::string day = std::to_string(std::atoi(text.substr(8, 2).c_str()));
+  const std::string_view name = kMonths[static_cast<std::size_t>(month - 1)];
+  if (name == month_shown) return day;
+  month_shown = name;
+  return std::string(name) + " " + day;
 }
 
 // "1994-03-11 02:15:40" for the ISO date-time, "unknown" for none.
@@ -298,6 +302,7 @@ class HtmlWriter {
             "\" y1=\"" + base + "\" y2=\"" + base + "\" />\n";
     // Every label while they fit, else every second or third.
     const std::size_t label_every = n <= 16 ? 1 : n <= 24 ? 2 : 3;
+    std::string_view month_shown;  // a label names the month only where it changes
     const double bar_width = band * (stacked ? 0.7 : 0.8 / static_cast<double>(series.size()));
     for (std::size_t d = 0; d < n; ++d) {
       const double band_left = left + band * static_cast<double>(d);
@@ -319,7 +324,7 @@ class HtmlWriter {
       if (d % label_every == 0) {
         out_ += "<text x=\"" + Fixed(band_left + band / 2, 1) + "\" y=\"" +
                 Fixed(kHeight - kBottom + 22, 0) + "\" text-anchor=\"middle\">" +
-                EscapeHtml(ShortDate(Item(days, d))) + "</text>";
+                EscapeHtml(DayLabel(Item(days, d), month_shown)) + "</text>";
       }
       out_ += "\n";
     }
