@@ -7,32 +7,31 @@
 #include "common/fatal.h"
 #include "common/run_context.h"
 #include "driver/run_driver.h"
+#include "platform/screen.h"
+#ifdef _WIN32
+#include "platform/win32/console.h"
+#include "platform/win32/environment.h"
+#include "platform/win32/file_system.h"
+#include "platform/win32/host_text.h"
+#include "platform/win32/process_runner.h"
+#include "platform/win32/system_clock.h"
+#else
 #include "platform/posix/environment.h"
 #include "platform/posix/file_system.h"
 #include "platform/posix/process_runner.h"
 #include "platform/posix/signals.h"
 #include "platform/posix/system_clock.h"
 #include "platform/posix/terminal_console.h"
-#include "platform/screen.h"
+#endif
 
-int main(int argc, char** argv) {
+namespace {
+
+// The run on the host's services; its exit code.
+int Run(tallix::RunContext& ctx, tallix::Console& console, const std::vector<std::string>& args) {
   using namespace tallix;
-  InstallTerminalRestoreOnSignal();
-
-  PosixEnvironment env;
-  TerminalConsole console(1, 0, TermDrawsScreen(env));
-  console.SetMonochrome(ChoosesMonochrome(env));
-  // Without a working directory every relative name fails; the run says so before it reads.
-  PosixFileSystem fs(env.Get("TALLIX_DRIVES").value_or(""), env.WorkingDirectory().value_or("/"));
-  // A picture of the screen that is due goes out before the run can block in a read.
-  fs.WatchReads([&console](bool would_block) { console.BeforeRead(would_block); });
-  SystemClock clock;
-  PosixProcessRunner processes;
-  RunContext ctx(console, fs, clock, env, processes);
-
   int exit_code = 0;
   try {
-    RunProgram(ctx, std::vector<std::string>(argv + 1, argv + argc));
+    RunProgram(ctx, args);
   } catch (const RunStop& stop) {
     exit_code = stop.exit_code;
   } catch (const std::bad_alloc&) {
@@ -44,4 +43,38 @@ int main(int argc, char** argv) {
   console.RestoreTerminal();
   console.Flush();
   return exit_code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace tallix;
+#ifdef _WIN32
+  (void)argc;
+  (void)argv;
+  InstallConsoleRestoreOnInterrupt();
+  Win32Environment env;
+  Win32Console console;
+  // NO_COLOR asks for the monochrome attributes; a Windows console always has colours.
+  console.SetMonochrome(!env.Get("NO_COLOR").value_or("").empty());
+  Win32FileSystem fs(env.WorkingDirectory().value_or("C:\\"));
+  fs.WatchReads([&console] { console.BeforeRead(); });
+  Win32Clock clock;
+  Win32ProcessRunner processes;
+  RunContext ctx(console, fs, clock, env, processes);
+  return Run(ctx, console, HostArguments());
+#else
+  InstallTerminalRestoreOnSignal();
+  PosixEnvironment env;
+  TerminalConsole console(1, 0, TermDrawsScreen(env));
+  console.SetMonochrome(ChoosesMonochrome(env));
+  // Without a working directory every relative name fails; the run says so before it reads.
+  PosixFileSystem fs(env.Get("TALLIX_DRIVES").value_or(""), env.WorkingDirectory().value_or("/"));
+  // A picture of the screen that is due goes out before the run can block in a read.
+  fs.WatchReads([&console](bool would_block) { console.BeforeRead(would_block); });
+  SystemClock clock;
+  PosixProcessRunner processes;
+  RunContext ctx(console, fs, clock, env, processes);
+  return Run(ctx, console, std::vector<std::string>(argv + 1, argv + argc));
+#endif
 }
