@@ -60,7 +60,7 @@ function(tallix_windows_archive)
             -P ${CMAKE_SOURCE_DIR}/packaging/windows_archive.cmake
     DEPENDS tallix ${CMAKE_SOURCE_DIR}/packaging/windows_archive.cmake
             ${CMAKE_SOURCE_DIR}/doc/tallix.1 ${CMAKE_SOURCE_DIR}/README.md
-            ${CMAKE_SOURCE_DIR}/contrib/TALLIX.BAT
+            ${CMAKE_SOURCE_DIR}/packaging/TALLIX.BAT
     COMMENT "Writing tallix-${PROJECT_VERSION}-win64.zip")
   add_custom_target(windows-archive ALL DEPENDS ${archive})
 endfunction()

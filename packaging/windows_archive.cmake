@@ -9,7 +9,7 @@ string(REPLACE ".zip" "" top ${top})
 set(dir ${STAGE}/${top})
 file(MAKE_DIRECTORY ${dir})
 file(COPY ${PROGRAM} DESTINATION ${dir})
-file(COPY ${SOURCE}/contrib/TALLIX.BAT DESTINATION ${dir})
+file(COPY ${SOURCE}/packaging/TALLIX.BAT DESTINATION ${dir})
 file(COPY ${SOURCE}/examples/board DESTINATION ${dir} PATTERN .keep EXCLUDE)
 
 # Text for Windows: LF becomes CR LF.

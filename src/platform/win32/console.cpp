@@ -68,18 +68,18 @@ Win32Console::~Win32Console() {
   if (console_) operator_buffer = nullptr;
 }
 
-void Win32Console::Send(std::string_view cp437) {
+void Win32Console::Send(std::string_view cp437, bool line_end) {
   if (!console_) {
-    WriteBytes(output_, Utf8FromCp437(cp437));
+    std::string utf8 = Utf8FromCp437(cp437);
+    if (line_end) utf8 += "\r\n";
+    WriteBytes(output_, utf8);
     return;
   }
   std::wstring wide;
-  wide.reserve(cp437.size());
-  for (const char c : cp437) {
-    // The console's own line ends; every other byte shows its glyph.
-    wide += c == '\r' || c == '\n' ? static_cast<wchar_t>(c)
-                                   : ScreenGlyph(static_cast<unsigned char>(c));
-  }
+  wide.reserve(cp437.size() + 2);
+  // Every byte shows its glyph; only the console's own line ends are line ends.
+  for (const char c : cp437) wide += ScreenGlyph(static_cast<unsigned char>(c));
+  if (line_end) wide += L"\r\n";
   DWORD written = 0;
   WriteConsoleW(output_, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
 }
@@ -91,21 +91,19 @@ void Win32Console::Write(std::string_view text) {
     RefreshIfDue();
     return;
   }
-  Send(text);
+  Send(text, false);
 }
 
 void Win32Console::WriteLine(std::string_view text) {
   if (Drawing()) {
     screen_lines_ += text;
-    screen_lines_ += "\r\n";
+    screen_lines_ += '\n';
     windows_.Write(text);
     windows_.EndLine();
     RefreshIfDue();
     return;
   }
-  std::string line(text);
-  line += "\r\n";
-  Send(line);
+  Send(text, true);
 }
 
 void Win32Console::ShowCursorState(HANDLE buffer, bool visible) {
@@ -162,11 +160,14 @@ void Win32Console::RestoreTerminal() {
   windows_.Reset();
   LeaveOwnBuffer();
   SetNormalCursor();
-  if (!screen_lines_.empty()) {
-    if (!screen_lines_.ends_with("\r\n")) screen_lines_ += "\r\n";
-    Send(screen_lines_);
-    screen_lines_.clear();
+  // The lines the full screen showed, below the operator's screen as a file would have them.
+  std::string_view rest = screen_lines_;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    Send(rest.substr(0, end), true);
+    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
   }
+  screen_lines_.clear();
 }
 
 void Win32Console::Paint() {

@@ -63,7 +63,7 @@ class Win32Console : public Console {
 
  private:
   // Line output on the operator's console or the redirected output.
-  void Send(std::string_view cp437);
+  void Send(std::string_view cp437, bool line_end);
   [[nodiscard]] bool Drawing() const { return console_ && full_screen_; }
   void Refresh();
   void RefreshIfDue();
@@ -87,7 +87,8 @@ class Win32Console : public Console {
   std::chrono::steady_clock::time_point last_picture_{};
   std::optional<ScreenImage> before_child_;
   std::function<void()> before_picture_;
-  std::string screen_lines_;  // the line output the full screen showed, for when it is left
+  // The line output the full screen showed, lines ending in LF, for when it is left.
+  std::string screen_lines_;
   std::vector<CHAR_INFO> cells_;
 };
 

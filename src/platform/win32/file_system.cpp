@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/dos_name.h"
 #include "platform/text_file.h"
@@ -13,6 +14,8 @@ namespace tallix {
 namespace {
 
 constexpr std::size_t kWriteBufferSize = std::size_t{64} * 1024;
+// Every open shares everything, as files do on POSIX: the run itself holds a month file open
+// twice, and another program may read a report while it is written.
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 // The longest name a component and a whole path may have on the host.
 constexpr std::size_t kMaxComponent = 255;
@@ -275,6 +278,50 @@ DosError CopyBeside(const std::wstring& from, const std::wstring& directory, std
   return DosError::kOk;
 }
 
+// Renames `from` onto `to` with the semantics of POSIX, where a file that is open may be
+// replaced (Windows 10 from 1809 on, NTFS); false where the system has no such rename.
+bool RenameReplacingOpenFile(const std::wstring& from, const std::wstring& to) {
+  constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+  constexpr DWORD kReplaceIfExists = 0x1;
+  constexpr DWORD kPosixSemantics = 0x2;
+  struct RenameInfoEx {
+    DWORD flags;
+    HANDLE root_directory;
+    DWORD name_length;  // in bytes
+    wchar_t name[1];
+  };
+  const std::wstring target = ApiPath(to);
+  std::vector<char> bytes(sizeof(RenameInfoEx) + target.size() * sizeof(wchar_t));
+  auto* info = reinterpret_cast<RenameInfoEx*>(bytes.data());
+  info->flags = kReplaceIfExists | kPosixSemantics;
+  info->root_directory = nullptr;
+  info->name_length = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+  std::memcpy(info->name, target.c_str(), (target.size() + 1) * sizeof(wchar_t));
+  const Handle file(OpenHandle(from, DELETE | SYNCHRONIZE, kShareAll, OPEN_EXISTING));
+  return file.valid() && SetFileInformationByHandle(file.get(), kFileRenameInfoEx, info,
+                                                    static_cast<DWORD>(bytes.size())) != 0;
+}
+
+// `to` is open (the run reads the old log to its end after the split): where the system cannot
+// replace an open file, the old file steps aside and the new one takes the name at once; the
+// old one goes when the last handle on it closes. A program that holds `to` open without
+// sharing its deletion keeps it in place: 5, and nothing has moved.
+DosError ReplaceOpenFile(const std::wstring& from, const std::wstring& to,
+                         const std::wstring& directory) {
+  if (RenameReplacingOpenFile(from, to)) return DosError::kOk;
+  const std::wstring aside = TemporaryBeside(directory);
+  if (MoveFileExW(ApiPath(to).c_str(), ApiPath(aside).c_str(), MOVEFILE_WRITE_THROUGH) == 0) {
+    return DosErrorFromWin32(GetLastError(), Win32Step::kOpen);
+  }
+  if (MoveFileExW(ApiPath(from).c_str(), ApiPath(to).c_str(), MOVEFILE_WRITE_THROUGH) == 0) {
+    const DWORD error = GetLastError();
+    MoveFileExW(ApiPath(aside).c_str(), ApiPath(to).c_str(), MOVEFILE_WRITE_THROUGH);
+    return DosErrorFromWin32(error, Win32Step::kOpen);
+  }
+  DeleteFileW(ApiPath(aside).c_str());
+  return DosError::kOk;
+}
+
 }  // namespace
 
 DosError DosErrorFromWin32(DWORD error, Win32Step step) {
@@ -471,7 +518,7 @@ Opened<TextWriter> Win32FileSystem::Create(std::string_view name) {
   if (!lookup.parent_found) return {nullptr, lookup.path_error};
   if (lookup.leaf.empty() || lookup.Directory()) return {nullptr, DosError::kAccessDenied};
   if (lookup.Exists() && Reaches(lookup.Path())) return {nullptr, DosError::kAccessDenied};
-  Handle file(OpenHandle(lookup.Path(), GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS));
+  Handle file(OpenHandle(lookup.Path(), GENERIC_WRITE, kShareAll, CREATE_ALWAYS));
   if (!file.valid()) return {nullptr, DosErrorFromWin32(GetLastError(), Win32Step::kOpen)};
   return {std::make_unique<Win32TextWriter>(std::move(file)), DosError::kOk};
 }
@@ -481,7 +528,7 @@ Opened<TextWriter> Win32FileSystem::CreateNew(std::string_view name) {
   if (!lookup.parent_found) return {nullptr, lookup.path_error};
   if (lookup.leaf.empty()) return {nullptr, DosError::kAccessDenied};
   if (lookup.Exists()) return {nullptr, DosError::kFileExists};
-  Handle file(OpenHandle(lookup.Path(), GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW));
+  Handle file(OpenHandle(lookup.Path(), GENERIC_WRITE, kShareAll, CREATE_NEW));
   if (!file.valid()) {
     const DWORD error = GetLastError();
     return {nullptr, error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS
@@ -497,12 +544,10 @@ Opened<TextWriter> Win32FileSystem::Append(std::string_view name) {
     return {nullptr, missing};
   }
   if (lookup.Directory() || Reaches(lookup.Path())) return {nullptr, DosError::kAccessDenied};
-  Handle file(
-      OpenHandle(lookup.Path(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING));
+  Handle file(OpenHandle(lookup.Path(), GENERIC_READ | GENERIC_WRITE, kShareAll, OPEN_EXISTING));
   const bool readable = file.valid();
   // A file we may write but not read still takes lines, without the end-of-text check.
-  if (!readable)
-    file = Handle(OpenHandle(lookup.Path(), GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING));
+  if (!readable) file = Handle(OpenHandle(lookup.Path(), GENERIC_WRITE, kShareAll, OPEN_EXISTING));
   if (!file.valid()) return {nullptr, DosErrorFromWin32(GetLastError(), Win32Step::kOpen)};
   LARGE_INTEGER size{};
   if (readable && IsDiskFile(file.get()) && GetFileSizeEx(file.get(), &size) != 0 &&
@@ -642,9 +687,11 @@ DosError Win32FileSystem::ReplaceFile(std::string_view from, std::string_view to
   if (MoveFileExW(ApiPath(source.Path()).c_str(), ApiPath(destination).c_str(), kReplace) != 0) {
     return DosError::kOk;
   }
-  if (const DWORD error = GetLastError(); error != ERROR_NOT_SAME_DEVICE) {
-    return DosErrorFromWin32(error, Win32Step::kOpen);
+  const DWORD move_error = GetLastError();
+  if (move_error == ERROR_ACCESS_DENIED && target.Exists()) {
+    return ReplaceOpenFile(source.Path(), destination, target.parent);
   }
+  if (move_error != ERROR_NOT_SAME_DEVICE) return DosErrorFromWin32(move_error, Win32Step::kOpen);
   std::wstring copy;
   if (const DosError error = CopyBeside(source.Path(), target.parent, copy);
       error != DosError::kOk) {

@@ -1,7 +1,5 @@
 #include "platform/win32/host_text.h"
 
-#include <shellapi.h>
-
 #include <array>
 
 #include "platform/cp437.h"

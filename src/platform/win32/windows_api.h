@@ -3,5 +3,7 @@
 // would rename FileSystem::ReplaceFile wherever this header is seen: the macro goes again.
 
 #include <windows.h>
+// After <windows.h>, which it needs.
+#include <shellapi.h>
 
 #undef ReplaceFile
