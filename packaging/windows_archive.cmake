@@ -2,10 +2,11 @@
 # -DARCHIVE=tallix-<version>-win64.zip -P windows_archive.cmake
 #
 # It holds tallix.exe, the README, the manual as text and as HTML, the sample board and
-# TALLIX.BAT, every text file with CR LF line ends as Windows tools read them.
+# TALLIX.BAT, every text file with CR LF line ends as Windows tools read them (the manual in
+# plain ASCII).
 file(REMOVE_RECURSE ${STAGE})
-get_filename_component(top ${ARCHIVE} NAME_WE)
-string(REPLACE ".zip" "" top ${top})
+get_filename_component(top ${ARCHIVE} NAME)
+string(REGEX REPLACE "\\.zip$" "" top ${top})
 set(dir ${STAGE}/${top})
 file(MAKE_DIRECTORY ${dir})
 file(COPY ${PROGRAM} DESTINATION ${dir})
@@ -24,10 +25,9 @@ write_dos_text(README.TXT "${readme}")
 
 find_program(MAN man REQUIRED)
 find_program(GROFF groff REQUIRED)
-execute_process(COMMAND ${MAN} -l -Tutf8 ${SOURCE}/doc/tallix.1
+execute_process(COMMAND ${MAN} -l -Tascii ${SOURCE}/doc/tallix.1
                 COMMAND col -bx
-                OUTPUT_VARIABLE manual RESULT_VARIABLE result
-                ENCODING UTF-8)
+                OUTPUT_VARIABLE manual RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "man could not render the manual")
 endif()
