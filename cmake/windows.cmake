@@ -6,8 +6,8 @@ set(tallix_host_sources
         win32/console.cpp win32/environment.cpp win32/file_system.cpp win32/host_text.cpp
         win32/process_runner.cpp win32/system_clock.cpp)
 set(tallix_host_tests
-        win32/file_system_test.cpp
-        )
+        win32/console_test.cpp win32/environment_test.cpp win32/file_system_test.cpp
+        win32/host_text_test.cpp win32/process_runner_test.cpp)
 # Windows 7's API is enough; mingw-w64's headers otherwise offer the oldest.
 add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601 UNICODE _UNICODE NOMINMAX
                         WIN32_LEAN_AND_MEAN)
