@@ -52,14 +52,23 @@ void WriteBytes(HANDLE handle, std::string_view bytes) {
 
 }  // namespace
 
-void InstallConsoleRestoreOnInterrupt() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
+void InstallConsoleRestoreOnInterrupt() {
+  SetConsoleCtrlHandler(nullptr,
+                        FALSE);  // Ctrl-C reaches the handler even when the parent ignored it
+  SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+}
 
 Win32Console::Win32Console(HANDLE output, HANDLE input, HANDLE error)
     : output_(output), input_(input), error_(error), console_(IsConsole(output)) {
   if (console_) {
-    GetConsoleCursorInfo(output_, &operator_cursor_);
+    // The operator's buffer by a handle of its own: a standard handle may stand for whichever
+    // buffer is active (so under Wine), and could not make the operator's active again.
+    operator_buffer_ =
+        Handle(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+    GetConsoleCursorInfo(OperatorBuffer(), &operator_cursor_);
     saved_cursor = operator_cursor_;
-    operator_buffer = output_;
+    operator_buffer = OperatorBuffer();
   }
 }
 
@@ -117,7 +126,7 @@ void Win32Console::HideCursor() {
   screen_.HideCursor();
   if (!console_) return;
   cursor_changed = true;
-  ShowCursorState(own_buffer_.valid() ? own_buffer_.get() : output_, false);
+  ShowCursorState(own_buffer_.valid() ? own_buffer_.get() : OperatorBuffer(), false);
 }
 
 void Win32Console::SetNormalCursor() {
@@ -125,7 +134,7 @@ void Win32Console::SetNormalCursor() {
   screen_.SetNormalCursor();
   if (!console_) return;
   if (own_buffer_.valid()) ShowCursorState(own_buffer_.get(), true);
-  SetConsoleCursorInfo(output_, &operator_cursor_);
+  SetConsoleCursorInfo(OperatorBuffer(), &operator_cursor_);
   cursor_changed = false;
 }
 
@@ -151,7 +160,7 @@ void Win32Console::ActivateOwnBuffer() {
 void Win32Console::LeaveOwnBuffer() {
   if (!own_buffer_.valid()) return;
   own_buffer_active = false;
-  SetConsoleActiveScreenBuffer(output_);
+  SetConsoleActiveScreenBuffer(OperatorBuffer());
   (void)own_buffer_.Close();
 }
 

@@ -70,6 +70,9 @@ class Win32Console : public Console {
   void Paint();
   void ShowCursorState(HANDLE buffer, bool visible);
   void ActivateOwnBuffer();
+  [[nodiscard]] HANDLE OperatorBuffer() const {
+    return operator_buffer_.valid() ? operator_buffer_.get() : output_;
+  }
   void LeaveOwnBuffer();
 
   HANDLE output_;
@@ -80,7 +83,8 @@ class Win32Console : public Console {
   bool full_screen_ = false;
   bool cursor_hidden_ = false;
   CONSOLE_CURSOR_INFO operator_cursor_{};
-  Handle own_buffer_;  // the full screen's buffer, while it is active
+  Handle operator_buffer_;  // the buffer active when the run began
+  Handle own_buffer_;       // the full screen's buffer, while it is active
   Screen screen_;
   Windows windows_{screen_};
   uint64_t shown_version_ = 0;
