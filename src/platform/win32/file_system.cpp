@@ -322,6 +322,11 @@ DosError ReplaceOpenFile(const std::wstring& from, const std::wstring& to,
   return DosError::kOk;
 }
 
+// True when `name` starts with a drive letter and a colon.
+bool NamesADrive(std::string_view name) {
+  return name.size() >= 2 && name[1] == ':' && DriveLetter(name[0]) != '\0';
+}
+
 }  // namespace
 
 DosError DosErrorFromWin32(DWORD error, Win32Step step) {
@@ -400,9 +405,10 @@ struct Win32FileSystem::Lookup {
   }
 };
 
-Win32FileSystem::Win32FileSystem(std::string_view working_directory) {
-  if (const DosName dos = SplitDosName(working_directory, 'C', {});
-      working_directory.size() >= 2 && working_directory[1] == ':') {
+Win32FileSystem::Win32FileSystem(std::string_view working_directory)
+    : on_drive_(NamesADrive(working_directory)) {
+  if (on_drive_) {
+    const DosName dos = SplitDosName(working_directory, 'C', {});
     current_drive_ = dos.drive;
     current_parts_ = dos.parts;
   }
@@ -418,6 +424,12 @@ std::string Win32FileSystem::CurrentDirectory(char drive) {
 Win32FileSystem::Lookup Win32FileSystem::Find(std::string_view name) const {
   const DosName dos = SplitDosName(name, current_drive_, current_parts_);
   Lookup lookup;
+  // A working directory on no drive (a network path) has no DOS name: a name without a drive
+  // leads nowhere, rather than to another drive's files.
+  if (!on_drive_ && !NamesADrive(name)) {
+    lookup.parent_found = false;
+    return lookup;
+  }
   std::wstring directory{static_cast<wchar_t>(dos.drive), L':', L'\\'};
   if (dos.parts.empty()) {
     lookup.parent = directory;
@@ -444,6 +456,7 @@ Win32FileSystem::Lookup Win32FileSystem::Find(std::string_view name) const {
 }
 
 std::string Win32FileSystem::HostPath(std::string_view name) {
+  if (!on_drive_ && !NamesADrive(name)) return std::string(name);
   const Lookup lookup = Find(name);
   // Existing components in the spelling the disk has.
   const DosName dos = SplitDosName(name, current_drive_, current_parts_);

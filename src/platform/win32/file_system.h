@@ -31,7 +31,8 @@ inline constexpr std::size_t kWin32ReadBlockSize = std::size_t{256} * 1024;
 
 class Win32FileSystem : public FileSystem {
  public:
-  // `working_directory` is the host's, such as C:\BBS\BOARD (code page 437).
+  // `working_directory` is the host's, such as C:\BBS\BOARD (code page 437); on a network path
+  // without a drive letter every name without a drive is missing (3).
   explicit Win32FileSystem(std::string_view working_directory);
   Win32FileSystem(const Win32FileSystem&) = delete;
   Win32FileSystem& operator=(const Win32FileSystem&) = delete;
@@ -74,6 +75,7 @@ class Win32FileSystem : public FileSystem {
   bool Reaches(const std::wstring& path) const;
   void ProtectHostPath(const std::wstring& path);
 
+  bool on_drive_;  // the working directory has a drive letter
   char current_drive_ = 'C';
   std::vector<std::string> current_parts_;
   // Volume serial number and file index of the protected file.

@@ -109,6 +109,15 @@ TEST_F(Win32FileSystemTest, FindsNamesInAnyCaseBelowTheWorkingDirectory) {
   EXPECT_EQ(host_->DosPath("\\\\server\\share\\x"), std::nullopt);
 }
 
+TEST_F(Win32FileSystemTest, AWorkingDirectoryOnNoDriveLeadsNoNameElsewhere) {
+  Put("QP.CFG", "ZONE 1\r\n");
+  Win32FileSystem on_share("\\\\server\\share\\board");
+  EXPECT_EQ(on_share.OpenRead("QP.CFG").error, DosError::kPathNotFound);
+  EXPECT_EQ(on_share.Create("\\TALLIX1.ASC").error, DosError::kPathNotFound);
+  const std::string by_drive = Cp437FromWide((dir_ / "QP.CFG").wstring());
+  EXPECT_EQ(on_share.OpenRead(by_drive).error, DosError::kOk);
+}
+
 TEST_F(Win32FileSystemTest, CreatesReplacesAndAppendsDosText) {
   Put("tallix1.asc", "last month\r\n");
   Write("TALLIX1.ASC", "this month");
