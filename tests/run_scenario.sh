@@ -18,8 +18,14 @@
 #   faketime      the frozen clock (default "2026-03-15 09:05:07")
 # The board is copied to a scratch directory named BOARD; drive C is that directory's parent,
 # so the program sees its working directory as C:\BOARD.
+#
+# With TALLIX_SCENARIO_HOST naming a script (tests/win32/wine_host.sh), that script runs the
+# program (run_program) and turns the expected console and standard error into the host's
+# words (host_console; host_stderr puts both standard errors in one form); the files must be
+# the same bytes on every host.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" tallix-scenario
+if [ -n "${TALLIX_SCENARIO_HOST-}" ]; then source "$TALLIX_SCENARIO_HOST"; fi
 tallix=$(realpath "$1")
 scenario=$2
 name=$(basename "$scenario")
@@ -46,18 +52,24 @@ if [ -f "$scenario/setup.sh" ]; then
   (cd "$board" && bash "$scenario/setup.sh") || { echo "$name: setup.sh failed"; exit 1; }
 fi
 # faketime preloads its library, which the sanitizer runtime would otherwise refuse.
+if declare -F run_program >/dev/null; then
+  run_program "$board" "$clock" "$tallix" "${args[@]}" > "$scratch/console.out" 2> "$scratch/stderr.out" < /dev/null
+else
 (cd "$board" && TZ=UTC TALLIX_DRIVES="C=$scratch" ASAN_OPTIONS=verify_asan_link_order=0 faketime -f "$clock" "$tallix" "${args[@]}" \
    > "$scratch/console.out" 2> "$scratch/stderr.out" < /dev/null)
+fi
 code=$?
 if [ "$code" != "$want_code" ]; then
   fail "exit code $code, expected $want_code"
 fi
-if [ -f "$scenario/console.txt" ] && ! diff -u "$scenario/console.txt" "$scratch/console.out"; then
+declare -F host_console >/dev/null || host_console() { cat; }
+declare -F host_stderr >/dev/null || host_stderr() { cat; }
+if [ -f "$scenario/console.txt" ] && ! diff -u <(host_console < "$scenario/console.txt") "$scratch/console.out"; then
   fail "console output differs (expected first)"
 fi
 want_stderr=/dev/null
 [ -f "$scenario/stderr.txt" ] && want_stderr=$scenario/stderr.txt
-if ! diff -u "$want_stderr" <(sed "s|$scratch|@SCRATCH@|g" "$scratch/stderr.out"); then
+if ! diff -u <(host_stderr < "$want_stderr") <(sed "s|$scratch|@SCRATCH@|g" "$scratch/stderr.out" | host_stderr); then
   fail "standard error differs (expected first)"
 fi
 # compare_files WANT_DIR ROOT PREFIX SEPARATOR: every file below WANT_DIR must stand, byte for byte,

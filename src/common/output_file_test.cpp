@@ -64,6 +64,7 @@ TEST(OutputFile, CloseThatFailsStopsWithTheBoxAfterClearingTheWindow) {
             std::string::npos);
 }
 
+#ifndef _WIN32  // /dev/full is a POSIX device
 TEST(OutputFile, FullDeviceOnTheHostIsARuntimeError) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("tallix-full-" + std::to_string(getpid()));
@@ -84,6 +85,7 @@ TEST(OutputFile, FullDeviceOnTheHostIsARuntimeError) {
   EXPECT_EQ(code, 101);
   EXPECT_EQ(run.console.Transcript(), "Runtime error 101 at TALLIX1.ASC.\n");
 }
+#endif
 
 TEST(CreateEmptyFile, EmptiesTheFileAndLeavesItClosed) {
   FakeRun run;

@@ -45,14 +45,9 @@ std::optional<std::string> FindOnPath(FileSystem& fs, Environment& env, std::str
 }
 
 std::optional<std::string> FindAlongPath(FileSystem& fs, Environment& env, std::string_view name) {
-  const std::string path = env.Get("PATH").value_or("");
-  std::string_view rest = path;
-  while (!rest.empty()) {
-    const std::size_t colon = rest.find(':');
-    // An empty entry is the current directory, which was looked at first.
-    if (std::optional<std::string> found = FindIn(fs, rest.substr(0, colon), name)) return found;
-    if (colon == std::string_view::npos) break;
-    rest.remove_prefix(colon + 1);
+  // An empty entry is the current directory, which was looked at first.
+  for (const std::string& directory : env.PathDirectories()) {
+    if (std::optional<std::string> found = FindIn(fs, directory, name)) return found;
   }
   return std::nullopt;
 }

@@ -17,7 +17,7 @@ class FileSystem;
 // directory, then each directory of PATH. Nothing when it is nowhere.
 std::optional<std::string> FindOnPath(FileSystem& fs, Environment& env, std::string_view name);
 
-// The same along PATH alone, which the host writes with ':' between its directories.
+// The same along PATH alone, split as the host writes it.
 std::optional<std::string> FindAlongPath(FileSystem& fs, Environment& env, std::string_view name);
 
 }  // namespace tallix

@@ -8,14 +8,15 @@
 #include <string_view>
 
 #include "platform/dos_error.h"
+#include "platform/host_tag.h"
 namespace tallix {
 
 class FileSystem;
 struct RunContext;
 struct TosserConfig;
 
-// Shown after "TALLIX! v1.02/" in the sender's name and in the tear line.
-inline constexpr std::string_view kInstallationTag = "POSIX";
+// Shown after "TALLIX! v1.02/" in the sender's name and in the tear line: the host's.
+inline constexpr std::string_view kInstallationTag = kHostTag;
 
 inline constexpr std::size_t kMessageHeaderSize = 190;
 

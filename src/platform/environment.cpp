@@ -14,4 +14,15 @@ bool IsReadVariable(std::string_view name) {
   return false;
 }
 
+std::vector<std::string> SplitPathList(std::string_view list, char separator) {
+  std::vector<std::string> entries;
+  while (!list.empty()) {
+    const std::size_t end = list.find(separator);
+    if (end != 0) entries.emplace_back(list.substr(0, end));
+    if (end == std::string_view::npos) break;
+    list.remove_prefix(end + 1);
+  }
+  return entries;
+}
+
 }  // namespace tallix

@@ -5,11 +5,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tallix {
 
 // Every variable the program reads; any other name is never answered.
 bool IsReadVariable(std::string_view name);
+
+// The entries of a list of directories such as PATH, split at `separator`; empty entries are
+// left out.
+std::vector<std::string> SplitPathList(std::string_view list, char separator);
 
 class Environment {
  public:
@@ -21,6 +26,11 @@ class Environment {
   virtual std::optional<std::string> WorkingDirectory() = 0;
   // The host directory the running program was started from; empty when the host cannot tell.
   virtual std::string ProgramDirectory() = 0;
+  // The directories of PATH in their order, split as the host writes the list (':' between
+  // them on POSIX, ';' on Windows).
+  virtual std::vector<std::string> PathDirectories() {
+    return SplitPathList(Get("PATH").value_or(""), ':');
+  }
 };
 
 }  // namespace tallix
