@@ -92,11 +92,11 @@ std::string Number(const json& value) {
 // A day axis label: "Mar 11" for "1994-03-11", or "11" alone when `month_shown` is already the
 // month; "?" for a day slot the log dated with no date.
 std::string DayLabel(const json& iso, std::string_view& month_shown) {
-  const std::string text = Text(iso);
+  std::string text = Text(iso);
   if (text.size() < 10) return "?";
   const int month = std::atoi(text.substr(5, 2).c_str());
   if (month < 1 || month > 12) return text;
-  const std::string day = std::to_string(std::atoi(text.substr(8, 2).c_str()));
+  std::string day = std::to_string(std::atoi(text.substr(8, 2).c_str()));
   const std::string_view name = kMonths[static_cast<std::size_t>(month - 1)];
   if (name == month_shown) return day;
   month_shown = name;
