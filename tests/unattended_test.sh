@@ -61,6 +61,18 @@ wait_for_lock() {
   done
   return 1
 }
+# Stops the process `$1` and waits until it is stopped; false when it ends instead. A run already
+# on its way out is not stopped by SIGSTOP, and its lock goes with it.
+stop_process() {
+  kill -STOP "$1" 2>/dev/null || return 1
+  local tries
+  for ((tries = 0; tries < 200; tries++)); do
+    [[ $(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) == T ]] && return 0
+    kill -0 "$1" 2>/dev/null || return 1
+    sleep 0.01
+  done
+  return 1
+}
 # The DOS name of a host path on the default drive map.
 dos() { local path=${1//\//\\}; printf 'C:%s' "$path"; }
 says_in_use() {
@@ -105,12 +117,13 @@ seen=0
 for ((attempt = 0; attempt < 5 && !seen; attempt++)); do
   new_split_board "$board"
   cp "$scratch/big.log" "$board/QP.LOG"
-  run_in "$board" /S >/dev/null 2>&1 &
+  # Started so that $! is the program itself (through exec), not a shell waiting for it: a
+  # stopped shell would leave the split running on, and its lock ending under the second run.
+  (cd "$board" && exec env -u COMSPEC "$tallix" /S) </dev/null >/dev/null 2>&1 &
   first=$!
   children+=("$first")
   if wait_for_lock "$board" "$first"; then
-    kill -STOP "$first" 2>/dev/null || true
-    if holds_lock "$board"; then
+    if stop_process "$first" && holds_lock "$board"; then
       seen=1
       code=0
       run_in "$board" /S >"$scratch/second.out" 2>&1 || code=$?
