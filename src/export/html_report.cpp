@@ -426,35 +426,35 @@ class HtmlWriter {
     out_ += "</tbody>\n</table></div>\n</section>\n";
   }
 
-  void UnknownConferences() {
-    const json& unknown = At(doc_, "unknown_conferences");
-    out_ += "<section id=\"unknown-conferences\">\n<h2>Conferences not in the area list</h2>\n";
-    if (unknown.empty()) {
-      out_ += "<p class=\"muted\">None: every conference of the log is in the area list.</p>\n";
+  // A section holding a list, `none` in its place when the list is empty. The items are HTML.
+  void ListSection(std::string_view id, std::string_view heading,
+                   const std::vector<std::string>& items, std::string_view none) {
+    out_ += "<section id=\"" + std::string(id) + "\">\n<h2>" + std::string(heading) + "</h2>\n";
+    if (items.empty()) {
+      out_ += "<p class=\"muted\">" + std::string(none) + "</p>\n";
     } else {
       out_ += "<ul>\n";
-      for (const json& c : Items(unknown)) {
-        const std::string tag = Text(At(c, "tag"));
-        out_ += "<li><code>" + EscapeHtml(tag.empty() ? "(blank tag)" : tag) +
-                "</code>: " + Number(At(c, "messages")) +
-                " messages, counted only in the totals</li>\n";
-      }
+      for (const std::string& item : items) out_ += "<li>" + item + "</li>\n";
       out_ += "</ul>\n";
     }
     out_ += "</section>\n";
   }
 
-  void Warnings() {
-    const json& warnings = At(doc_, "warnings");
-    out_ += "<section id=\"warnings\">\n<h2>Warnings</h2>\n";
-    if (warnings.empty()) {
-      out_ += "<p class=\"muted\">None.</p>\n";
-    } else {
-      out_ += "<ul>\n";
-      for (const json& w : Items(warnings)) out_ += "<li>" + EscapeHtml(Text(w)) + "</li>\n";
-      out_ += "</ul>\n";
+  void UnknownConferences() {
+    std::vector<std::string> items;
+    for (const json& c : Items(At(doc_, "unknown_conferences"))) {
+      const std::string tag = Text(At(c, "tag"));
+      items.push_back("<code>" + EscapeHtml(tag.empty() ? "(blank tag)" : tag) + "</code>: " +
+                      Number(At(c, "messages")) + " messages, counted only in the totals");
     }
-    out_ += "</section>\n";
+    ListSection("unknown-conferences", "Conferences not in the area list", items,
+                "None: every conference of the log is in the area list.");
+  }
+
+  void Warnings() {
+    std::vector<std::string> items;
+    for (const json& w : Items(At(doc_, "warnings"))) items.push_back(EscapeHtml(Text(w)));
+    ListSection("warnings", "Warnings", items, "None.");
   }
 
   const json& doc_;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace tallix {
 namespace {
@@ -227,6 +229,67 @@ std::string_view BlockTextReader::ReadLineAcrossBlocks(std::size_t capacity) {
 std::size_t AppendPointInTail(std::string_view tail) {
   const std::size_t mark = tail.find(kCtrlZ);
   return mark == std::string_view::npos ? tail.size() : mark;
+}
+
+GrowingFileReader::GrowingFileReader(std::size_t block_size)
+    : block_size_(block_size), buffer_(std::make_unique_for_overwrite<char[]>(block_size)) {}
+
+bool GrowingFileReader::AwaitGrowth(int milliseconds) {
+  constexpr int kStepMilliseconds = 10;
+  for (int waited = 0; waited < milliseconds; waited += kStepMilliseconds) {
+    if (BlockTextReader::ReadOn()) return true;
+    if (NoWriterHasItOpen()) return ReadOnReleasing(false);  // nothing more can come
+    std::this_thread::sleep_for(std::chrono::milliseconds(kStepMilliseconds));
+  }
+  return ReadOnReleasing(false);  // quiet for long enough: what is held is the end
+}
+
+DosError GrowingFileReader::NextBlock(std::string_view& block) {
+  BeforeBlock();
+  if (following_) return NextWholeLines(block);
+  const HostRead got = ReadHost(buffer_.get(), block_size_);
+  if (got.error != DosError::kOk) return got.error;
+  block = {buffer_.get(), got.bytes};
+  return DosError::kOk;
+}
+
+bool GrowingFileReader::ReadOnReleasing(bool only_without_writer) {
+  if (BlockTextReader::ReadOn()) return true;
+  if (held_size_ == 0 || (only_without_writer && !NoWriterHasItOpen())) return false;
+  // The file has not grown: the line held back is its last, line end or not.
+  release_held_ = true;
+  const bool more = BlockTextReader::ReadOn();
+  release_held_ = false;
+  return more;
+}
+
+// A block of whole lines: the bytes after the last LF may be a line another program is still
+// writing, so they wait at the front of the buffer for the rest, or for ReadOn to find that no
+// more is coming. A full block without any LF goes as it is.
+DosError GrowingFileReader::NextWholeLines(std::string_view& block) {
+  char* const buffer = buffer_.get();
+  if (held_size_ > 0) std::memmove(buffer, buffer + held_start_, held_size_);
+  const std::size_t held = held_size_;
+  held_start_ = 0;
+  held_size_ = held;
+  block = {};
+  const HostRead got = ReadHost(buffer + held, block_size_ - held);
+  if (got.error != DosError::kOk) return got.error;
+  const std::size_t filled = held + got.bytes;
+  if (got.bytes == 0 && !release_held_) return DosError::kOk;
+  std::size_t whole = filled;
+  if (got.bytes > 0 && filled < block_size_) {
+    const std::size_t last_end = std::string_view(buffer, filled).rfind('\n');
+    whole = last_end == std::string_view::npos ? 0 : last_end + 1;
+  }
+  held_start_ = whole;
+  held_size_ = filled - whole;
+  if (whole == 0 && got.bytes > 0) {
+    held_start_ = 0;  // only an unended line so far: wait for more, as at the end of the file
+    return DosError::kOk;
+  }
+  block = {buffer, whole};
+  return DosError::kOk;
 }
 
 }  // namespace tallix

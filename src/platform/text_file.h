@@ -90,6 +90,44 @@ class BlockTextReader : public TextReader {
   std::unique_ptr<uint16_t[]> ends_;
 };
 
+// A disk file of a host, read in blocks of `block_size` bytes, that can be read on while another
+// program appends to it (FollowGrowth, ReadOn, AwaitGrowth). The host gives the reads and says
+// whether a writer still has the file open.
+class GrowingFileReader : public BlockTextReader {
+ public:
+  void FollowGrowth() override { following_ = true; }
+  // A line held back goes out as the file's last only when no writer has the file open: a
+  // writer may be half way through it.
+  bool ReadOn() override { return ReadOnReleasing(/*only_without_writer=*/true); }
+  bool AwaitGrowth(int milliseconds) override;
+
+ protected:
+  explicit GrowingFileReader(std::size_t block_size);
+  // What one read of the host file gave: its bytes (0 at the end), or a DOS number.
+  struct HostRead {
+    std::size_t bytes = 0;
+    DosError error = DosError::kOk;
+  };
+  // Reads up to `count` bytes of the file into `into`.
+  virtual HostRead ReadHost(char* into, std::size_t count) = 0;
+  // True when no other program has the file open for writing; false when the host cannot tell.
+  virtual bool NoWriterHasItOpen() = 0;
+  // Called before each block is read.
+  virtual void BeforeBlock() {}
+  DosError NextBlock(std::string_view& block) final;
+
+ private:
+  bool ReadOnReleasing(bool only_without_writer);
+  DosError NextWholeLines(std::string_view& block);
+
+  std::size_t block_size_;
+  std::unique_ptr<char[]> buffer_;
+  bool following_ = false;     // a last line without its end is held back
+  bool release_held_ = false;  // the file has ended: what is held goes out
+  std::size_t held_start_ = 0;
+  std::size_t held_size_ = 0;
+};
+
 // The LFs of `bytes` (`count` a multiple of 64) as offsets from `base`, written to `ends`,
 // which has room for count + 8 entries; returns how many. `ctrl_z` tells whether a Ctrl-Z is
 // among the bytes. Shared by every reader so that all of them split lines alike.

@@ -130,14 +130,11 @@ ssize_t ReadSome(int fd, char* buffer, std::size_t size) {
   }
 }
 
-class PosixTextReader final : public BlockTextReader {
+class PosixTextReader final : public GrowingFileReader {
  public:
   // `watch` (may be empty) outlives the reader; `regular` tells a disk file from a pipe.
   PosixTextReader(FileDescriptor fd, const PosixFileSystem::ReadWatch& watch, bool regular)
-      : fd_(std::move(fd)),
-        buffer_(std::make_unique_for_overwrite<char[]>(kReadBlockSize)),
-        watch_(watch),
-        regular_(regular) {}
+      : GrowingFileReader(kReadBlockSize), fd_(std::move(fd)), watch_(watch), regular_(regular) {}
   PosixTextReader(const PosixTextReader&) = delete;
   PosixTextReader& operator=(const PosixTextReader&) = delete;
 
@@ -147,85 +144,16 @@ class PosixTextReader final : public BlockTextReader {
     return static_cast<int64_t>(st.st_size);
   }
 
-  void FollowGrowth() override { following_ = true; }
-
-  // A line held back goes out as the file's last only when no writer has the file open: a
-  // writer may be half way through it.
-  bool ReadOn() override { return ReadOnReleasing(/*only_without_writer=*/true); }
-
-  bool AwaitGrowth(int milliseconds) override {
-    constexpr int kStepMilliseconds = 10;
-    for (int waited = 0; waited < milliseconds; waited += kStepMilliseconds) {
-      if (BlockTextReader::ReadOn()) return true;
-      if (NoWriterHasItOpen()) return ReadOnReleasing(false);  // nothing more can come
-      const timespec step{0, kStepMilliseconds * 1'000'000L};
-      nanosleep(&step, nullptr);
-    }
-    return ReadOnReleasing(false);  // quiet for long enough: what is held is the end
-  }
-
  protected:
-  DosError NextBlock(std::string_view& block) override {
-    if (watch_) Watch();
-    if (following_) return NextWholeLines(block);
-    const ssize_t got = ReadSome(fd_.get(), buffer_.get(), kReadBlockSize);
-    if (got < 0) return DosErrorFromErrno(errno, IoStep::kRead);
-    block = {buffer_.get(), static_cast<std::size_t>(got)};
-    return DosError::kOk;
-  }
-
- private:
-  bool ReadOnReleasing(bool only_without_writer) {
-    if (BlockTextReader::ReadOn()) return true;
-    if (held_size_ == 0 || (only_without_writer && !NoWriterHasItOpen())) return false;
-    // The file has not grown: the line held back is its last, line end or not.
-    release_held_ = true;
-    const bool more = BlockTextReader::ReadOn();
-    release_held_ = false;
-    return more;
-  }
-
-  // A block of whole lines: the bytes after the last LF may be a line another program is still
-  // writing, so they wait at the front of the buffer for the rest, or for ReadOn to find that no
-  // more is coming. A block without any LF goes as it is.
-  DosError NextWholeLines(std::string_view& block) {
-    char* const buffer = buffer_.get();
-    if (held_size_ > 0) std::memmove(buffer, buffer + held_start_, held_size_);
-    const std::size_t held = held_size_;
-    held_size_ = 0;
-    const ssize_t got = ReadSome(fd_.get(), buffer + held, kReadBlockSize - held);
-    if (got < 0) {
-      held_start_ = 0;
-      held_size_ = held;
-      return DosErrorFromErrno(errno, IoStep::kRead);
-    }
-    const std::size_t filled = held + static_cast<std::size_t>(got);
-    if (got == 0 && !release_held_) {
-      held_start_ = 0;
-      held_size_ = held;
-      block = {};
-      return DosError::kOk;
-    }
-    std::size_t whole = filled;
-    if (got > 0 && filled < kReadBlockSize) {
-      const auto* last_end = static_cast<const char*>(memrchr(buffer, '\n', filled));
-      whole = last_end == nullptr ? 0 : static_cast<std::size_t>(last_end - buffer) + 1;
-    }
-    held_start_ = whole;
-    held_size_ = filled - whole;
-    if (whole == 0 && got > 0) {
-      // Only an unended line so far: wait for more, as at the end of the file.
-      block = {};
-      held_start_ = 0;
-      return DosError::kOk;
-    }
-    block = {buffer, whole};
-    return DosError::kOk;
+  HostRead ReadHost(char* into, std::size_t count) override {
+    const ssize_t got = ReadSome(fd_.get(), into, count);
+    if (got < 0) return {0, DosErrorFromErrno(errno, IoStep::kRead)};
+    return {static_cast<std::size_t>(got), DosError::kOk};
   }
 
   // The kernel gives a read lease only while no process has the file open for writing; where
   // it gives none at all (another owner, a network file system) a writer may be there.
-  bool NoWriterHasItOpen() {
+  bool NoWriterHasItOpen() override {
     if (fcntl(fd_.get(), F_SETLEASE, F_RDLCK) != 0) return false;
     fcntl(fd_.get(), F_SETLEASE, F_UNLCK);
     return true;
@@ -233,7 +161,8 @@ class PosixTextReader final : public BlockTextReader {
 
   // A pipe with nothing to give yet is waited on a little at a time, so that the screen stays
   // up to date (a resize, a return from Ctrl-Z) while the run waits for its writer.
-  void Watch() {
+  void BeforeBlock() override {
+    if (!watch_) return;
     if (regular_) {
       watch_(false);
       return;
@@ -251,12 +180,8 @@ class PosixTextReader final : public BlockTextReader {
     }
   }
 
+ private:
   FileDescriptor fd_;
-  std::unique_ptr<char[]> buffer_;
-  bool following_ = false;     // a last line without its end is held back
-  bool release_held_ = false;  // the file has ended: what is held goes out
-  std::size_t held_start_ = 0;
-  std::size_t held_size_ = 0;
   const PosixFileSystem::ReadWatch& watch_;
   bool regular_;
 };

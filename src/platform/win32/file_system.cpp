@@ -79,14 +79,14 @@ DWORD FlushToDisk(const std::wstring& path) {
   return FlushFileBuffers(file.get()) != 0 ? 0 : GetLastError();
 }
 
-class Win32TextReader final : public BlockTextReader {
+class Win32TextReader final : public GrowingFileReader {
  public:
   // `watch` (may be empty) outlives the reader.
   Win32TextReader(Handle file, std::wstring path, const Win32FileSystem::ReadWatch& watch)
-      : file_(std::move(file)),
+      : GrowingFileReader(kWin32ReadBlockSize),
+        file_(std::move(file)),
         path_(std::move(path)),
-        watch_(watch),
-        buffer_(std::make_unique_for_overwrite<char[]>(kWin32ReadBlockSize)) {}
+        watch_(watch) {}
 
   int64_t Size() override {
     LARGE_INTEGER size{};
@@ -94,90 +94,28 @@ class Win32TextReader final : public BlockTextReader {
     return size.QuadPart;
   }
 
-  void FollowGrowth() override { following_ = true; }
-
-  bool ReadOn() override { return ReadOnReleasing(/*only_without_writer=*/true); }
-
-  bool AwaitGrowth(int milliseconds) override {
-    constexpr int kStepMilliseconds = 10;
-    for (int waited = 0; waited < milliseconds; waited += kStepMilliseconds) {
-      if (BlockTextReader::ReadOn()) return true;
-      if (NoWriterHasItOpen()) return ReadOnReleasing(false);  // nothing more can come
-      Sleep(kStepMilliseconds);
-    }
-    return ReadOnReleasing(false);  // quiet for long enough: what is held is the end
-  }
-
  protected:
-  DosError NextBlock(std::string_view& block) override {
-    if (watch_) watch_();
-    if (following_) return NextWholeLines(block);
+  HostRead ReadHost(char* into, std::size_t count) override {
     DWORD error = 0;
-    const int64_t got = ReadSome(file_.get(), buffer_.get(), kWin32ReadBlockSize, error);
-    if (got < 0) return DosErrorFromWin32(error, Win32Step::kRead);
-    block = {buffer_.get(), static_cast<std::size_t>(got)};
-    return DosError::kOk;
-  }
-
- private:
-  bool ReadOnReleasing(bool only_without_writer) {
-    if (BlockTextReader::ReadOn()) return true;
-    if (held_size_ == 0 || (only_without_writer && !NoWriterHasItOpen())) return false;
-    // The file has not grown: the line held back is its last, line end or not.
-    release_held_ = true;
-    const bool more = BlockTextReader::ReadOn();
-    release_held_ = false;
-    return more;
-  }
-
-  // A block of whole lines: the bytes after the last LF may be a line the tosser is still
-  // writing, so they wait at the front of the buffer for the rest.
-  DosError NextWholeLines(std::string_view& block) {
-    char* const buffer = buffer_.get();
-    if (held_size_ > 0) std::memmove(buffer, buffer + held_start_, held_size_);
-    const std::size_t held = held_size_;
-    held_start_ = 0;
-    held_size_ = held;
-    DWORD error = 0;
-    const int64_t got = ReadSome(file_.get(), buffer + held, kWin32ReadBlockSize - held, error);
-    if (got < 0) return DosErrorFromWin32(error, Win32Step::kRead);
-    const std::size_t filled = held + static_cast<std::size_t>(got);
-    block = {};
-    if (got == 0 && !release_held_) return DosError::kOk;
-    std::size_t whole = filled;
-    if (got > 0 && filled < kWin32ReadBlockSize) {
-      whole = 0;
-      for (std::size_t i = filled; i > 0; --i) {
-        if (buffer[i - 1] == '\n') {
-          whole = i;
-          break;
-        }
-      }
-    }
-    held_start_ = whole;
-    held_size_ = filled - whole;
-    if (whole == 0 && got > 0) {
-      held_start_ = 0;  // only an unended line so far: wait for more
-      return DosError::kOk;
-    }
-    block = {buffer, whole};
-    return DosError::kOk;
+    const int64_t got = ReadSome(file_.get(), into, count, error);
+    if (got < 0) return {0, DosErrorFromWin32(error, Win32Step::kRead)};
+    return {static_cast<std::size_t>(got), DosError::kOk};
   }
 
   // A program that has the file open for writing refuses an open that shares no writing.
-  bool NoWriterHasItOpen() {
+  bool NoWriterHasItOpen() override {
     const Handle probe(OpenHandle(path_, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
     return probe.valid() || GetLastError() != ERROR_SHARING_VIOLATION;
   }
 
+  void BeforeBlock() override {
+    if (watch_) watch_();
+  }
+
+ private:
   Handle file_;
   std::wstring path_;
   const Win32FileSystem::ReadWatch& watch_;
-  std::unique_ptr<char[]> buffer_;
-  bool following_ = false;
-  bool release_held_ = false;
-  std::size_t held_start_ = 0;
-  std::size_t held_size_ = 0;
 };
 
 // A failed write loses what was buffered and stays failed: every later call reports it.
