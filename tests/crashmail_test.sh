@@ -42,7 +42,7 @@ PREFS
 
 month() {  # the program's /G run, then the message names in lower case
   (cd "$board" && env -u COMSPEC PATH="$repo/contrib:$PATH" TZ=UTC TALLIX_DRIVES="C=$scratch" \
-     ASAN_OPTIONS=verify_asan_link_order=0 faketime -f "$1" timeout 60 "$tallix" /D /M /T /G \
+     ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD="$libfaketime" FAKETIME="$1" timeout 60 "$tallix" /D /M /T /G \
      >"$scratch/console.out" 2>&1 </dev/null) || fail "the run of $1 failed: $(tail -n 3 "$scratch/console.out")"
   local name
   for name in "$board"/NETMAIL/*.MSG; do

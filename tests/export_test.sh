@@ -38,7 +38,7 @@ run() {
   local name=$1
   shift
   (cd "$scratch/$name" && TZ=UTC TALLIX_DRIVES="C=$scratch" ASAN_OPTIONS=verify_asan_link_order=0 \
-    faketime -f "2026-03-15 09:05:07" "$tallix" "$@" >"$scratch/$name.out" 2>"$scratch/$name.err" </dev/null)
+    frozen "2026-03-15 09:05:07" "$tallix" "$@" >"$scratch/$name.out" 2>"$scratch/$name.err" </dev/null)
   code=$?
 }
 

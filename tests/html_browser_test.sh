@@ -14,7 +14,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 mkdir -p "$artifacts" "$scratch/board/NETMAIL" "$scratch/board/OUTBOUND"
 cp -R "$here/../examples/board/." "$scratch/board/"
 (cd "$scratch/board" && TZ=UTC TALLIX_DRIVES="C=$scratch" ASAN_OPTIONS=verify_asan_link_order=0 \
-  faketime -f "2026-03-15 09:05:07" "$tallix" /Q --html=report.html >/dev/null 2>&1 </dev/null) ||
+  frozen "2026-03-15 09:05:07" "$tallix" /Q --html=report.html >/dev/null 2>&1 </dev/null) ||
   fail "the sample board run failed"
 page="file://$scratch/board/report.html"
 

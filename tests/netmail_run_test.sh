@@ -22,7 +22,6 @@ fresh_board() {
   cp -R "$repo/examples/board/." "$board/"
 }
 # The tools by their own paths: the program's PATH is the test's to choose.
-faketime=$(command -v faketime)
 timeout=$(command -v timeout)
 # run PATH ARGS...: the program on the board with that PATH, clock frozen, stdin at its end;
 # standard error goes to its own file.
@@ -30,7 +29,7 @@ run() {
   local path=$1
   shift
   (cd "$board" && env -u COMSPEC PATH="$path" TZ=UTC TALLIX_DRIVES="C=$scratch" \
-     ASAN_OPTIONS=verify_asan_link_order=0 "$faketime" -f "2026-03-15 09:05:07" \
+     ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD="$libfaketime" FAKETIME="2026-03-15 09:05:07" \
      "$timeout" 60 "$tallix" "$@" >"$scratch/console.out" 2>"$scratch/stderr.out" </dev/null)
 }
 

@@ -25,7 +25,6 @@ cleanup() {
 }
 board=$scratch/BOARD
 system_path=/usr/bin:/bin
-faketime_program=$(command -v faketime)
 timeout_program=$(command -v timeout)
 
 fresh_board() {
@@ -44,7 +43,7 @@ run() {
   local -a comspec_setting=(-u COMSPEC)
   [ -n "${comspec:-}" ] && comspec_setting=(COMSPEC="$comspec")
   (cd "$board" && env "${comspec_setting[@]}" PATH="$path" TZ=UTC TALLIX_DRIVES="C=$scratch" \
-     ASAN_OPTIONS=verify_asan_link_order=0 "$faketime_program" -f "2026-03-15 09:05:07" \
+     ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD="$libfaketime" FAKETIME="2026-03-15 09:05:07" \
      "$timeout_program" 60 "$tallix" "$@" >"$scratch/stdout" 2>"$scratch/stderr" </dev/null)
 }
 set_key() {  # KEY VALUE: the QP.CFG line of KEY replaced, the value taken as it stands

@@ -51,11 +51,11 @@ want_code=0
 if [ -f "$scenario/setup.sh" ]; then
   (cd "$board" && bash "$scenario/setup.sh") || { echo "$name: setup.sh failed"; exit 1; }
 fi
-# faketime preloads its library, which the sanitizer runtime would otherwise refuse.
+# libfaketime is preloaded, which the sanitizer runtime would otherwise refuse.
 if declare -F run_program >/dev/null; then
   run_program "$board" "$clock" "$tallix" "${args[@]}" > "$scratch/console.out" 2> "$scratch/stderr.out" < /dev/null
 else
-(cd "$board" && TZ=UTC TALLIX_DRIVES="C=$scratch" ASAN_OPTIONS=verify_asan_link_order=0 faketime -f "$clock" "$tallix" "${args[@]}" \
+(cd "$board" && TZ=UTC TALLIX_DRIVES="C=$scratch" ASAN_OPTIONS=verify_asan_link_order=0 frozen "$clock" "$tallix" "${args[@]}" \
    > "$scratch/console.out" 2> "$scratch/stderr.out" < /dev/null)
 fi
 code=$?

@@ -170,7 +170,7 @@ fresh_board() {
 fresh_board
 # faketime preloads its library, which the sanitizer runtime would otherwise refuse.
 export ASAN_OPTIONS=verify_asan_link_order=0
-(cd "$scratch/BOARD" && TALLIX_DRIVES="C=$scratch" faketime -f "$clock" "$tallix" /D \
+(cd "$scratch/BOARD" && TALLIX_DRIVES="C=$scratch" frozen "$clock" "$tallix" /D \
   >"$scratch/pipe.out" 2>"$scratch/pipe.err" </dev/null)
 mode=pipe
 fail_prefix="$mode: "
@@ -185,7 +185,7 @@ run_dumb() {
   tm new-session -d -x 80 -y 25 -s run "env -i PATH=$PATH HOME=$scratch TERM=tmux-256color bash --norc --noprofile"
   tm pipe-pane -o -t run "cat >>'$scratch/raw'"
   # The markers are typed as octal escapes, so only printf's output holds them as text.
-  tm send-keys -t run "cd '$scratch/BOARD' && printf '\\102EGIN\\n'; $term_words TALLIX_DRIVES='C=$scratch' ASAN_OPTIONS=$ASAN_OPTIONS faketime -f '$clock' '$tallix' /D 2>'$scratch/stderr' </dev/null; printf '\\105ND=%s\\n' \$?" Enter
+  tm send-keys -t run "cd '$scratch/BOARD' && printf '\\102EGIN\\n'; $term_words TALLIX_DRIVES='C=$scratch' ASAN_OPTIONS=$ASAN_OPTIONS LD_PRELOAD='$libfaketime' FAKETIME='$clock' '$tallix' /D 2>'$scratch/stderr' </dev/null; printf '\\105ND=%s\\n' \$?" Enter
   local i
   for ((i = 0; i < 200; i++)); do
     grep -q "END=" "$scratch/raw" 2>/dev/null && break

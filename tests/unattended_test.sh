@@ -148,7 +148,7 @@ full_board() {
 }
 packs() {
   PATH=$contrib:/usr/bin:/bin ASAN_OPTIONS=verify_asan_link_order=0 \
-    faketime -f '2026-03-15 09:05:07' "$tallix" /D /M /T /G
+    frozen '2026-03-15 09:05:07' "$tallix" /D /M /T /G
 }
 alone=$scratch/alone-g
 full_board "$alone"

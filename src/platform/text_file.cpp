@@ -292,4 +292,54 @@ DosError GrowingFileReader::NextWholeLines(std::string_view& block) {
   return DosError::kOk;
 }
 
+DosError BufferedHostWriter::WriteText(std::string_view text) {
+  if (!HostOpen()) return DosError::kFileNotOpen;
+  if (failure_ != DosError::kOk) return failure_;
+  if (text.size() > kWriteBufferSize) {
+    // A piece larger than the buffer goes out as it is, behind what is buffered.
+    if (WriteBuffer() != DosError::kOk) return failure_;
+    return WriteOut(text);
+  }
+  while (!text.empty()) {
+    if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kWriteBufferSize);
+    const std::size_t full = FullAt();
+    const std::size_t count = std::min(full - used_, text.size());
+    std::memcpy(buffer_.get() + used_, text.data(), count);
+    used_ += count;
+    text.remove_prefix(count);
+    if (used_ == full && WriteBuffer() != DosError::kOk) return failure_;
+  }
+  return DosError::kOk;
+}
+
+DosError BufferedHostWriter::Flush() {
+  if (!HostOpen()) return DosError::kFileNotOpen;
+  if (failure_ != DosError::kOk) return failure_;
+  WriteBuffer();
+  buffer_.reset();  // a file kept open without lines holds no memory
+  return failure_;
+}
+
+DosError BufferedHostWriter::Close() {
+  if (!HostOpen()) return DosError::kFileNotOpen;
+  if (failure_ == DosError::kOk) WriteBuffer();
+  if (const DosError closed = CloseHost(); closed != DosError::kOk && failure_ == DosError::kOk) {
+    failure_ = closed;
+  }
+  return failure_;
+}
+
+// A failed write loses what was buffered.
+DosError BufferedHostWriter::WriteBuffer() {
+  if (used_ > 0) WriteOut({buffer_.get(), used_});
+  used_ = 0;
+  return failure_;
+}
+
+DosError BufferedHostWriter::WriteOut(std::string_view bytes) {
+  if (const DosError error = WriteHost(bytes); error != DosError::kOk) failure_ = error;
+  offset_ += static_cast<int64_t>(bytes.size());
+  return failure_;
+}
+
 }  // namespace tallix

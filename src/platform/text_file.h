@@ -128,6 +128,47 @@ class GrowingFileReader : public BlockTextReader {
   std::size_t held_size_ = 0;
 };
 
+// A host file written through a buffer, in pieces of at most kWriteBufferSize bytes that end on
+// a multiple of kWriteChunk in the file: the host's page cache takes aligned writes far faster.
+// The deferred output keeps dozens of writers open at once, so each buffer stays small. A failed
+// write loses what was buffered and stays failed: every later call reports it.
+class BufferedHostWriter : public TextWriter {
+ public:
+  static constexpr std::size_t kWriteBufferSize = std::size_t{64} * 1024;
+  static constexpr std::size_t kWriteChunk = std::size_t{32} * 1024;
+
+  DosError WriteText(std::string_view text) final;
+  DosError Flush() final;
+  DosError Close() final;
+
+ protected:
+  // `offset` is where the file ends as it is opened.
+  explicit BufferedHostWriter(int64_t offset) : offset_(offset) {}
+  // For the host's destructor, while its file is still open: what is buffered goes out.
+  void WriteBuffered() { (void)WriteBuffer(); }
+  [[nodiscard]] virtual bool HostOpen() const = 0;
+  // Writes all of `bytes` to the host file: 0, or the DOS number of the failure.
+  virtual DosError WriteHost(std::string_view bytes) = 0;
+  // Closes the host file: 0, or the DOS number of the failure.
+  virtual DosError CloseHost() = 0;
+
+ private:
+  // How many bytes the buffer takes before it is written out: up to the last multiple of
+  // kWriteChunk in the file within kWriteBufferSize of where the buffer starts, so every write
+  // but a file's first and last ends on one, and nothing buffered is ever moved.
+  [[nodiscard]] std::size_t FullAt() const {
+    const int64_t end = offset_ + static_cast<int64_t>(kWriteBufferSize);
+    return static_cast<std::size_t>(end - end % static_cast<int64_t>(kWriteChunk) - offset_);
+  }
+  DosError WriteBuffer();
+  DosError WriteOut(std::string_view bytes);
+
+  int64_t offset_;  // where the buffer starts in the file
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
+  DosError failure_ = DosError::kOk;
+};
+
 // The LFs of `bytes` (`count` a multiple of 64) as offsets from `base`, written to `ends`,
 // which has room for count + 8 entries; returns how many. `ctrl_z` tells whether a Ctrl-Z is
 // among the bytes. Shared by every reader so that all of them split lines alike.

@@ -29,7 +29,7 @@ pack() {
   cp -R "$repo/examples/board/." "$board/"
   local code=0
   (cd "$board" && WINEPREFIX=$prefix TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1 \
-     faketime -f "2026-03-15 09:05:07" timeout 120 "$TALLIX_WINE" 'C:\TALLIX\tallix.exe' /D /M /T /G \
+     frozen "2026-03-15 09:05:07" timeout 120 "$TALLIX_WINE" 'C:\TALLIX\tallix.exe' /D /M /T /G \
      >"$scratch/console.out" 2>"$scratch/stderr.out" </dev/null) || code=$?
   [ "$code" = 0 ] || { fail "exit code $code, expected 0"; cat "$scratch/console.out"; }
 

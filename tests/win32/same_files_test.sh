@@ -32,16 +32,19 @@ compare() {
   cp -R "$source/." "$work/windows/BOARD/"
   local code_linux=0 code_windows=0 prefix
   # shellcheck disable=SC2086 # the options are words
-  (cd "$work/linux/BOARD" && TZ=UTC TALLIX_DRIVES="C=$work/linux" faketime -f "$clock" \
-     "$linux" $options >/dev/null 2>&1 </dev/null) || code_linux=$?
+  (cd "$work/linux/BOARD" && TZ=UTC TALLIX_DRIVES="C=$work/linux" frozen "$clock" \
+     "$linux" $options >"$work/linux.out" 2>&1 </dev/null) || code_linux=$?
   prefix=$(wine_prefix_for "$work/windows")
   # shellcheck disable=SC2086
   (cd "$work/windows/BOARD" && WINEPREFIX=$prefix TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 \
-     NO_FAKE_STAT=1 faketime -f "$clock" "$TALLIX_WINE" "$windows" $options >/dev/null 2>&1 \
-     </dev/null) || code_windows=$?
+     NO_FAKE_STAT=1 frozen "$clock" "$TALLIX_WINE" "$windows" $options >"$work/windows.out" \
+     2>&1 </dev/null) || code_windows=$?
   WINEPREFIX=$prefix "$(dirname "$TALLIX_WINE")/wineserver" -k 2>/dev/null || true
   local what="$(basename "$source") $options"
-  [ "$code_linux" = "$code_windows" ] || echo "FAIL $what: exit code $code_windows, Linux $code_linux"
+  if [ "$code_linux" != "$code_windows" ]; then
+    echo "FAIL $what: exit code $code_windows, Linux $code_linux"
+    tail -n 3 "$work/linux.out" "$work/windows.out" | tr -d '\r'
+  fi
   if ! diff -r "$work/linux/BOARD" "$work/windows/BOARD" >"$work/diff" 2>&1; then
     echo "FAIL $what: the files differ:"
     head -n 5 "$work/diff"
@@ -50,8 +53,8 @@ compare() {
   fi
   rm -rf "$work"
 }
-export -f compare wine_prefix_for
-export scratch clock linux windows TALLIX_WINE WINEPREFIX
+export -f compare wine_prefix_for frozen
+export scratch clock libfaketime linux windows TALLIX_WINE WINEPREFIX
 
 for board in "$scratch"/boards/*; do
   for options in "${option_sets[@]}"; do printf '%s\0%s\0' "$board" "$options"; done

@@ -1,7 +1,7 @@
 # The Windows program under Wine for tests/run_scenario.sh (TALLIX_SCENARIO_HOST): each run
 # has a Wine prefix of its own whose drive C is the scratch directory, so the board is C:\BOARD
 # as on Linux; the prefix shares the Windows directory of the build tree's prefix (WINEPREFIX).
-# The clock is frozen with faketime as on Linux; Wine's own timers keep running.
+# The clock is frozen with libfaketime as on Linux; Wine's own timers keep running.
 
 # run_program BOARD CLOCK TALLIX ARGS...
 run_program() {
@@ -11,7 +11,7 @@ run_program() {
   # The run's Wine server ends with the scenario.
   cleanup() { WINEPREFIX=$wine_run_prefix "$(dirname "$TALLIX_WINE")/wineserver" -k 2>/dev/null; true; }
   (cd "$board" && WINEPREFIX=$wine_run_prefix TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1 \
-     faketime -f "$clock" "$TALLIX_WINE" "$program" "$@")
+     frozen "$clock" "$TALLIX_WINE" "$program" "$@")
 }
 
 # wine_prefix_for DRIVE_C: a prefix beside it, removed with the scratch directory.

@@ -24,12 +24,6 @@
 namespace tallix {
 namespace {
 
-// Bytes are written out in pieces of at most this many that end on a multiple of kWriteChunk in
-// the file: the host's page cache takes aligned writes far faster. The deferred output keeps
-// dozens of writers open at once, so each buffer stays small.
-constexpr std::size_t kWriteBufferSize = std::size_t{64} * 1024;
-constexpr std::size_t kWriteChunk = std::size_t{32} * 1024;
-
 std::string Join(const std::string& directory, std::string_view name) {
   std::string path = directory;
   if (path.empty() || path.back() != '/') path += '/';
@@ -186,81 +180,29 @@ class PosixTextReader final : public GrowingFileReader {
   bool regular_;
 };
 
-// A failed write loses what was buffered and stays failed: every later call reports it.
-class PosixTextWriter final : public TextWriter {
+class PosixTextWriter final : public BufferedHostWriter {
  public:
-  // `offset` is where the file ends as it is opened.
-  PosixTextWriter(FileDescriptor fd, int64_t offset) : fd_(std::move(fd)), offset_(offset) {}
+  PosixTextWriter(FileDescriptor fd, int64_t offset)
+      : BufferedHostWriter(offset), fd_(std::move(fd)) {}
   ~PosixTextWriter() override {
-    if (fd_.valid()) WriteBuffer();
+    if (fd_.valid()) WriteBuffered();
   }
   PosixTextWriter(const PosixTextWriter&) = delete;
   PosixTextWriter& operator=(const PosixTextWriter&) = delete;
 
-  DosError WriteText(std::string_view text) override {
-    if (!fd_.valid()) return DosError::kFileNotOpen;
-    if (failure_ != DosError::kOk) return failure_;
-    if (text.size() > kWriteBufferSize) {
-      // A piece larger than the buffer goes out as it is, behind what is buffered.
-      if (WriteBuffer() != DosError::kOk) return failure_;
-      return WriteOut(text);
-    }
-    while (!text.empty()) {
-      if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kWriteBufferSize);
-      const std::size_t full = FullAt();
-      const std::size_t count = std::min(full - used_, text.size());
-      std::memcpy(buffer_.get() + used_, text.data(), count);
-      used_ += count;
-      text.remove_prefix(count);
-      if (used_ == full && WriteBuffer() != DosError::kOk) return failure_;
-    }
-    return DosError::kOk;
+ protected:
+  [[nodiscard]] bool HostOpen() const override { return fd_.valid(); }
+  DosError WriteHost(std::string_view bytes) override {
+    const int error = WriteAll(fd_.get(), bytes.data(), bytes.size());
+    return error == 0 ? DosError::kOk : DosErrorFromErrno(error, IoStep::kWrite);
   }
-
-  DosError Flush() override {
-    if (!fd_.valid()) return DosError::kFileNotOpen;
-    if (failure_ != DosError::kOk) return failure_;
-    WriteBuffer();
-    buffer_.reset();  // a file kept open without lines holds no memory
-    return failure_;
-  }
-
-  DosError Close() override {
-    if (!fd_.valid()) return DosError::kFileNotOpen;
-    if (failure_ == DosError::kOk) WriteBuffer();
-    if (const int closed = fd_.Close(); closed != 0 && failure_ == DosError::kOk) {
-      failure_ = DosErrorFromErrno(closed, IoStep::kWrite);
-    }
-    return failure_;
+  DosError CloseHost() override {
+    const int closed = fd_.Close();
+    return closed == 0 ? DosError::kOk : DosErrorFromErrno(closed, IoStep::kWrite);
   }
 
  private:
-  // How many bytes the buffer takes before it is written out: up to the last multiple of
-  // kWriteChunk in the file within kWriteBufferSize of where the buffer starts, so every write
-  // but a file's first and last ends on one, and nothing buffered is ever moved.
-  [[nodiscard]] std::size_t FullAt() const {
-    const int64_t end = offset_ + static_cast<int64_t>(kWriteBufferSize);
-    return static_cast<std::size_t>(end - end % static_cast<int64_t>(kWriteChunk) - offset_);
-  }
-  // A failed write loses what was buffered.
-  DosError WriteBuffer() {
-    if (used_ > 0) WriteOut({buffer_.get(), used_});
-    used_ = 0;
-    return failure_;
-  }
-  DosError WriteOut(std::string_view bytes) {
-    if (const int error = WriteAll(fd_.get(), bytes.data(), bytes.size()); error != 0) {
-      failure_ = DosErrorFromErrno(error, IoStep::kWrite);
-    }
-    offset_ += static_cast<int64_t>(bytes.size());
-    return failure_;
-  }
-
   FileDescriptor fd_;
-  int64_t offset_;  // where the buffer starts in the file
-  std::unique_ptr<char[]> buffer_;
-  std::size_t used_ = 0;
-  DosError failure_ = DosError::kOk;
 };
 
 // The files among the `names` of `directory` that differ from `leaf` only in case: a file

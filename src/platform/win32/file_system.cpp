@@ -13,7 +13,6 @@
 namespace tallix {
 namespace {
 
-constexpr std::size_t kWriteBufferSize = std::size_t{64} * 1024;
 // Every open shares everything, as files do on POSIX: the run itself holds a month file open
 // twice, and another program may read a report while it is written.
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -118,68 +117,29 @@ class Win32TextReader final : public GrowingFileReader {
   const Win32FileSystem::ReadWatch& watch_;
 };
 
-// A failed write loses what was buffered and stays failed: every later call reports it.
-class Win32TextWriter final : public TextWriter {
+class Win32TextWriter final : public BufferedHostWriter {
  public:
-  explicit Win32TextWriter(Handle file) : file_(std::move(file)) {}
+  // `offset` is where the file ends as it is opened.
+  explicit Win32TextWriter(Handle file, int64_t offset = 0)
+      : BufferedHostWriter(offset), file_(std::move(file)) {}
   ~Win32TextWriter() override {
-    if (file_.valid()) WriteBuffer();
+    if (file_.valid()) WriteBuffered();
   }
   Win32TextWriter(const Win32TextWriter&) = delete;
   Win32TextWriter& operator=(const Win32TextWriter&) = delete;
 
-  DosError WriteText(std::string_view text) override {
-    if (!file_.valid()) return DosError::kFileNotOpen;
-    if (failure_ != DosError::kOk) return failure_;
-    if (text.size() > kWriteBufferSize) {
-      if (WriteBuffer() != DosError::kOk) return failure_;
-      return WriteOut(text);
-    }
-    while (!text.empty()) {
-      if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kWriteBufferSize);
-      const std::size_t count = std::min(kWriteBufferSize - used_, text.size());
-      std::memcpy(buffer_.get() + used_, text.data(), count);
-      used_ += count;
-      text.remove_prefix(count);
-      if (used_ == kWriteBufferSize && WriteBuffer() != DosError::kOk) return failure_;
-    }
-    return DosError::kOk;
+ protected:
+  [[nodiscard]] bool HostOpen() const override { return file_.valid(); }
+  DosError WriteHost(std::string_view bytes) override {
+    const DWORD error = WriteAll(file_.get(), bytes.data(), bytes.size());
+    return error == 0 ? DosError::kOk : DosErrorFromWin32(error, Win32Step::kWrite);
   }
-
-  DosError Flush() override {
-    if (!file_.valid()) return DosError::kFileNotOpen;
-    if (failure_ != DosError::kOk) return failure_;
-    WriteBuffer();
-    buffer_.reset();
-    return failure_;
-  }
-
-  DosError Close() override {
-    if (!file_.valid()) return DosError::kFileNotOpen;
-    if (failure_ == DosError::kOk) WriteBuffer();
-    if (!file_.Close() && failure_ == DosError::kOk) {
-      failure_ = DosErrorFromWin32(GetLastError(), Win32Step::kWrite);
-    }
-    return failure_;
+  DosError CloseHost() override {
+    return file_.Close() ? DosError::kOk : DosErrorFromWin32(GetLastError(), Win32Step::kWrite);
   }
 
  private:
-  DosError WriteBuffer() {
-    if (used_ > 0) WriteOut({buffer_.get(), used_});
-    used_ = 0;
-    return failure_;
-  }
-  DosError WriteOut(std::string_view bytes) {
-    if (const DWORD error = WriteAll(file_.get(), bytes.data(), bytes.size()); error != 0) {
-      failure_ = DosErrorFromWin32(error, Win32Step::kWrite);
-    }
-    return failure_;
-  }
-
   Handle file_;
-  std::unique_ptr<char[]> buffer_;
-  std::size_t used_ = 0;
-  DosError failure_ = DosError::kOk;
 };
 
 // The name of an entry as the directory spells it; `name` itself when it cannot be read.
@@ -541,8 +501,9 @@ Opened<TextWriter> Win32FileSystem::Append(std::string_view name) {
     }
   }
   const LARGE_INTEGER zero{};
-  SetFilePointerEx(file.get(), zero, nullptr, FILE_END);
-  return {std::make_unique<Win32TextWriter>(std::move(file)), DosError::kOk};
+  LARGE_INTEGER end{};
+  SetFilePointerEx(file.get(), zero, &end, FILE_END);
+  return {std::make_unique<Win32TextWriter>(std::move(file), end.QuadPart), DosError::kOk};
 }
 
 DosError Win32FileSystem::AppendBytes(std::string_view name, std::string_view bytes) {
