@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -111,10 +111,12 @@ std::string ShownDateTime(const json& iso) {
   return text;
 }
 
+// `value` with `places` decimals: the charts write thousands of them.
 std::string Fixed(double value, int places) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", places, value);
-  return text;
+  char text[400];  // room for any double in fixed notation
+  const std::to_chars_result written =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, places);
+  return written.ec == std::errc() ? std::string(text, written.ptr) : std::string("0");
 }
 
 // A round step, 1, 2 or 5 times a power of ten and at least 1, that takes at most five grid
@@ -135,7 +137,9 @@ struct Series {
 
 class HtmlWriter {
  public:
-  explicit HtmlWriter(const json& document) : doc_(document) {}
+  explicit HtmlWriter(const json& document) : doc_(document) {
+    for (const json& day : Items(At(doc_, "days"))) day_titles_.push_back(EscapeHtml(Text(day)));
+  }
 
   std::string Render() {
     out_ += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\" />\n";
@@ -222,7 +226,7 @@ class HtmlWriter {
 
   // Sums over the conferences or the nodes, one per day slot.
   std::vector<int64_t> DaySums(const char* list, const char* field, const char* minus = nullptr) {
-    std::vector<int64_t> sums(At(doc_, "days").size(), 0);
+    std::vector<int64_t> sums(day_titles_.size(), 0);
     for (const json& item : Items(At(doc_, list))) {
       const json& days = At(item, "days");
       for (std::size_t d = 0; d < sums.size() && d < days.size(); ++d) {
@@ -257,7 +261,7 @@ class HtmlWriter {
                 const std::vector<Series>& series) {
     constexpr double kWidth = 720, kHeight = 260, kRight = 10, kTop = 12, kBottom = 34;
     const json& days = At(doc_, "days");
-    const std::size_t n = days.size();
+    const std::size_t n = day_titles_.size();
     // In doubles: the sums of counts near 2^63 stay in range.
     const auto bar_value = [](int64_t count) {
       return static_cast<double>(std::max<int64_t>(count, 0));
@@ -314,11 +318,10 @@ class HtmlWriter {
                                  : band_left + band * 0.1 + bar_width * static_cast<double>(k);
         const double bottom = stacked ? stacked_value : 0;
         const double y = y_of(bottom + value);
-        out_ += "<rect class=\"bar " + std::string(s.css_class) + "\" x=\"" + Fixed(x, 1) +
-                "\" y=\"" + Fixed(y, 1) + "\" width=\"" + Fixed(bar_width, 1) + "\" height=\"" +
-                Fixed(y_of(bottom) - y, 1) + "\"><title>" + EscapeHtml(Text(Item(days, d))) + ": " +
-                Grouped(s.values[d]) + " " + std::string(unit) + " " + std::string(s.name) +
-                "</title></rect>";
+        Put("<rect class=\"bar ", s.css_class, "\" x=\"", Fixed(x, 1), "\" y=\"", Fixed(y, 1),
+            "\" width=\"", Fixed(bar_width, 1), "\" height=\"", Fixed(y_of(bottom) - y, 1),
+            "\"><title>", day_titles_[d], ": ", Grouped(s.values[d]), " ", unit, " ", s.name,
+            "</title></rect>");
         if (stacked) stacked_value += value;
       }
       if (d % label_every == 0) {
@@ -374,26 +377,24 @@ class HtmlWriter {
   }
 
   // The node's packets per day slot as a row of small bars.
-  std::string Sparkline(const json& node) {
+  void PutSparkline(const json& node) {
     const json& days = At(node, "days");
-    if (days.empty()) return "";
+    const std::size_t n = std::min(days.size(), day_titles_.size());
+    if (n == 0) return;
     int64_t top = 1;
     for (const json& day : Items(days)) top = std::max(top, Count(At(day, "packets")));
-    const std::size_t n = days.size();
-    std::string svg = "<svg class=\"spark\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " +
-                      std::to_string(n * 4) +
-                      " 20\" preserveAspectRatio=\"none\" role=\"img\"><title>" +
-                      EscapeHtml(Text(At(node, "address"))) + ": packets received per day</title>";
+    Put("<svg class=\"spark\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 ",
+        std::to_string(n * 4), " 20\" preserveAspectRatio=\"none\" role=\"img\"><title>",
+        EscapeHtml(Text(At(node, "address"))), ": packets received per day</title>");
     for (std::size_t d = 0; d < n; ++d) {
       const int64_t packets = Count(At(Item(days, d), "packets"));
       const double height =
           20.0 * static_cast<double>(std::max<int64_t>(packets, 0)) / static_cast<double>(top);
-      svg += "<rect class=\"bar s-received\" x=\"" + std::to_string(d * 4) + "\" y=\"" +
-             Fixed(20 - height, 2) + "\" width=\"3\" height=\"" + Fixed(height, 2) + "\"><title>" +
-             EscapeHtml(Text(Item(At(doc_, "days"), d))) + ": " + Grouped(packets) +
-             " packets</title></rect>";
+      Put("<rect class=\"bar s-received\" x=\"", std::to_string(d * 4), "\" y=\"",
+          Fixed(20 - height, 2), "\" width=\"3\" height=\"", Fixed(height, 2), "\"><title>",
+          day_titles_[d], ": ", Grouped(packets), " packets</title></rect>");
     }
-    return svg + "</svg>";
+    out_ += "</svg>";
   }
 
   void NodeTable() {
@@ -420,8 +421,9 @@ class HtmlWriter {
               (At(node, "report").is_string() ? EscapeHtml(Text(At(node, "report"))) : "") +
               "</td><td>" + Number(At(node, "packets_received")) + "</td><td>" +
               Number(At(node, "bytes_received")) + "</td><td>" + Number(At(node, "packets_sent")) +
-              "</td><td>" + Number(At(node, "bytes_sent")) + "</td><td class=\"text\">" +
-              Sparkline(node) + "</td></tr>\n";
+              "</td><td>" + Number(At(node, "bytes_sent")) + "</td><td class=\"text\">";
+      PutSparkline(node);
+      out_ += "</td></tr>\n";
     }
     out_ += "</tbody>\n</table></div>\n</section>\n";
   }
@@ -457,7 +459,15 @@ class HtmlWriter {
     ListSection("warnings", "Warnings", items, "None.");
   }
 
+  // Appends the parts to the page, with no string made in between: the charts have thousands
+  // of bars.
+  template <typename... Parts>
+  void Put(const Parts&... parts) {
+    (out_ += ... += parts);
+  }
+
   const json& doc_;
+  std::vector<std::string> day_titles_;  // each day slot's date, escaped, for the bars' titles
   std::string out_;
 };
 
