@@ -121,8 +121,6 @@ json DayCounts(const std::array<std::pair<std::string_view, int64_t>, N>& counts
   return day;
 }
 
-bool IsPassThru(const ConferenceRecord& conference) { return conference.conf_number == "P"; }
-
 json Conference(const ConferenceRecord& conference, int days) {
   json per_day = json::array();
   per_day.get_ref<json::array_t&>().reserve(static_cast<std::size_t>(days));
@@ -134,7 +132,7 @@ json Conference(const ConferenceRecord& conference, int days) {
   return {
       {"number", Utf8(conference.conf_number)},
       {"tag", Utf8(conference.area_tag)},
-      {"pass_thru", IsPassThru(conference)},
+      {"pass_thru", conference.PassThru()},
       {"excluded", conference.excluded},
       {"nodes", conference.node_link_count},
       {"tossed", conference.tossed},
@@ -149,7 +147,7 @@ json Conferences(const ActivityStore& store, int days) {
   json list = json::array();
   for (const bool pass_thru : {false, true}) {
     for (const ConferenceRecord& conference : store.Conferences()) {
-      if (IsPassThru(conference) == pass_thru) list.push_back(Conference(conference, days));
+      if (conference.PassThru() == pass_thru) list.push_back(Conference(conference, days));
     }
   }
   return list;

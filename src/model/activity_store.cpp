@@ -170,7 +170,7 @@ std::optional<int> ActivityStore::AddConference(std::string_view tag, std::strin
   }
   conference.excluded = false;
   if (totals_.awaiting_first_session) {
-    if (conference.conf_number == "P") {
+    if (conference.PassThru()) {
       ++totals_.pass_thru_conf_count;
     } else {
       ++totals_.echo_conf_count;

@@ -75,6 +75,9 @@ struct ConferenceRecord {
   std::array<int64_t, kDaySlots + 1> day_extracted{};  // index 1..32
   std::array<uint8_t, kNodeSlots + 1> node_list{};     // index 1..75, ended by the first 0
   bool excluded = false;
+
+  // Number "P": passed on to other nodes, not read on this board.
+  [[nodiscard]] bool PassThru() const { return conf_number == "P"; }
 };
 
 struct ActivityTotals {

@@ -90,6 +90,32 @@ class BlockTextReader : public TextReader {
   std::unique_ptr<uint16_t[]> ends_;
 };
 
+// What one read of a host file gave: its bytes (0 at the end), or a DOS number.
+struct HostRead {
+  std::size_t bytes = 0;
+  DosError error = DosError::kOk;
+};
+
+// The first `count` bytes of an open host file through `read` (a HostRead for a buffer and a
+// size), read until the count or the end; the result of a failed read with what came before it.
+template <typename Read>
+FileHead ReadHeadThrough(std::size_t count, Read read) {
+  FileHead head;
+  head.bytes.resize(count);
+  std::size_t got = 0;
+  while (got < count) {
+    const HostRead part = read(head.bytes.data() + got, count - got);
+    if (part.error != DosError::kOk) {
+      head.error = part.error;
+      break;
+    }
+    if (part.bytes == 0) break;
+    got += part.bytes;
+  }
+  head.bytes.resize(got);
+  return head;
+}
+
 // A disk file of a host, read in blocks of `block_size` bytes, that can be read on while another
 // program appends to it (FollowGrowth, ReadOn, AwaitGrowth). The host gives the reads and says
 // whether a writer still has the file open.
@@ -103,11 +129,6 @@ class GrowingFileReader : public BlockTextReader {
 
  protected:
   explicit GrowingFileReader(std::size_t block_size);
-  // What one read of the host file gave: its bytes (0 at the end), or a DOS number.
-  struct HostRead {
-    std::size_t bytes = 0;
-    DosError error = DosError::kOk;
-  };
   // Reads up to `count` bytes of the file into `into`.
   virtual HostRead ReadHost(char* into, std::size_t count) = 0;
   // True when no other program has the file open for writing; false when the host cannot tell.

@@ -248,7 +248,7 @@ constexpr ConferenceFile kPassThruConferenceFile{
 
 bool IsListed(const ConferenceRecord& conference, bool pass_thru) {
   if (conference.excluded != 0) return false;
-  const bool is_pass_thru = conference.conf_number == "P";
+  const bool is_pass_thru = conference.PassThru();
   if (pass_thru) return is_pass_thru;
   return !conference.area_tag.empty() && !is_pass_thru;
 }

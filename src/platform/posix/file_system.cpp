@@ -124,6 +124,13 @@ ssize_t ReadSome(int fd, char* buffer, std::size_t size) {
   }
 }
 
+// One read of `fd` as the readers take it.
+HostRead ReadHostFile(int fd, char* into, std::size_t count) {
+  const ssize_t got = ReadSome(fd, into, count);
+  if (got < 0) return {0, DosErrorFromErrno(errno, IoStep::kRead)};
+  return {static_cast<std::size_t>(got), DosError::kOk};
+}
+
 class PosixTextReader final : public GrowingFileReader {
  public:
   // `watch` (may be empty) outlives the reader; `regular` tells a disk file from a pipe.
@@ -140,9 +147,7 @@ class PosixTextReader final : public GrowingFileReader {
 
  protected:
   HostRead ReadHost(char* into, std::size_t count) override {
-    const ssize_t got = ReadSome(fd_.get(), into, count);
-    if (got < 0) return {0, DosErrorFromErrno(errno, IoStep::kRead)};
-    return {static_cast<std::size_t>(got), DosError::kOk};
+    return ReadHostFile(fd_.get(), into, count);
   }
 
   // The kernel gives a read lease only while no process has the file open for writing; where
@@ -504,20 +509,8 @@ FileHead PosixFileSystem::ReadHead(std::string_view name, std::size_t count) {
   const FileDescriptor fd(open(lookup.found.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!fd.valid()) return {{}, DosErrorFromErrno(errno, IoStep::kOpen)};
   if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return {{}, DosError::kFileNotFound};
-  FileHead head;
-  head.bytes.resize(count);
-  std::size_t got = 0;
-  while (got < count) {
-    const ssize_t part = ReadSome(fd.get(), head.bytes.data() + got, count - got);
-    if (part < 0) {
-      head.error = DosErrorFromErrno(errno, IoStep::kRead);
-      break;
-    }
-    if (part == 0) break;
-    got += static_cast<std::size_t>(part);
-  }
-  head.bytes.resize(got);
-  return head;
+  return ReadHeadThrough(
+      count, [&fd](char* into, std::size_t size) { return ReadHostFile(fd.get(), into, size); });
 }
 
 Opened<TextReader> PosixFileSystem::OpenRead(std::string_view name) {

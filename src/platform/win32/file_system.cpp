@@ -71,6 +71,14 @@ int64_t ReadSome(HANDLE handle, char* buffer, std::size_t size, DWORD& error) {
   return -1;
 }
 
+// One read of `handle` as the readers take it.
+HostRead ReadHostFile(HANDLE handle, char* into, std::size_t count) {
+  DWORD error = 0;
+  const int64_t got = ReadSome(handle, into, count, error);
+  if (got < 0) return {0, DosErrorFromWin32(error, Win32Step::kRead)};
+  return {static_cast<std::size_t>(got), DosError::kOk};
+}
+
 // Puts what was written to the file on the disk before it takes another name.
 DWORD FlushToDisk(const std::wstring& path) {
   const Handle file(OpenHandle(path, GENERIC_WRITE, kShareAll, OPEN_EXISTING));
@@ -95,10 +103,7 @@ class Win32TextReader final : public GrowingFileReader {
 
  protected:
   HostRead ReadHost(char* into, std::size_t count) override {
-    DWORD error = 0;
-    const int64_t got = ReadSome(file_.get(), into, count, error);
-    if (got < 0) return {0, DosErrorFromWin32(error, Win32Step::kRead)};
-    return {static_cast<std::size_t>(got), DosError::kOk};
+    return ReadHostFile(file_.get(), into, count);
   }
 
   // A program that has the file open for writing refuses an open that shares no writing.
@@ -394,21 +399,9 @@ FileHead Win32FileSystem::ReadHead(std::string_view name, std::size_t count) {
   const Handle file(OpenHandle(lookup.Path(), GENERIC_READ, kShareAll, OPEN_EXISTING));
   if (!file.valid()) return {{}, DosErrorFromWin32(GetLastError(), Win32Step::kOpen)};
   if (!IsDiskFile(file.get())) return {{}, DosError::kFileNotFound};
-  FileHead head;
-  head.bytes.resize(count);
-  std::size_t got = 0;
-  while (got < count) {
-    DWORD error = 0;
-    const int64_t part = ReadSome(file.get(), head.bytes.data() + got, count - got, error);
-    if (part < 0) {
-      head.error = DosErrorFromWin32(error, Win32Step::kRead);
-      break;
-    }
-    if (part == 0) break;
-    got += static_cast<std::size_t>(part);
-  }
-  head.bytes.resize(got);
-  return head;
+  return ReadHeadThrough(count, [&file](char* into, std::size_t size) {
+    return ReadHostFile(file.get(), into, size);
+  });
 }
 
 Opened<TextReader> Win32FileSystem::OpenRead(std::string_view name) {
