@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/fatal.h"
 #include "common/output_file.h"
@@ -15,14 +16,21 @@ namespace {
 // Names tried for the temporary file before the run gives up on the directory.
 constexpr int kTemporaryNameTries = 100;
 
+struct TemporaryFile {
+  OutputFile file;
+  std::string name;
+};
+
 // A temporary file beside `name`, hidden from a listing: ".LEAF.N.tmp" in its directory.
-std::optional<OutputFile> CreateBeside(const RunContext& ctx, std::string_view name,
-                                       std::string& temporary) {
+std::optional<TemporaryFile> CreateBeside(const RunContext& ctx, std::string_view name) {
   const std::size_t leaf_at = name.find_last_of("\\/:") + 1;  // npos + 1 is 0
   for (int number = 1; number <= kTemporaryNameTries; ++number) {
-    temporary = std::string(name.substr(0, leaf_at)) + "." + std::string(name.substr(leaf_at)) +
-                "." + std::to_string(number) + ".tmp";
-    if (std::optional<OutputFile> file = OutputFile::CreateNew(ctx, temporary)) return file;
+    std::string temporary = std::string(name.substr(0, leaf_at)) + "." +
+                            std::string(name.substr(leaf_at)) + "." + std::to_string(number) +
+                            ".tmp";
+    if (std::optional<OutputFile> file = OutputFile::CreateNew(ctx, temporary)) {
+      return TemporaryFile{std::move(*file), std::move(temporary)};
+    }
   }
   return std::nullopt;
 }
@@ -34,13 +42,12 @@ void WriteInPlace(const RunContext& ctx, std::string_view host_name, std::string
   if (ctx.fs.IsProtected(*name)) {
     StopWithErrorBox(ctx, DosError::kAccessDenied, *name, false, FileStep::kCreate);
   }
-  std::string temporary;
-  std::optional<OutputFile> file = CreateBeside(ctx, *name, temporary);
-  if (!file) StopWithErrorBox(ctx, DosError::kAccessDenied, *name, false, FileStep::kCreate);
-  file->WriteBytes(text);
-  file->Close();
-  if (const DosError error = ctx.fs.ReplaceFile(temporary, *name); error != DosError::kOk) {
-    (void)ctx.fs.Erase(temporary);
+  std::optional<TemporaryFile> temporary = CreateBeside(ctx, *name);
+  if (!temporary) StopWithErrorBox(ctx, DosError::kAccessDenied, *name, false, FileStep::kCreate);
+  temporary->file.WriteBytes(text);
+  temporary->file.Close();
+  if (const DosError error = ctx.fs.ReplaceFile(temporary->name, *name); error != DosError::kOk) {
+    (void)ctx.fs.Erase(temporary->name);
     StopWithErrorBox(ctx, error, *name, false, FileStep::kCreate);
   }
 }
